@@ -1,0 +1,109 @@
+// Replay reading speed: one SAGE head summarised in memory, and a folder of
+// 10,000 replays read through the dispatcher against a bare open/read/close loop.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "replays/GameCatalogue.h"
+#include "replays/ReadOptions.h"
+#include "replays/ReplayContext.h"
+#include "replays/ReplayDispatcher.h"
+#include "replays/SageReader.h"
+#include "support/ReplayBuilder.h"
+
+namespace {
+
+using namespace vx;
+using test::SageMagic;
+using test::SageReplayBuilder;
+using test::SageSlot;
+
+std::string sampleHead() {
+    SageReplayBuilder b(SageMagic::Generals);
+    b.slots({SageSlot::human("Nimbus", 2, -1, 0), SageSlot::human("Halyard", -1, 7, 0),
+             SageSlot::human("Marlin", 4, 12, 1), SageSlot::computer('H', 5, -1, 1),
+             SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty()});
+    return b.build().substr(0, 1600);
+}
+
+void BM_SummariseSageHead(benchmark::State& state) {
+    const GameCatalogue games;
+    ReplayContext ctx(games);
+    const std::string head = sampleHead();
+    for (auto _ : state) {
+        const bool invalid = SummariseSageHead(ctx, head, kBuildGameType | kNoDatabaseUpdate, {});
+        benchmark::DoNotOptimize(invalid);
+        benchmark::DoNotOptimize(ctx.summary);
+    }
+}
+BENCHMARK(BM_SummariseSageHead);
+
+// A folder of 10,000 replays of several games, made once per run.
+class ReplayFolder {
+public:
+    ReplayFolder() {
+        const char* dir = std::getenv("VX_BENCH_DIR");
+        m_dir = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "vx-bench-replays";
+        std::filesystem::create_directories(m_dir);
+        const std::string files[] = {
+            SageReplayBuilder(SageMagic::Generals).padTo(60000).build(),
+            SageReplayBuilder(SageMagic::Bfme2).padTo(60000).build(),
+            SageReplayBuilder(SageMagic::Cnc3).padTo(60000).build(),
+        };
+        const char* ext[] = {".rep", ".BfME2Replay", ".CNC3Replay"};
+        for (int i = 0; i < 10000; ++i) {
+            const auto path = m_dir / ("replay" + std::to_string(i) + ext[i % 3]);
+            m_paths.push_back(path.string());
+            if (std::filesystem::exists(path)) continue;
+            std::ofstream out(path, std::ios::binary);
+            out << files[i % 3];
+        }
+    }
+    const std::vector<std::string>& paths() const { return m_paths; }
+
+private:
+    std::filesystem::path m_dir;
+    std::vector<std::string> m_paths;
+};
+
+const ReplayFolder& folder() {
+    static const ReplayFolder f;
+    return f;
+}
+
+void BM_FolderBareReads(benchmark::State& state) {
+    const auto& paths = folder().paths();
+    char buf[1600];
+    for (auto _ : state) {
+        for (const auto& p : paths) {
+            const int fd = ::open(p.c_str(), O_RDONLY);
+            benchmark::DoNotOptimize(::read(fd, buf, sizeof buf));
+            ::close(fd);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
+}
+BENCHMARK(BM_FolderBareReads)->Unit(benchmark::kMillisecond);
+
+void BM_FolderThroughDispatcher(benchmark::State& state) {
+    const auto& paths = folder().paths();
+    const GameCatalogue games;
+    ReplayContext ctx(games);
+    for (auto _ : state) {
+        for (const auto& p : paths) {
+            benchmark::DoNotOptimize(ReadReplay(ctx, p, false, kBuildGameType | kNoDatabaseUpdate));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
+}
+BENCHMARK(BM_FolderThroughDispatcher)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

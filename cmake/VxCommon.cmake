@@ -1,0 +1,30 @@
+# Shared compile settings: every target of the project links vx_common_config.
+add_library(vx_common_config INTERFACE)
+target_compile_features(vx_common_config INTERFACE cxx_std_20)
+target_compile_options(vx_common_config INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>)
+target_compile_definitions(vx_common_config INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CONTEXTLESS_CONNECT
+  VX_VERSION="${PROJECT_VERSION}")
+
+if(VX_SANITIZE)
+  target_compile_options(vx_common_config INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vx_common_config INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(VX_FUZZ)
+  target_compile_options(vx_common_config INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(vx_common_config INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vx_add_core_library(NAME SOURCES... [LINKS ...]) declares one core folder target.
+function(vx_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC vx_common_config ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()

@@ -1,0 +1,90 @@
+#include "cli/InfoCommand.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "cli/SummaryFormat.h"
+#include "core/Numbers.h"
+#include "platform/MemoryRegistry.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReadOptions.h"
+#include "replays/ReplayContext.h"
+#include "replays/ReplayDispatcher.h"
+
+namespace vx {
+
+int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    unsigned options = kBuildGameType | kNoDatabaseUpdate;
+    std::vector<std::string> files;
+    bool endOfOptions = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!endOfOptions && a == "--") {
+            endOfOptions = true;
+        } else if (!endOfOptions && a == "--json") {
+            json = true;
+        } else if (!endOfOptions && (a == "--options" || a.rfind("--options=", 0) == 0)) {
+            std::string value;
+            if (a == "--options") {
+                if (i + 1 >= args.size()) {
+                    err << "vantrix-cli info: --options needs a number\n";
+                    return 2;
+                }
+                value = args[++i];
+            } else {
+                value = a.substr(10);
+            }
+            const auto n = numbers::parseInt(value);
+            if (!n || *n < 0) {
+                err << "vantrix-cli info: --options needs a number, not '" << value << "'\n";
+                return 2;
+            }
+            options = static_cast<unsigned>(*n);
+        } else if (!endOfOptions && a.size() > 1 && a[0] == '-') {
+            err << "vantrix-cli info: unknown option '" << a << "'\n";
+            return 2;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty()) {
+        err << "usage: vantrix-cli info [--json] [--options N] FILE...\n";
+        return 2;
+    }
+
+    // The command line reads each file on its own: no registry, no databases.
+    const platform::MemoryRegistry registry;
+    const GameCatalogue games = BuildGameCatalogue(registry);
+    int recPreference = 0;
+    bool anyMissing = false;
+    bool anyInvalid = false;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(file, ec);
+        if (ec || !std::filesystem::exists(status)) {
+            err << "vantrix-cli info: " << file << ": no such file\n";
+            anyMissing = true;
+            continue;
+        }
+        if (std::filesystem::is_directory(status)) {
+            err << "vantrix-cli info: " << file << ": is a folder, not a replay file\n";
+            anyMissing = true;
+            continue;
+        }
+        ReplayContext ctx(games);
+        ctx.RecPreference = recPreference;
+        const bool invalid = ReadReplay(ctx, file, false, options);
+        recPreference = ctx.RecPreference;
+        anyInvalid = anyInvalid || invalid;
+        if (json) {
+            out << JsonLine(SummaryToJson(ctx, file, !invalid)) << '\n';
+        } else {
+            out << SummaryToText(ctx, file, !invalid) << '\n';
+        }
+    }
+    if (anyMissing) return 2;
+    return anyInvalid ? 1 : 0;
+}
+
+}  // namespace vx

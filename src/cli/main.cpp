@@ -1,0 +1,35 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/InfoCommand.h"
+
+namespace {
+
+void printUsage(std::ostream& out) {
+    out << "usage: vantrix-cli <command> [options]\n"
+           "\n"
+           "commands:\n"
+           "  info [--json] [--options N] FILE...   print what each replay holds\n"
+           "  --version                             print the version\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printUsage(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "vantrix-cli " << VX_VERSION << '\n';
+        return 0;
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "info") return vx::RunInfoCommand(args, std::cout, std::cerr);
+    std::cerr << "vantrix-cli: unknown command '" << command << "'\n";
+    printUsage(std::cerr);
+    return 2;
+}

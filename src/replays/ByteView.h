@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// A replay that does not have the shape its reader expects. Readers catch it
+// and report an invalid replay; it never leaves a reader.
+class FormatError final : public std::runtime_error {
+public:
+    explicit FormatError(const char* what) : std::runtime_error(what) {}
+};
+
+// Bounds-checked access to replay bytes with 0-based offsets. Every access
+// outside the bytes throws FormatError.
+class ByteView final {
+public:
+    explicit ByteView(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::size_t size() const { return m_bytes.size(); }
+    std::string_view bytes() const { return m_bytes; }
+
+    std::uint8_t at(std::size_t offset) const {
+        if (offset >= m_bytes.size()) throw FormatError("read past the end");
+        return static_cast<std::uint8_t>(m_bytes[offset]);
+    }
+    // count (1..4) bytes at offset, least significant first.
+    std::uint32_t le(std::size_t offset, int count) const;
+    std::uint16_t le16(std::size_t offset) const { return static_cast<std::uint16_t>(le(offset, 2)); }
+    std::uint32_t le32(std::size_t offset) const { return le(offset, 4); }
+    std::string_view sub(std::size_t offset, std::size_t count) const;
+
+    // First occurrence of needle at or after from; throws when absent.
+    std::size_t find(std::string_view needle, std::size_t from = 0) const;
+    // First occurrence of needle at or after from, or npos.
+    std::size_t findOrNpos(std::string_view needle, std::size_t from = 0) const;
+    // First offset at or after from whose byte and the next are both zero.
+    std::size_t findZeroPair(std::size_t from) const;
+    // First offset at or after from whose byte is not below limit.
+    std::size_t skipBelow(std::size_t from, std::uint8_t limit) const;
+
+private:
+    std::string_view m_bytes;
+};
+
+}  // namespace vx

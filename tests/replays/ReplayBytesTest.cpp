@@ -1,0 +1,99 @@
+#include "replays/ReplayBytes.h"
+
+#include <gtest/gtest.h>
+
+#include "replays/ReadOptions.h"
+#include "replays/ReplayContext.h"
+#include "support/FakeHooks.h"
+
+namespace vx {
+namespace {
+
+class ReplayBytesTest : public ::testing::Test {
+protected:
+    GameCatalogue games;
+    ReplayContext ctx{games};
+
+    std::string read(std::string_view file, unsigned options, bool fromEnd, std::size_t quick,
+                     std::size_t limit, bool wide = false) {
+        MemoryReplaySource src(file);
+        ReplayInput in{src, wide};
+        return ReadReplayBytes(ctx, in, options, fromEnd, quick, limit);
+    }
+};
+
+TEST_F(ReplayBytesTest, ReadsWholeBlocksUntilTheLimit) {
+    const std::string file(10000, 'a');
+    EXPECT_EQ(read(file, 0, false, 256, 1024).size(), 1600u);
+    EXPECT_EQ(read(file, 0, false, 256, 4080).size(), 4800u);
+    EXPECT_EQ(read(file, kQuickHeaderCheck, false, 256, 4080).size(), 1600u);
+    EXPECT_EQ(read(file, 0, false, 327680, 327680).size(), 10000u);
+    EXPECT_EQ(read(std::string(100, 'b'), 0, false, 256, 1024).size(), 100u);
+    EXPECT_EQ(read("", 0, false, 256, 1024), "");
+}
+
+TEST_F(ReplayBytesTest, FromTheEndReadsTheLastLimitBytes) {
+    std::string file(5000, 'a');
+    file += "0123456789";
+    EXPECT_EQ(read(file, 0, true, 10, 10), "0123456789");
+    EXPECT_EQ(read("short", 0, true, 31, 31), "");  // seek before the start fails
+}
+
+TEST_F(ReplayBytesTest, RatingMarker) {
+    struct Case {
+        const char* tail;
+        int rating;
+    };
+    const Case cases[] = {{"R07", 7}, {"R99", 99}, {"Rx7", 0}, {"r07", 0}, {"X07", 0}, {"R 7", 0}};
+    for (const auto& c : cases) {
+        ctx.summary.Rating = 55;
+        read(std::string(2000, 'a') + c.tail, 0, false, 256, 1024);
+        EXPECT_EQ(ctx.summary.Rating, c.rating) << c.tail;
+    }
+}
+
+TEST_F(ReplayBytesTest, QuickCheckAndTinyFilesLeaveTheRatingAlone) {
+    ctx.summary.Rating = 55;
+    read(std::string(2000, 'a') + "R07", kQuickHeaderCheck, false, 256, 1024);
+    EXPECT_EQ(ctx.summary.Rating, 55);
+    read("R07", 0, false, 256, 1024);  // not longer than three bytes
+    EXPECT_EQ(ctx.summary.Rating, 55);
+}
+
+TEST_F(ReplayBytesTest, WideFormReadsFromTheStartOnlyWithoutRating) {
+    test::FakeView view;
+    ctx.view = &view;
+    ctx.summary.Rating = 55;
+    const std::string file = std::string(2000, 'a') + "R07";
+    EXPECT_EQ(read(file, 0, false, 256, 1024, true).size(), 1600u);
+    EXPECT_EQ(ctx.summary.Rating, 55);
+    EXPECT_EQ(read(file, 0, true, 31, 31, true), "");
+    EXPECT_TRUE(view.calls.empty());
+}
+
+class FailingSource final : public ReplaySource {
+public:
+    bool exists() const override { return true; }
+    bool isOpen() const override { return true; }
+    std::optional<std::uint64_t> size() override { return 5000; }
+    std::optional<std::size_t> readAt(std::uint64_t, char*, std::size_t) override {
+        return std::nullopt;
+    }
+};
+
+TEST_F(ReplayBytesTest, ReadErrorsGiveNothingAndKeepTheRating) {
+    test::FakeView view;
+    ctx.view = &view;
+    ctx.summary.Rating = 55;
+    FailingSource src;
+    ReplayInput in{src, false};
+    EXPECT_EQ(ReadReplayBytes(ctx, in, 0, false, 256, 1024), "");
+    EXPECT_EQ(ctx.summary.Rating, 55);
+    EXPECT_TRUE(view.calls.empty());
+    ReplayInput wide{src, true};
+    EXPECT_EQ(ReadReplayBytes(ctx, wide, 0, false, 256, 1024), "");
+    EXPECT_EQ(view.calls, std::vector<std::string>{"error Can't read replay file"});
+}
+
+}  // namespace
+}  // namespace vx

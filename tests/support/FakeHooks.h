@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "replays/PlayerDatabaseHook.h"
+#include "replays/ReplaySummary.h"
+#include "replays/ReplayViewHook.h"
+
+namespace vx::test {
+
+// Records what a reader asks of the player databases; the lists answer from sets of Uids.
+class FakeDatabases final : public PlayerDatabaseHook {
+public:
+    struct Added {
+        int slot;
+        int game;
+        DatabaseType type;
+        std::string uid;
+        std::string name;
+        std::optional<std::string> description;
+        bool operator==(const Added&) const = default;
+    };
+
+    bool loaded = true;
+    std::set<std::string> mapHackers;
+    std::set<std::string> specials;
+    std::vector<Added> added;
+    std::vector<std::pair<int, DatabaseType>> lookups;
+
+    bool databasesLoaded() const override { return loaded; }
+    void add(const ReplaySummary& rec, int slot, int game, DatabaseType type,
+             const std::optional<std::string>& description) override {
+        const auto& p = rec.Players[static_cast<std::size_t>(slot - 1)];
+        added.push_back({slot, game, type, p.Uid, p.Name, description});
+    }
+    bool isOnList(ReplaySummary& rec, int slot, DatabaseType type) override {
+        lookups.emplace_back(slot, type);
+        auto& p = rec.Players[static_cast<std::size_t>(slot - 1)];
+        const auto& list = type == DatabaseType::MapHacker ? mapHackers : specials;
+        const bool found = list.count(p.Uid) != 0;
+        (type == DatabaseType::MapHacker ? p.MhRow : p.SpecRow) = found ? 42 : -1;
+        return found;
+    }
+};
+
+// Records the calls a read makes on the replay view.
+class FakeView final : public ReplayViewHook, public IdleTimerHook {
+public:
+    std::vector<std::string> calls;
+
+    void clearReplayView() override { calls.push_back("clear"); }
+    void showReplay(const std::string& path) override { calls.push_back("show " + path); }
+    void showStatusMessage(const std::string& text) override { calls.push_back("status " + text); }
+    void showError(const std::string& text) override { calls.push_back("error " + text); }
+    void restartIdleTimerIfRunning() override { calls.push_back("idle"); }
+};
+
+}  // namespace vx::test

@@ -1,6 +1,7 @@
 // Replay reading speed: one SAGE head summarised in memory, and a folder of
 // 10,000 replays read through the dispatcher against a bare open/read/close loop.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -36,8 +37,11 @@ void BM_SummariseSageHead(benchmark::State& state) {
     const GameCatalogue games;
     ReplayContext ctx(games);
     const std::string head = sampleHead();
+    MemoryReplaySource source(head);
+    ReplayInput input{source, false};
     for (auto _ : state) {
-        const bool invalid = SummariseSageHead(ctx, head, kBuildGameType | kNoDatabaseUpdate, {});
+        const bool invalid =
+            SummariseSageHead(ctx, head, kBuildGameType | kNoDatabaseUpdate, input);
         benchmark::DoNotOptimize(invalid);
         benchmark::DoNotOptimize(ctx.summary);
     }
@@ -103,6 +107,26 @@ void BM_FolderThroughDispatcher(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
 }
 BENCHMARK(BM_FolderThroughDispatcher)->Unit(benchmark::kMillisecond);
+
+// The system calls a read with its rating marker cannot avoid: open, read the
+// head, ask the size, read the last three bytes, close. The floor under the
+// dispatcher's figure.
+void BM_FolderBareReadsWithRating(benchmark::State& state) {
+    const auto& paths = folder().paths();
+    char buf[1600];
+    for (auto _ : state) {
+        for (const auto& p : paths) {
+            const int fd = ::open(p.c_str(), O_RDONLY);
+            benchmark::DoNotOptimize(::pread(fd, buf, sizeof buf, 0));
+            struct stat st {};
+            ::fstat(fd, &st);
+            benchmark::DoNotOptimize(::pread(fd, buf, 3, st.st_size - 3));
+            ::close(fd);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
+}
+BENCHMARK(BM_FolderBareReadsWithRating)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

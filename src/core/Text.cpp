@@ -77,6 +77,8 @@ std::size_t charCount(std::string_view utf8) {
 }
 
 std::size_t byteLengthOfChars(std::string_view utf8, std::size_t n) {
+    // Every character takes at least one byte: a text of n bytes or fewer fits.
+    if (utf8.size() <= n) return utf8.size();
     std::size_t i = 0;
     while (n > 0 && i < utf8.size()) {
         i += sequenceLength(utf8, i);
@@ -211,13 +213,39 @@ std::string fromUtf16(std::u16string_view units) {
 }
 
 std::string fromUtf16LE(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    const std::size_t n = bytes.size() / 2;
+    // Most texts in replays are plain ASCII: narrow them in one pass.
+    bool ascii = true;
+    for (std::size_t k = 0; k < n && ascii; ++k) {
+        ascii = static_cast<unsigned char>(bytes[2 * k]) < 0x80 && bytes[2 * k + 1] == 0;
     }
-    return fromUtf16(units);
+    std::string out;
+    if (ascii) {
+        out.resize(n);
+        for (std::size_t k = 0; k < n; ++k) out[k] = bytes[2 * k];
+        return out;
+    }
+    out.reserve(n * 2);
+    auto unit = [&](std::size_t k) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                     (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const char16_t u = unit(k);
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n && unit(k + 1) >= 0xDC00 &&
+                   unit(k + 1) <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                                (unit(k + 1) - 0xDC00));
+            ++k;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            appendUtf8(out, 0xFFFD);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
 }
 
 std::u16string toUtf16(std::string_view utf8) {

@@ -3,19 +3,14 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "replays/ByteView.h"
+#include "replays/SetupText.h"
 
 namespace vx {
 
 std::string TakeKey(std::string& buffer, std::string_view key, bool wantValue) {
-    const std::size_t pos = buffer.find(key);
-    if (pos == std::string::npos || key.empty()) return {};
-    const std::size_t valueStart = pos + key.size();
-    std::size_t semi = buffer.find(';', valueStart);
-    const std::size_t valueEnd = semi == std::string::npos ? buffer.size() : semi;
-    std::string value;
-    if (wantValue) value = buffer.substr(valueStart, valueEnd - valueStart);
-    const std::size_t eraseEnd = semi == std::string::npos ? buffer.size() : semi + 1;
-    buffer.erase(pos, eraseEnd - pos);
+    SetupText text(std::move(buffer));
+    std::string value = text.take(key, wantValue);
+    buffer = std::string(text.view());
     return value;
 }
 

@@ -45,17 +45,11 @@ bool readRec(ReplayContext& ctx, ReplayInput& input, unsigned options) {
 
 }  // namespace
 
-bool ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned options,
-                std::u16string_view widePath) {
-    if (ctx.idleTimer != nullptr) ctx.idleTimer->restartIdleTimerIfRunning();
-
-    const std::string name = widePath.empty() ? path : text::fromUtf16(widePath);
-    FileReplaySource source(name);
-    if (!source.exists()) return false;
-
+bool ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name,
+                      bool show, unsigned options, bool wide) {
     ctx.summary.FileName = ReplayFileName(name);
     const std::string ext = ReplayExtension(name);
-    ReplayInput input{source, !widePath.empty()};
+    ReplayInput input{source, wide};
 
     bool invalid = true;
     if (ext == ".supremecommanderreplay") {
@@ -76,8 +70,18 @@ bool ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned
     if ((options & kBuildGameType) != 0) {
         assignLimited(ctx.summary.GameType, BuildGameType(ctx.summary), limits::kGameType);
     }
-    if (show && ctx.view != nullptr) ctx.view->showReplay(path.empty() ? name : path);
+    if (show && ctx.view != nullptr) ctx.view->showReplay(name);
     return false;
+}
+
+bool ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned options,
+                std::u16string_view widePath) {
+    if (ctx.idleTimer != nullptr) ctx.idleTimer->restartIdleTimerIfRunning();
+
+    const std::string name = widePath.empty() ? path : text::fromUtf16(widePath);
+    FileReplaySource source(name);
+    if (!source.exists()) return false;
+    return ReadReplaySource(ctx, source, name, show, options, !widePath.empty());
 }
 
 }  // namespace vx

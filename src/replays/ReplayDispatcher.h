@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "replays/ReplaySource.h"
+
 namespace vx {
 
 struct ReplayContext;
@@ -16,6 +18,11 @@ struct ReplayContext;
 // rating marker (the info-tip library passes the path it receives this way).
 bool ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned options,
                 std::u16string_view widePath = {});
+
+// The same on an already opened source; name gives the file name and the
+// extension. ReadReplay opens the file and calls this.
+bool ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name,
+                      bool show, unsigned options, bool wide);
 
 // The part of a path after its last separator.
 std::string ReplayFileName(std::string_view path);

@@ -25,10 +25,12 @@ FileReplaySource::~FileReplaySource() {
 }
 
 std::optional<std::uint64_t> FileReplaySource::size() {
+    if (m_size) return m_size;
     if (m_fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return static_cast<std::uint64_t>(st.st_size);
+    m_size = static_cast<std::uint64_t>(st.st_size);
+    return m_size;
 }
 
 std::optional<std::size_t> FileReplaySource::readAt(std::uint64_t offset, char* buf, std::size_t n) {

@@ -17,7 +17,7 @@ public:
     virtual bool exists() const = 0;
     // Whether the file is open for reading.
     virtual bool isOpen() const = 0;
-    // Current size in bytes, nullopt on error.
+    // Size in bytes, nullopt on error.
     virtual std::optional<std::uint64_t> size() = 0;
     // Reads up to n bytes at offset into buf; 0 at the end, nullopt on error.
     virtual std::optional<std::size_t> readAt(std::uint64_t offset, char* buf, std::size_t n) = 0;
@@ -39,6 +39,7 @@ public:
 private:
     int m_fd = -1;
     bool m_exists = false;
+    std::optional<std::uint64_t> m_size;  // asked once per dispatch
 };
 
 // Replay bytes held in memory (tests, benchmarks, fuzzing).

@@ -66,7 +66,9 @@ struct ReplaySummary {
     bool operator==(const ReplaySummary&) const = default;
 };
 
-// Stores at most maxChars characters of text into a summary field.
+// Stores at most maxChars characters of UTF-8 text into a summary field.
 void assignLimited(std::string& field, std::string_view text, std::size_t maxChars);
+// The same for text bytes in the games' 8-bit code page (see text::fromAnsi).
+void assignAnsi(std::string& field, std::string_view bytes, std::size_t maxChars);
 
 }  // namespace vx

@@ -1,7 +1,6 @@
 #include "replays/SageReader.h"
 
 #include <array>
-#include <vector>
 
 #include "core/Numbers.h"
 #include "core/Text.h"
@@ -12,6 +11,7 @@
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayContext.h"
 #include "replays/SageRandom.h"
+#include "replays/SetupText.h"
 
 namespace vx {
 
@@ -21,6 +21,12 @@ constexpr std::size_t kHeadQuickLimit = 256;
 constexpr std::size_t kHeadLimit = 1024;
 constexpr std::size_t kFooterBytes = 31;
 constexpr std::size_t kMaxOnlineIds = 8;
+
+// The online player ids listed in a C&C3 header (at most one per slot).
+struct OnlineIds {
+    std::array<std::uint32_t, kMaxOnlineIds> values{};
+    std::size_t count = 0;
+};
 
 bool isBfmeFamily(int game) {
     return game == kBFME || game == kBFME2 || game == kROTWK;
@@ -56,10 +62,17 @@ void readDateTime(ReplaySummary& rec, const ByteView& head, std::size_t block) {
 // field moves the cursor past it and its separator.
 class SlotCursor final {
 public:
-    explicit SlotCursor(std::string text) : m_text(std::move(text)) {}
+    // The list as stored; the ':' that the rules put in front of it is implied.
+    explicit SlotCursor(std::string_view list) : m_text(list) {}
 
     // Kind letter of the next entry; skips the ':' and the letter.
     char takeKind() {
+        if (m_atStart) {
+            m_atStart = false;
+            if (m_text.empty()) throw FormatError("slot entry missing");
+            m_pos = 1;
+            return m_text[0];
+        }
         if (m_pos + 1 >= m_text.size()) throw FormatError("slot entry missing");
         const char kind = m_text[m_pos + 1];
         m_pos += 2;
@@ -68,31 +81,32 @@ public:
     // The text up to the next ',', which is removed with it.
     std::string_view takeField() {
         const std::size_t comma = m_text.find(',', m_pos);
-        if (comma == std::string::npos) throw FormatError("missing ','");
-        const std::string_view field = std::string_view(m_text).substr(m_pos, comma - m_pos);
+        if (comma == std::string_view::npos) throw FormatError("missing ','");
+        const std::string_view field = m_text.substr(m_pos, comma - m_pos);
         m_pos = comma + 1;
         return field;
     }
     // The text up to the next ':', which stays.
     std::string_view takeUntilColon(bool required) {
         std::size_t colon = m_text.find(':', m_pos);
-        if (colon == std::string::npos) {
+        if (colon == std::string_view::npos) {
             if (required) throw FormatError("missing ':'");
             colon = m_text.size();
         }
-        const std::string_view field = std::string_view(m_text).substr(m_pos, colon - m_pos);
+        const std::string_view field = m_text.substr(m_pos, colon - m_pos);
         m_pos = colon;
         return field;
     }
     // Removes everything up to the next ':'.
     void skipToColon() {
         const std::size_t colon = m_text.find(':', m_pos);
-        m_pos = colon == std::string::npos ? m_text.size() : colon;
+        m_pos = colon == std::string_view::npos ? m_text.size() : colon;
     }
 
 private:
-    std::string m_text;
+    std::string_view m_text;
     std::size_t m_pos = 0;
+    bool m_atStart = true;
 };
 
 void fileInDatabases(ReplayContext& ctx, int slotNo, unsigned options) {
@@ -119,13 +133,13 @@ void fileInDatabases(ReplayContext& ctx, int slotNo, unsigned options) {
     }
 }
 
-void parseSlots(ReplayContext& ctx, const std::string& slotList, unsigned options,
-                const std::vector<std::uint32_t>& onlineIds) {
+void parseSlots(ReplayContext& ctx, std::string_view slotList, unsigned options,
+                const OnlineIds& onlineIds) {
     ReplaySummary& rec = ctx.summary;
     const int game = rec.Game;
     const bool cnc3 = game == kCNC3;
     std::size_t nextId = 0;
-    SlotCursor cur(":" + slotList);
+    SlotCursor cur(slotList);
 
     for (int slotNo = 1; slotNo <= kSlotCount; ++slotNo) {
         PlayerSlot& slot = rec.Players[static_cast<std::size_t>(slotNo - 1)];
@@ -136,11 +150,11 @@ void parseSlots(ReplayContext& ctx, const std::string& slotList, unsigned option
         }
         slot.Kind = kind;
         const bool human = kind == 'H';
-        assignLimited(slot.Name, text::fromAnsi(cur.takeField()), limits::kName);
+        assignAnsi(slot.Name, cur.takeField(), limits::kName);
         if (human) {
             const std::string_view ip = cur.takeField();
-            if (!cnc3) assignLimited(slot.Uid, text::fromAnsi(ip), limits::kUid);
-            assignLimited(slot.Port, text::fromAnsi(cur.takeField()), limits::kPort);
+            if (!cnc3) assignAnsi(slot.Uid, ip, limits::kUid);
+            assignAnsi(slot.Port, cur.takeField(), limits::kPort);
             cur.takeField();
         }
 
@@ -160,8 +174,8 @@ void parseSlots(ReplayContext& ctx, const std::string& slotList, unsigned option
             if (cnc3) {
                 if (faction == -2 || faction == 3) {
                     slot.Uid.clear();
-                } else if (nextId < onlineIds.size()) {
-                    slot.Uid = std::to_string(onlineIds[nextId++]);
+                } else if (nextId < onlineIds.count) {
+                    slot.Uid = std::to_string(onlineIds.values[nextId++]);
                 } else {
                     slot.Uid.clear();
                 }
@@ -205,8 +219,9 @@ void parseSlots(ReplayContext& ctx, const std::string& slotList, unsigned option
 
 // Steps 6 to 13 for the games other than C&C3; returns false when the quick
 // header check ends the read.
-bool readClassicHeader(ReplayContext& ctx, std::string& head, unsigned options) {
+bool readClassicHeader(ReplayContext& ctx, SetupText& setup, unsigned options) {
     ReplaySummary& rec = ctx.summary;
+    const std::string_view head = setup.view();
     ByteView view(head);
     std::size_t pairFrom = 28;
     if (isBfmeFamily(rec.Game)) {
@@ -239,19 +254,19 @@ bool readClassicHeader(ReplayContext& ctx, std::string& head, unsigned options) 
     rec.Length = length < 0 ? 0 : length;
 
     const std::size_t m = view.find("M=");
-    head.erase(0, m >= 9 ? m - 9 : 0);
+    setup.cutFront(m >= 9 ? m - 9 : 0);
     if (rec.Game == kZH || rec.Game == kBFME2) {
-        ByteView cut(head);
+        const ByteView cut(setup.view());
         std::string exe;
         for (std::size_t i = 0; i < 4; ++i) exe += text::hexByte(cut.at(i));
         rec.ExeId = exe;
     }
-    TakeKey(head, "US=", false);
-    const std::size_t m2 = head.find("M=");
-    if (m2 == std::string::npos) throw FormatError("no map entry");
-    head.erase(0, m2);
+    setup.take("US=", false);
+    const std::size_t m2 = setup.find("M=");
+    if (m2 == std::string_view::npos) throw FormatError("no map entry");
+    setup.cutFront(m2);
 
-    std::string map = text::leftChars(text::fromAnsi(TakeKey(head, "M=")), limits::kMap);
+    std::string map = text::leftChars(text::fromAnsi(setup.take("M=")), limits::kMap);
     const std::size_t slash = map.rfind('/');
     if (slash != std::string::npos) map.erase(0, slash + 1);
     if (isBfmeFamily(rec.Game)) {
@@ -269,8 +284,9 @@ bool readClassicHeader(ReplayContext& ctx, std::string& head, unsigned options) 
 }
 
 // Steps 14 to 16: the C&C3 header with its online player ids.
-void readCnc3Header(ReplayContext& ctx, std::string& head, std::vector<std::uint32_t>& ids) {
+void readCnc3Header(ReplayContext& ctx, SetupText& setup, OnlineIds& ids) {
     ReplaySummary& rec = ctx.summary;
+    const std::string_view head = setup.view();
     ByteView view(head);
     rec.ExeId.clear();
     // Match title, description and map title follow each other. Each text ends
@@ -287,7 +303,7 @@ void readCnc3Header(ReplayContext& ctx, std::string& head, std::vector<std::uint
     const std::uint8_t count = view.at(p + 3);
     p += 4;
     for (std::size_t i = 0; i < count && i < kMaxOnlineIds; ++i) {
-        ids.push_back(view.le32(p));
+        ids.values[ids.count++] = view.le32(p);
         // The name ends at its zero code unit; one more byte follows it.
         const WideText name = wideTextAtOffset(head, p + 4);
         if (!name.terminated) throw FormatError("player list past the end");
@@ -296,8 +312,8 @@ void readCnc3Header(ReplayContext& ctx, std::string& head, std::vector<std::uint
 
     const std::size_t tag = view.find("CNC3RPL");
     const std::size_t m = view.find("M=", tag);
-    head.erase(0, m);
-    std::string map = text::leftChars(text::fromAnsi(TakeKey(head, "M=")), limits::kMap);
+    setup.cutFront(m);
+    std::string map = text::leftChars(text::fromAnsi(setup.take("M=")), limits::kMap);
     const std::size_t slash = map.rfind('/');
     if (slash != std::string::npos) map.erase(0, slash + 1);
     rec.Map = map;
@@ -320,8 +336,8 @@ std::string nthSpaceField(const std::string& value, int from, int to) {
 }
 
 // Step 22: file name, date, version and length after the C&C3 setup text.
-void readCnc3Trailer(ReplayContext& ctx, const std::string& rest, unsigned options,
-                     const std::function<std::string()>& readTail) {
+void readCnc3Trailer(ReplayContext& ctx, std::string_view rest, unsigned options,
+                     ReplayInput& input) {
     ReplaySummary& rec = ctx.summary;
     ByteView view(rest);
     const std::size_t units = view.at(9);
@@ -338,7 +354,7 @@ void readCnc3Trailer(ReplayContext& ctx, const std::string& rest, unsigned optio
     rec.BuildDate = "Release date not defined";
 
     if ((options & kSkipHeaderDetails) == 0) {
-        std::string tail = readTail ? readTail() : std::string();
+        std::string tail = ReadReplayBytes(ctx, input, options, true, kFooterBytes, kFooterBytes);
         const std::size_t footer = tail.find("FOOTER");
         tail.erase(0, footer == std::string::npos ? std::min<std::size_t>(5, tail.size())
                                                   : footer + 6);
@@ -356,7 +372,7 @@ void readCnc3Trailer(ReplayContext& ctx, const std::string& rest, unsigned optio
 }  // namespace
 
 bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
-                       const std::function<std::string()>& readTail) {
+                       ReplayInput& input) {
     if (head.empty()) return true;
     ReplaySummary& rec = ctx.summary;
     for (auto& slot : rec.Players) slot.Kind = 'X';
@@ -375,24 +391,25 @@ bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
     }
 
     try {
-        std::vector<std::uint32_t> onlineIds;
+        SetupText setup(std::move(head));
+        OnlineIds onlineIds;
         if (rec.Game == kCNC3) {
-            readCnc3Header(ctx, head, onlineIds);
-        } else if (!readClassicHeader(ctx, head, options)) {
+            readCnc3Header(ctx, setup, onlineIds);
+        } else if (!readClassicHeader(ctx, setup, options)) {
             return false;  // quick header check: date and time only
         }
         const GameClass& game = ctx.game(rec.Game == kCCG ? int{kZH} : int{rec.Game});
         assignLimited(rec.Map, game.Code + "\\" + rec.Map, limits::kMap);
 
-        const std::string mc = TakeKey(head, "MC=");
-        const std::string ms = TakeKey(head, "MS=");
-        const std::string sd = TakeKey(head, "SD=");
+        const std::string mc = setup.take("MC=");
+        const std::string ms = setup.take("MS=");
+        const std::string sd = setup.take("SD=");
         for (const char* key : {"PC=", "C=", "GSID=", "SR=", "O=", "SI=", "GT="}) {
-            TakeKey(head, key, false);
+            setup.take(key, false);
         }
-        const std::string gr = TakeKey(head, "GR=");
+        const std::string gr = setup.take("GR=");
         std::string ru;
-        if (rec.Game == kCNC3) ru = TakeKey(head, "RU=");
+        if (rec.Game == kCNC3) ru = setup.take("RU=");
         rec.QuickMatch = mc + ms == "00";
         rec.Seed = numbers::parseIntOr(sd, 0);
 
@@ -402,20 +419,22 @@ bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
         } else if (rec.Game == kCNC3) {
             money = nthSpaceField(ru, 2, 3);
         } else {
-            money = TakeKey(head, "SC=");
+            money = setup.take("SC=");
             if (money.empty()) money = "N/A";
         }
         rec.SettingsText = "Starting Cash: $" + text::fromAnsi(money);
 
-        parseSlots(ctx, TakeKey(head, "S="), options, onlineIds);
+        parseSlots(ctx, setup.take("S="), options, onlineIds);
 
+        const std::string_view rest = setup.view();
         rec.RecorderSlot = kUnknownRecorder;
-        if ((options & kSkipHeaderDetails) == 0 && head.size() >= 2) {
-            rec.RecorderSlot = rec.Game == kCNC3
-                                   ? static_cast<std::uint8_t>(head[0])
-                                   : static_cast<std::uint8_t>(static_cast<std::uint8_t>(head[1]) - '0');
+        if ((options & kSkipHeaderDetails) == 0 && rest.size() >= 2) {
+            rec.RecorderSlot =
+                rec.Game == kCNC3
+                    ? static_cast<std::uint8_t>(rest[0])
+                    : static_cast<std::uint8_t>(static_cast<std::uint8_t>(rest[1]) - '0');
         }
-        if (rec.Game == kCNC3) readCnc3Trailer(ctx, head, options, readTail);
+        if (rec.Game == kCNC3) readCnc3Trailer(ctx, rest, options, input);
     } catch (const FormatError&) {
         ClearRevealed(ctx);
         return true;
@@ -426,9 +445,7 @@ bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
 
 bool ReadSageReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
     std::string head = ReadReplayBytes(ctx, input, options, false, kHeadQuickLimit, kHeadLimit);
-    return SummariseSageHead(ctx, std::move(head), options, [&]() {
-        return ReadReplayBytes(ctx, input, options, true, kFooterBytes, kFooterBytes);
-    });
+    return SummariseSageHead(ctx, std::move(head), options, input);
 }
 
 }  // namespace vx

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +13,9 @@ struct ReplayContext;
 // current summary. Returns true when the file is not such a replay.
 bool ReadSageReplay(ReplayContext& ctx, ReplayInput& input, unsigned options);
 
-// The same on a head already in memory (the first 1600 bytes). readTail gives
-// the last 31 bytes of the file for the C&C3 game length ("" when unreadable).
+// The same on a head already read (the first 1600 bytes); input is read again
+// only for the last 31 bytes that hold the C&C3 game length.
 bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
-                       const std::function<std::string()>& readTail);
+                       ReplayInput& input);
 
 }  // namespace vx

@@ -25,6 +25,24 @@ bool readBlocks(ReplaySource& src, std::uint64_t offset, std::size_t limit, std:
     return true;
 }
 
+// The rating marker: "R" and two digits at the very end of a rated replay.
+// False on a read error (the rating then stays as it was).
+bool readRating(ReplaySummary& rec, ReplaySource& src) {
+    const auto size = src.size();
+    if (!size) return false;
+    if (*size <= 3) return true;
+    char tail[3];
+    const auto got = src.readAt(*size - 3, tail, 3);
+    if (!got || *got != 3) return false;
+    std::uint8_t rating = 0;
+    if (tail[0] == 'R') {
+        const auto n = numbers::parseInt(std::string_view(tail + 1, 2));
+        if (n && *n >= 0) rating = static_cast<std::uint8_t>(*n);
+    }
+    rec.Rating = rating;
+    return true;
+}
+
 }  // namespace
 
 std::string ReadReplayBytes(ReplayContext& ctx, ReplayInput& input, unsigned options,
@@ -54,22 +72,12 @@ std::string ReadReplayBytes(ReplayContext& ctx, ReplayInput& input, unsigned opt
     result.reserve(std::max(byteLimit, kReplayBlockSize));
     if (!readBlocks(src, offset, byteLimit, result)) return {};
 
-    if (!quick) {
-        if (!size) size = src.size();
-        if (!size) return {};
-        if (*size > 3) {
-            char tail[3];
-            const auto got = src.readAt(*size - 3, tail, 3);
-            if (!got || *got != 3) return {};
-            std::uint8_t rating = 0;
-            if (tail[0] == 'R') {
-                const auto n = numbers::parseInt(std::string_view(tail + 1, 2));
-                if (n && *n >= 0) rating = static_cast<std::uint8_t>(*n);
-            }
-            ctx.summary.Rating = rating;
-        }
-    }
+    if (!quick && !readRating(ctx.summary, src)) return {};
     return result;
+}
+
+void ReadRatingMarker(ReplayContext& ctx, ReplayInput& input) {
+    if (!input.wide && input.source.isOpen()) readRating(ctx.summary, input.source);
 }
 
 }  // namespace vx

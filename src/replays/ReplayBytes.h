@@ -19,4 +19,8 @@ inline constexpr std::size_t kReplayBlockSize = 1600;
 std::string ReadReplayBytes(ReplayContext& ctx, ReplayInput& input, unsigned options,
                             bool fromEnd, std::size_t quickLimit, std::size_t limit);
 
+// Reads the rating marker alone (the readers that take no head through
+// ReadReplayBytes). Nothing happens in the UTF-16-path form or on a read error.
+void ReadRatingMarker(ReplayContext& ctx, ReplayInput& input);
+
 }  // namespace vx

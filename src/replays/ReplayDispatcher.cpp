@@ -3,10 +3,11 @@
 #include "core/Text.h"
 #include "replays/GameType.h"
 #include "replays/ReadOptions.h"
-#include "replays/RecReaders.h"
+#include "replays/RelicReader.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplayInput.h"
 #include "replays/ReplayViewHook.h"
+#include "replays/RolReader.h"
 #include "replays/SageReader.h"
 #include "replays/SupComReader.h"
 

@@ -24,8 +24,14 @@ std::vector<fs::path> corpusFiles(const std::string& code) {
     const fs::path dir = corpusDir() / code;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return files;
+    const GameCatalogue games;
+    const std::string extension = games[games.indexOfCode(code)].Extension;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        if (e.is_regular_file()) files.push_back(e.path());
+        // Only files the game itself writes; other games of the family (Forged
+        // Alliance's ".scfareplay") are not read as this one.
+        if (e.is_regular_file() && text::iequals(e.path().extension().string(), extension)) {
+            files.push_back(e.path());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -81,6 +87,51 @@ TEST_P(CorpusTest, EveryReplayIsReadAsItsGameWithSanePlayers) {
 
 INSTANTIATE_TEST_SUITE_P(Games, CorpusTest,
                          ::testing::Values("ZH", "CCG", "CNC3", "BFME", "BFME2", "ROTWK"));
+
+// Every real replay of the other games, read with the generic checks that
+// suit readers without dates or versions.
+class OtherCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(OtherCorpusTest, EveryReplayIsReadAsItsGame) {
+    const std::string code = GetParam();
+    const auto files = corpusFiles(code);
+    if (files.empty()) GTEST_SKIP() << "no real " << code << " replays in " << corpusDir();
+    const GameCatalogue games;
+    const int index = games.indexOfCode(code);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        ReplayContext ctx(games);
+        ASSERT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+        EXPECT_EQ(ctx.summary.Game, index);
+        EXPECT_EQ(ctx.summary.Map.rfind(games[index].Code + "\\", 0), 0u) << ctx.summary.Map;
+        int players = 0;
+        for (const PlayerSlot& p : ctx.summary.Players) {
+            if (p.Kind == 'X') continue;
+            ++players;
+            EXPECT_TRUE(text::isValidUtf8(p.Name));
+        }
+        EXPECT_GE(players, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, OtherCorpusTest,
+                         ::testing::Values("SUPCOM", "ROL", "CoH", "DoW"));
+
+// Forged Alliance replays are a different game: not read as Supreme Commander.
+TEST(CorpusFacts, ForgedAllianceReplaysAreNotSupremeCommanderReplays) {
+    const fs::path dir = corpusDir() / "SUPCOM";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) GTEST_SKIP();
+    const GameCatalogue games;
+    int seen = 0;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() != ".scfareplay") continue;
+        ReplayContext ctx(games);
+        EXPECT_TRUE(ReadReplay(ctx, e.path().string(), false, kBuildGameType)) << e.path();
+        ++seen;
+    }
+    if (seen == 0) GTEST_SKIP();
+}
 
 // A few files checked field by field against what their headers hold.
 TEST(CorpusFacts, ZeroHourTwoVersusTwo) {

@@ -6,6 +6,7 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
 #include "support/FakeHooks.h"
+#include "support/OtherReplayBuilders.h"
 #include "support/ReplayBuilder.h"
 #include "support/TempDir.h"
 
@@ -29,7 +30,7 @@ TEST_F(ReplayDispatcherTest, ExtensionChoosesTheReaderWhateverItsCase) {
         const char* name;
         bool invalid;
     };
-    // Until their readers exist, ".rec" and Supreme Commander files read as invalid.
+    // The content of a Zero Hour replay: only the SAGE reader accepts it.
     const Case cases[] = {
         {"a.rep", false},  {"b.REP", false},       {"noextension", false},
         {"c.bfme2replay", false}, {"dir.x/plain", false},
@@ -39,6 +40,54 @@ TEST_F(ReplayDispatcherTest, ExtensionChoosesTheReaderWhateverItsCase) {
         const auto path = dir.write(c.name, zh);
         EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0), c.invalid) << c.name;
     }
+}
+
+TEST_F(ReplayDispatcherTest, EachFormatReachesItsReader) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int game;
+    };
+    const Case cases[] = {
+        {"a.SupremeCommanderReplay", test::SupComReplayBuilder().build(), kSUPCOM},
+        {"b.rec", test::RolReplayBuilder().build(), kROL},
+        {"c.rec", test::RelicReplayBuilder(false).build(), kCoH},
+        {"d.REC", test::RelicReplayBuilder(true).build(), kDoW},
+        {"e.CNC3Replay", SageReplayBuilder(SageMagic::Cnc3).build(), kCNC3},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.write(c.name, c.bytes);
+        ASSERT_FALSE(ReadReplay(ctx, path.string(), false, kBuildGameType)) << c.name;
+        EXPECT_EQ(ctx.summary.Game, c.game) << c.name;
+        EXPECT_FALSE(ctx.summary.GameType.empty()) << c.name;
+    }
+    // A Supreme Commander replay under a SAGE extension is not a SAGE replay.
+    EXPECT_TRUE(ReadReplay(ctx, dir.write("f.rep", test::SupComReplayBuilder().build()).string(),
+                           false, 0));
+}
+
+TEST_F(ReplayDispatcherTest, RecFilesTryTheReaderThatLastSucceededFirst) {
+    const auto rol = dir.write("rol.rec", test::RolReplayBuilder().build()).string();
+    const auto coh = dir.write("coh.rec", test::RelicReplayBuilder(false).build()).string();
+    const auto junk = dir.write("junk.rec", "neither").string();
+    // Valid for both readers: "COH" at position 5 of a Rise of Legends header.
+    const auto both = dir.write("both.rec", "<?x COH?>\r\n" + test::RolReplayBuilder().build().substr(
+                                                 test::RolReplayBuilder().build().find("<ROOT>"))).string();
+
+    EXPECT_EQ(ctx.RecPreference, 0);
+    ASSERT_FALSE(ReadReplay(ctx, both, false, 0));
+    EXPECT_EQ(ctx.summary.Game, kROL);
+    ASSERT_FALSE(ReadReplay(ctx, rol, false, 0));
+    EXPECT_EQ(ctx.RecPreference, 0);
+    ASSERT_FALSE(ReadReplay(ctx, coh, false, 0));
+    EXPECT_EQ(ctx.RecPreference, 1);
+    ASSERT_FALSE(ReadReplay(ctx, both, false, 0));
+    EXPECT_EQ(ctx.summary.Game, kCoH);  // the Relic reader went first
+    EXPECT_TRUE(ReadReplay(ctx, junk, false, 0));
+    EXPECT_EQ(ctx.RecPreference, 1);
+    ASSERT_FALSE(ReadReplay(ctx, rol, false, 0));
+    EXPECT_EQ(ctx.RecPreference, 0);
+    EXPECT_EQ(ctx.summary.Game, kROL);
 }
 
 TEST_F(ReplayDispatcherTest, MissingFileIsNotInvalidAndReadsNothing) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "support/OtherReplayBuilders.h"
 #include "support/ReplayBuilder.h"
 
 using namespace vx::test;
@@ -72,5 +73,38 @@ int main(int argc, char** argv) {
         .onlinePlayers({{419226412u, u"Lewin"}, {410958777u, u"Physick"}})
         .footerFrames(8621);
     write(dir, "CNC3 Tournament Arena.CNC3Replay", cnc3.build());
+
+    SupComArmy commander;
+    commander.name = "Brackman";
+    commander.ownerId = "1029384";
+    commander.colour = 3.0f;
+    commander.faction = 3.0f;
+    SupComArmy rival;
+    rival.name = "Ivanova";
+    rival.ownerId = "2210987";
+    rival.armyName = "ARMY_2";
+    rival.colour = 1.0f;
+    rival.faction = 1.0f;
+    rival.team = 3.0f;
+    SupComArmy machine;
+    machine.name = "Sorian";
+    machine.armyName = "ARMY_3";
+    machine.human = false;
+    machine.ai = "adaptive";
+    machine.colour = 4.0f;
+    machine.faction = 2.0f;
+    machine.team = 3.0f;
+    write(dir, "SUPCOM Setons Clutch.SupremeCommanderReplay",
+          SupComReplayBuilder().armies({commander, rival, machine}).build());
+
+    std::vector<RolPlayer> legends = {RolPlayer{"3", "3", "1", "1", "1", "Giacomo"},
+                                      RolPlayer{"3", "0", "3", "2", "1", "Arri"},
+                                      RolPlayer{"1", "2", "4", "2", "4", "Czin"}};
+    while (legends.size() < 8) legends.push_back(RolPlayer{"0", "0", "0", "0", "0", ""});
+    write(dir, "ROL Playback - Ascendance.rec",
+          RolReplayBuilder().seed("99182").players(legends).serverIp("192.168.1.20").build());
+
+    write(dir, "CoH Semois 1v1.rec", RelicReplayBuilder(false).build());
+    write(dir, "DoW Fata Morgana 1v1.rec", RelicReplayBuilder(true).gapBeforePlayers(5000).build());
     return 0;
 }

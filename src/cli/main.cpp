@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
+#include "platform/linux/LinuxPlatform.h"
 
 namespace {
 
@@ -11,6 +13,7 @@ void printUsage(std::ostream& out) {
            "\n"
            "commands:\n"
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
+           "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
            "  --version                             print the version\n";
 }
 
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "info") return vx::RunInfoCommand(args, std::cout, std::cerr);
+    if (command == "folders") {
+        return vx::RunFoldersCommand(args, std::cout, std::cerr,
+                                     vx::platform::LinuxPlatform::processEnvironment);
+    }
     std::cerr << "vantrix-cli: unknown command '" << command << "'\n";
     printUsage(std::cerr);
     return 2;

@@ -34,7 +34,7 @@ std::optional<std::string> MemoryRegistry::readString(RegistryRoot root, std::st
     if (it == t.end()) return std::nullopt;
     const auto v = it->second.values.find(text::toLower(valueName));
     if (v == it->second.values.end()) return std::nullopt;
-    return v->second;
+    return v->second.value;
 }
 
 std::vector<std::string> MemoryRegistry::subKeys(RegistryRoot root, std::string_view key) const {
@@ -54,6 +54,7 @@ std::vector<std::string> MemoryRegistry::subKeys(RegistryRoot root, std::string_
 void MemoryRegistry::createKey(RegistryRoot root, std::string_view key) {
     auto& t = tree(root);
     std::string path;
+    std::string display;
     std::string part;
     const std::string_view k = key;
     std::size_t i = 0;
@@ -64,7 +65,11 @@ void MemoryRegistry::createKey(RegistryRoot root, std::string_view key) {
         if (part.empty()) continue;
         path = path.empty() ? text::toLower(part) : path + "\\" + text::toLower(part);
         auto& node = t[path];
-        if (node.displayName.empty()) node.displayName = part;
+        if (node.displayName.empty()) {
+            node.displayName = part;
+            node.displayPath = display.empty() ? part : display + "\\" + part;
+        }
+        display = node.displayPath;
     }
 }
 
@@ -72,7 +77,9 @@ bool MemoryRegistry::writeString(RegistryRoot root, std::string_view key,
                                  std::string_view valueName, std::string_view value) {
     createKey(root, key);
     const std::string k = normaliseRegistryKey(key);
-    tree(root)[k].values[text::toLower(valueName)] = std::string(value);
+    auto& slot = tree(root)[k].values[text::toLower(valueName)];
+    if (slot.name.empty()) slot.name = std::string(valueName);
+    slot.value = std::string(value);
     return true;
 }
 
@@ -94,6 +101,18 @@ bool MemoryRegistry::deleteValue(RegistryRoot root, std::string_view key,
     const auto it = t.find(normaliseRegistryKey(key));
     if (it == t.end()) return false;
     return it->second.values.erase(text::toLower(valueName)) != 0;
+}
+
+void MemoryRegistry::visit(RegistryRoot root, const Visitor& visitor) const {
+    for (const auto& [path, node] : tree(root)) {
+        for (const auto& [lower, v] : node.values) visitor(node.displayPath, v.name, v.value);
+    }
+}
+
+std::vector<std::string> MemoryRegistry::keyPaths(RegistryRoot root) const {
+    std::vector<std::string> out;
+    for (const auto& [path, node] : tree(root)) out.push_back(node.displayPath);
+    return out;
 }
 
 }  // namespace vx::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,10 +24,22 @@ public:
     // Creates an empty key (and its parents).
     void createKey(RegistryRoot root, std::string_view key);
 
+    // Every value of a root: key path (as first written), value name, value.
+    using Visitor = std::function<void(const std::string& key, const std::string& name,
+                                       const std::string& value)>;
+    void visit(RegistryRoot root, const Visitor& visitor) const;
+    // Every key path of a root, values or not, in sorted order.
+    std::vector<std::string> keyPaths(RegistryRoot root) const;
+
 private:
+    struct Value {
+        std::string name;   // as first written
+        std::string value;
+    };
     struct Key {
-        std::string displayName;                      // last path part as first written
-        std::map<std::string, std::string> values;    // lower-case name -> value
+        std::string displayName;                // last path part as first written
+        std::string displayPath;                // whole path as first written
+        std::map<std::string, Value> values;    // lower-case name -> value
     };
     using Tree = std::map<std::string, Key>;          // normalised path -> key
 

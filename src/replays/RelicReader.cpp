@@ -188,7 +188,8 @@ bool ReadRelicReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
     ReplaySummary& rec = ctx.summary;
     for (auto& slot : rec.Players) slot.Kind = 'X';
 
-    const std::string_view tag = std::string_view(head).substr(4, 3);
+    const std::string_view tag =
+        head.size() >= 7 ? std::string_view(head).substr(4, 3) : std::string_view();
     if (tag == "COH") {
         rec.Game = kCoH;
     } else if (tag == "dxp") {

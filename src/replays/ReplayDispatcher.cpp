@@ -82,7 +82,13 @@ bool ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned
     const std::string name = widePath.empty() ? path : text::fromUtf16(widePath);
     FileReplaySource source(name);
     if (!source.exists()) return false;
-    return ReadReplaySource(ctx, source, name, show, options, !widePath.empty());
+    try {
+        return ReadReplaySource(ctx, source, name, show, options, !widePath.empty());
+    } catch (const std::exception&) {
+        // Readers report bad input themselves; this only keeps an unforeseen
+        // failure (memory, say) from taking the program down with a file.
+        return true;
+    }
 }
 
 }  // namespace vx

@@ -1,0 +1,82 @@
+#include "cli/FoldersCommand.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/SummaryFormat.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReplayFolderDiscovery.h"
+#include "settings/ProgramFolder.h"
+#include "settings/Settings.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+int RunFoldersCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      const std::function<std::optional<std::string>(const std::string&)>& env) {
+    bool json = false;
+    std::optional<fs::path> home;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+        } else if (args[i] == "--home" && i + 1 < args.size()) {
+            home = args[++i];
+        } else if (args[i].rfind("--home=", 0) == 0) {
+            home = args[i].substr(7);
+        } else {
+            err << "usage: vantrix-cli folders [--home DIR] [--json]\n";
+            return 2;
+        }
+    }
+
+    ProgramFolderInputs in;
+    in.homeArgument = home;
+    if (auto v = env("VANTRIX_HOME")) in.homeVariable = fs::path(*v);
+    if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = fs::path(*v);
+    in.userHome = env("HOME").value_or("/tmp");
+    const fs::path programFolder = ChooseProgramFolder(in).folder;
+    const Settings settings(programFolder / "Options.ini", WithTrailingSeparator(programFolder));
+
+    platform::LinuxPlatform system(env);
+    GameCatalogue games = BuildGameCatalogue(system.registry());
+    DiscoverReplayFolders(games, kAllGames, system.registry(), system.paths());
+
+    auto native = [&](const std::string& p) {
+        return p.empty() ? std::string() : system.paths().nativePath(system.paths().expandEnvironment(p)).string();
+    };
+    if (!json) {
+        out << "Program folder: " << programFolder.string() << '\n';
+        out << "Wine prefix: " << system.winePrefix().string()
+            << (system.wineFound() ? "" : " (no registry found)") << "\n\n";
+    }
+    for (int i = 0; i < GameCatalogue::size(); ++i) {
+        const GameClass& g = games[i];
+        const std::string configured = settings.get(keys::repPath(g.Code));
+        if (json) {
+            nlohmann::json j;
+            j["Game"] = i;
+            j["Code"] = g.Code;
+            j["InstallPath"] = g.InstallPath;
+            j["InstallPathNative"] = native(g.InstallPath);
+            j["ReplayFolder"] = g.ReplayFolder;
+            j["ReplayFolderNative"] = native(g.ReplayFolder);
+            j["ConfiguredFolder"] = configured;
+            out << JsonLine(j) << '\n';
+            continue;
+        }
+        out << g.Code << " (" << g.Title << ")\n";
+        out << "  install: " << (g.InstallPath.empty() ? "-" : g.InstallPath);
+        if (!g.InstallPath.empty()) out << "  ->  " << native(g.InstallPath);
+        out << "\n  replays: " << (g.ReplayFolder.empty() ? "-" : g.ReplayFolder);
+        if (!g.ReplayFolder.empty()) out << "  ->  " << native(g.ReplayFolder);
+        out << '\n';
+        if (!configured.empty()) out << "  configured: " << configured << '\n';
+    }
+    return 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,53 @@
+#include "settings/ProgramFolder.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+ProgramFolderChoice ChooseProgramFolder(const ProgramFolderInputs& in) {
+    using Source = ProgramFolderChoice::Source;
+    if (in.homeArgument && !in.homeArgument->empty()) {
+        return {fs::absolute(*in.homeArgument), Source::CommandLine};
+    }
+    if (in.homeVariable && !in.homeVariable->empty()) {
+        return {fs::absolute(*in.homeVariable), Source::Environment};
+    }
+    if (in.executableFolderWritable && !in.executableFolder.empty()) {
+        return {in.executableFolder, Source::Portable};
+    }
+    const fs::path dataHome = in.xdgDataHome && !in.xdgDataHome->empty()
+                                  ? *in.xdgDataHome
+                                  : in.userHome / ".local" / "share";
+    return {dataHome / "Vantrix", Source::UserData};
+}
+
+bool SeedProgramFolder(const fs::path& folder, const fs::path& shippedData) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return false;
+    if (shippedData.empty() || !fs::is_directory(shippedData, ec)) return true;
+    for (auto it = fs::recursive_directory_iterator(shippedData, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path relative = fs::relative(it->path(), shippedData, ec);
+        if (ec) break;
+        // Sample replays are for trying the program, not part of its folder.
+        if (!relative.empty() && *relative.begin() == "samples") continue;
+        const fs::path target = folder / relative;
+        if (it->is_directory()) {
+            fs::create_directories(target, ec);
+        } else if (it->is_regular_file() && !fs::exists(target, ec)) {
+            fs::create_directories(target.parent_path(), ec);
+            fs::copy_file(it->path(), target, ec);
+        }
+        ec.clear();
+    }
+    return true;
+}
+
+std::string WithTrailingSeparator(const fs::path& folder) {
+    std::string s = folder.string();
+    if (s.empty() || s.back() != '/') s.push_back('/');
+    return s;
+}
+
+}  // namespace vx

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vx {
+
+// Where the program keeps everything it writes, and what decided it.
+struct ProgramFolderChoice {
+    std::filesystem::path folder;
+    enum class Source { CommandLine, Environment, Portable, UserData } source;
+};
+
+// What the choice depends on, gathered by the caller (no global lookups here).
+struct ProgramFolderInputs {
+    std::optional<std::filesystem::path> homeArgument;   // --home DIR
+    std::optional<std::filesystem::path> homeVariable;   // VANTRIX_HOME
+    std::filesystem::path executableFolder;
+    bool executableFolderWritable = false;
+    std::optional<std::filesystem::path> xdgDataHome;    // XDG_DATA_HOME
+    std::filesystem::path userHome;                      // HOME
+};
+
+// --home, else VANTRIX_HOME, else the executable's folder when it is writable
+// (a portable install), else $XDG_DATA_HOME/Vantrix (~/.local/share/Vantrix).
+ProgramFolderChoice ChooseProgramFolder(const ProgramFolderInputs& in);
+
+// Copies the shipped files (sounds, mods.ini, maps, ...) from shippedData into
+// folder where they are missing; never overwrites. Returns false when the
+// folder cannot be created.
+bool SeedProgramFolder(const std::filesystem::path& folder,
+                       const std::filesystem::path& shippedData);
+
+// The folder as the program's rules use it: with a trailing separator.
+std::string WithTrailingSeparator(const std::filesystem::path& folder);
+
+}  // namespace vx

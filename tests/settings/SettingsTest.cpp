@@ -1,0 +1,129 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/ProgramFolder.h"
+#include "support/TempDir.h"
+
+namespace vx {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    Settings settings{dir.path() / "Options.ini", "/opt/vx/"};
+};
+
+TEST_F(SettingsTest, MissingKeysTakeTheirDefaults) {
+    EXPECT_EQ(settings.get(keys::LeftPanelWidth), 185);
+    EXPECT_EQ(settings.get(keys::BottomPanelPercent), 48);
+    EXPECT_TRUE(settings.get(keys::IdleTimerEnabled));
+    EXPECT_FALSE(settings.get(keys::LeftPanelClosed));
+    EXPECT_EQ(settings.get(keys::RightPanelWidth), 109);
+    EXPECT_EQ(settings.get(keys::LastViewedGame), -1);
+    EXPECT_EQ(settings.get(keys::SymbolsToDelete), "{}*^");
+    EXPECT_EQ(settings.get(keys::MaxLen), 120);
+    EXPECT_EQ(settings.get(keys::SbRqInterval), 30);
+    EXPECT_EQ(settings.get(keys::MinRepSize), 5);
+    EXPECT_EQ(settings.get(keys::HotKey), 24689);
+    EXPECT_EQ(settings.get(keys::ConfirmSavingHotKey), 24690);
+    EXPECT_EQ(settings.get(keys::MaxStaticUid), 25);
+    EXPECT_EQ(settings.get(keys::DefOp), 1);
+    EXPECT_EQ(settings.get(keys::EnSnd), "/opt/vx/KOVT_on.wav");
+    EXPECT_EQ(settings.get(keys::TimeHasExpired), "/opt/vx/rep_save_skipped.wav");
+    EXPECT_EQ(settings.get(keys::LastCheckForUpdates), std::nullopt);
+    EXPECT_EQ(settings.get(keys::gridColumn(1)), 191);
+    EXPECT_EQ(settings.get(keys::gridColumn(6)), 30);
+    EXPECT_TRUE(settings.get(keys::databaseInUse("CNC3")));
+    EXPECT_EQ(settings.get(keys::databaseSize("ZH", "MH")), 1);
+}
+
+TEST_F(SettingsTest, PerGameKeyNames) {
+    EXPECT_EQ(keys::repPath("BFME2").name, "BFME2RepPath");
+    EXPECT_EQ(keys::databaseInUse("ZH").name, "ZH_DatabaseInUse");
+    EXPECT_EQ(keys::databaseSize("CCG", "SPEC").name, "CCG_SPEC_Size");
+    EXPECT_EQ(keys::placementSection("Form4"), "Form4FormState");
+    // The same name with two types in two sections.
+    EXPECT_EQ(keys::ReplayCanBeSavedSndEnabled.section, "Form4");
+    EXPECT_EQ(keys::ReplayCanBeSavedSndFile.section, "Form5");
+    EXPECT_EQ(keys::ReplayCanBeSavedSndEnabled.name, keys::ReplayCanBeSavedSndFile.name);
+    EXPECT_EQ(keys::IniVersion.section, "Statistics");
+}
+
+TEST_F(SettingsTest, ValuesThatDoNotParseTakeTheDefault) {
+    dir.write("Options.ini",
+              "[Form4]\nMaxLen=abc\nRecheckInterval=0x0F\nSBRqInterval=$10\nMinRepSize= -3 \n"
+              "NeedDelete=yes\nCTD=2\nSaveByRequest=0\nMoveReplays=\nHotKey=99999999999\n"
+              "[Global]\nLastCheckForUpdates=31/31/2024\n");
+    EXPECT_EQ(settings.get(keys::MaxLen), 120);
+    EXPECT_EQ(settings.get(keys::RecheckInterval), 15);
+    EXPECT_EQ(settings.get(keys::SbRqInterval), 16);
+    EXPECT_EQ(settings.get(keys::MinRepSize), -3);
+    EXPECT_TRUE(settings.get(keys::NeedDelete));      // not a number: default true
+    EXPECT_TRUE(settings.get(keys::Ctd));             // any non-zero number
+    EXPECT_FALSE(settings.get(keys::SaveByRequest));
+    EXPECT_FALSE(settings.get(keys::MoveReplays));    // empty: default false
+    EXPECT_EQ(settings.get(keys::HotKey), 24689);
+    EXPECT_EQ(settings.get(keys::LastCheckForUpdates), std::nullopt);
+}
+
+TEST_F(SettingsTest, WrittenValuesReadBack) {
+    ASSERT_TRUE(settings.set(keys::LastDir, "/home/me/replays"));
+    ASSERT_TRUE(settings.set(keys::LeftPanelClosed, true));
+    ASSERT_TRUE(settings.set(keys::CurGame, 3));
+    ASSERT_TRUE(settings.set(keys::SavedSnd, "/x/y.wav"));
+    const DateTime when{2025, 6, 1, 13, 5, 9};
+    ASSERT_TRUE(settings.set(keys::LastCheckForUpdates, when));
+    EXPECT_EQ(settings.get(keys::LastDir), "/home/me/replays");
+    EXPECT_TRUE(settings.get(keys::LeftPanelClosed));
+    EXPECT_EQ(settings.get(keys::CurGame), 3);
+    EXPECT_EQ(settings.get(keys::SavedSnd), "/x/y.wav");
+    EXPECT_EQ(settings.get(keys::LastCheckForUpdates), when);
+    EXPECT_EQ(settings.file().read("Form1FormState", "LeftPanelClosed"), "1");
+    EXPECT_EQ(settings.file().read("Global", "LastCheckForUpdates"), "06/01/2025 13:05:09");
+}
+
+TEST(DateTime, ParsesTheStoredFormsAndRejectsOthers) {
+    EXPECT_EQ(DateTime::parse("06/01/2025 13:05:09"), (DateTime{2025, 6, 1, 13, 5, 9}));
+    EXPECT_EQ(DateTime::parse("6/1/2025 1:05 PM"), (DateTime{2025, 6, 1, 13, 5, 0}));
+    EXPECT_EQ(DateTime::parse("2/29/2024"), (DateTime{2024, 2, 29, 0, 0, 0}));
+    EXPECT_EQ(DateTime::parse("2025-06-01 00:00:00"), (DateTime{2025, 6, 1, 0, 0, 0}));
+    for (const char* bad : {"", "0", "2/29/2023", "13/1/2025", "1/1/2025 25:00", "x/y/z"}) {
+        EXPECT_EQ(DateTime::parse(bad), std::nullopt) << bad;
+    }
+}
+
+TEST(ProgramFolder, ChoiceOrder) {
+    using Source = ProgramFolderChoice::Source;
+    ProgramFolderInputs in;
+    in.executableFolder = "/opt/vantrix/bin";
+    in.userHome = "/home/me";
+    EXPECT_EQ(ChooseProgramFolder(in).folder, "/home/me/.local/share/Vantrix");
+    EXPECT_EQ(ChooseProgramFolder(in).source, Source::UserData);
+    in.xdgDataHome = "/data";
+    EXPECT_EQ(ChooseProgramFolder(in).folder, "/data/Vantrix");
+    in.executableFolderWritable = true;
+    EXPECT_EQ(ChooseProgramFolder(in).source, Source::Portable);
+    in.homeVariable = "/env/home";
+    EXPECT_EQ(ChooseProgramFolder(in).folder, "/env/home");
+    in.homeArgument = "/arg/home";
+    EXPECT_EQ(ChooseProgramFolder(in).source, Source::CommandLine);
+    EXPECT_EQ(WithTrailingSeparator("/a/b"), "/a/b/");
+    EXPECT_EQ(WithTrailingSeparator("/a/b/"), "/a/b/");
+}
+
+TEST(ProgramFolder, SeedingCopiesMissingFilesOnly) {
+    test::TempDir shipped;
+    shipped.write("KOVT_on.wav", "new");
+    shipped.write("maps/ZH/x.png", "png");
+    shipped.write("samples/a.rep", "sample");
+    test::TempDir home;
+    home.write("KOVT_on.wav", "mine");
+    ASSERT_TRUE(SeedProgramFolder(home.path(), shipped.path()));
+    EXPECT_EQ(test::readFile(home.path() / "KOVT_on.wav"), "mine");
+    EXPECT_EQ(test::readFile(home.path() / "maps/ZH/x.png"), "png");
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "samples"));
+}
+
+}  // namespace
+}  // namespace vx

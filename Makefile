@@ -17,9 +17,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Prints the summaries of the bundled sample replays.
+# Starts the program on the bundled sample replays (text summaries without a display).
 run: build
-	$(BUILD)/src/cli/vantrix-cli info data/samples/*
+	./scripts/run.sh $(BUILD)
 
 test: build
 	ctest --preset $(PRESET)

@@ -18,6 +18,8 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     // Writes a file below the folder (creating parents) and returns its path.
     std::filesystem::path write(const std::string& name, std::string_view bytes) const;
+    // Writes a file anywhere (creating parents).
+    static void writeTo(const std::filesystem::path& file, std::string_view bytes);
 
 private:
     std::filesystem::path m_path;

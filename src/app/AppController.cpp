@@ -1,0 +1,179 @@
+#include "app/AppController.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/UserMessages.h"
+#include "core/TextFile.h"
+#include "replays/ReplayFolderDiscovery.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kStartupDelayMs = 500;
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+AppController::AppController(AppServices& services, MainWindow& window)
+    : QObject(&window), m_services(services), m_window(window) {
+    m_startupTimer = new QTimer(this);
+    m_startupTimer->setObjectName(QStringLiteral("Timer1"));
+    m_startupTimer->setSingleShot(true);
+    m_startupTimer->setInterval(kStartupDelayMs);
+    connect(m_startupTimer, &QTimer::timeout, this, &AppController::startupTimerFired);
+    connect(&window, &MainWindow::firstShown, this, &AppController::formShow);
+    window.setCloseQuery([this] { return closeQuery(); });
+    if (services.switches.debug) debugStep(QStringLiteral("entering debug mode"));
+    debugStep(QStringLiteral("end of main window create procedure"));
+}
+
+void AppController::debugStep(const QString& text) {
+    if (m_services.switches.debug && m_services.messages != nullptr) {
+        m_services.messages->information(text);
+    }
+}
+
+void AppController::showWait(const QString& caption) {
+    debugStep(QStringLiteral("displaying status panel"));
+    m_window.showWaitPanel(caption);
+}
+
+void AppController::formShow() {
+    showWait(QStringLiteral("Loading ") + QStringLiteral("settings..."));
+    debugStep(QStringLiteral("begin of main window show procedure"));
+    const std::string stored = m_services.settings.get(keys::IniVersion);
+    m_services.state.newVersionStart = stored != m_services.version;
+    loadSettings();
+    QCoreApplication::processEvents();
+    if (m_services.state.newVersionStart) firstRunWork();
+    debugStep(QStringLiteral("user settings loaded"));
+
+    if (const auto log = ReadTextLines(m_services.file("Log.txt"))) m_services.engineLog = *log;
+    m_services.savedCounter = m_services.settings.get(keys::Saved);
+    m_window.setBrowserFolder(qs(m_services.prefs.lastDir));
+
+    debugStep(QStringLiteral("loading plugins dll..."));
+    if (!m_services.switches.noDatabases) {
+        debugStep(QStringLiteral("using quickstart"));
+        m_startupTimer->start();
+        m_window.hideWaitPanel();
+    }
+    m_window.hideWaitPanel();
+    debugStep(QStringLiteral("end of main window show procedure"));
+}
+
+void AppController::loadSettings() {
+    AppServices& s = m_services;
+    s.state.settingsLoaded = false;
+    debugStep(QStringLiteral("loading settings"));
+    s.prefs = LoadProgramSettings(s.settings, s.games);
+    debugStep(QStringLiteral("path loaded"));
+    m_window.applyLayout();
+    debugStep(QStringLiteral("step1 - passed"));
+    debugStep(QStringLiteral("step2 - passed"));
+    debugStep(QStringLiteral("step3 - passed"));
+    debugStep(QStringLiteral("step4 - passed"));
+    debugStep(QStringLiteral("step5 - passed"));
+    debugStep(QStringLiteral("step6 - passed"));
+    for (const auto& [name, list] : {std::pair{"Allowed Clans.ini", &s.allowedClans},
+                                     std::pair{"Forbidden Clans.ini", &s.forbiddenClans}}) {
+        if (const auto lines = ReadTextLines(s.file(name))) *list = *lines;
+    }
+    m_window.setIdleTimerEnabled(s.prefs.idleTimerEnabled);
+    debugStep(QStringLiteral("step7 - passed"));
+    s.state.settingsLoaded = true;
+    m_window.updateTrayToolTip();
+}
+
+void AppController::firstRunWork() {
+    AppServices& s = m_services;
+    const std::string batch = s.file("AdditionalCmd.bat");
+    if (fileExists(batch)) {
+        // A Windows batch file runs through Wine's command interpreter.
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        if (wine.isEmpty() ||
+            !QProcess::startDetached(wine, {QStringLiteral("cmd"), QStringLiteral("/c"), qs(batch)},
+                                     qs(s.programFolder))) {
+            m_window.showStatusMessage(QStringLiteral("AdditionalCmd.bat needs Wine to run"));
+        }
+    }
+    DiscoverReplayFolders(s.games, kAllGames, s.system.registry(), s.system.paths());
+    for (int i = 0; i < kGameCount; ++i) {
+        std::string& folder = s.prefs.repPath[static_cast<std::size_t>(i)];
+        if (!folder.empty()) continue;
+        const GameClass& g = s.games[i];
+        const std::filesystem::path local =
+            s.system.paths().nativePath(s.system.paths().expandEnvironment(g.ReplayFolder));
+        std::error_code ec;
+        if (!g.ReplayFolder.empty() && std::filesystem::is_directory(local, ec)) {
+            folder = local.string();
+        } else if (g.has(kKeepsPlayerDatabases)) {
+            s.prefs.databaseInUse[static_cast<std::size_t>(i)] = false;
+        }
+    }
+}
+
+void AppController::startupTimerFired() {
+    m_startupTimer->stop();
+    AppServices& s = m_services;
+    if (s.loadDatabases) {
+        s.loadDatabases([this](const std::string& text) {
+            m_window.statusPanel(kStatusMessagePanel)->setText(qs(text));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    s.state.databasesLoaded = true;
+    m_window.statusPanel(kStatusMessagePanel)->clear();
+    m_window.statusPanel(6)->clear();
+    m_window.setFileListEnabled(true);
+    emit databasesLoaded();
+}
+
+bool AppController::closeQuery() {
+    AppServices& s = m_services;
+    const bool refuse = !s.state.databasesLoaded && !s.switches.noDatabases;
+
+    if (s.state.newVersionStart) {
+        for (int i = 0; i < kGameCount; ++i) {
+            if (s.games[i].has(kKeepsPlayerDatabases) &&
+                s.prefs.repPath[static_cast<std::size_t>(i)].empty()) {
+                s.prefs.databaseInUse[static_cast<std::size_t>(i)] = false;
+            }
+        }
+    }
+    QCoreApplication::processEvents();
+    m_window.storeLayout();
+    s.prefs.lastDir = m_window.browserFolder().toStdString();
+    s.prefs.lastViewedGame = s.replay.summary.Game;
+    bool written = SaveProgramSettings(s.settings, s.games, s.prefs, s.version);
+    written = WriteTextLines(s.file("Allowed Clans.ini"), s.allowedClans) && written;
+    written = WriteTextLines(s.file("Forbidden Clans.ini"), s.forbiddenClans) && written;
+    written = WriteTextLines(s.file("Log.txt"), s.engineLog) && written;
+    if (!written && s.messages != nullptr) {
+        s.messages->error(QStringLiteral("Settings could not be saved in ") + qs(s.programFolder) +
+                          QStringLiteral(": ") + qs(s.settings.lastError()));
+    }
+    std::error_code ec;
+    std::filesystem::remove(s.file("AdditionalCmd.bat"), ec);
+    return !refuse;
+}
+
+}  // namespace vx

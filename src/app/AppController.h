@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+namespace vx {
+
+struct AppServices;
+class MainWindow;
+
+// The start-up and shutdown order of the main program: what happens when the
+// main window is shown for the first time, the start-up timer that loads the
+// player databases, and the steps that run when the window is asked to close.
+class AppController final : public QObject {
+    Q_OBJECT
+
+public:
+    AppController(AppServices& services, MainWindow& window);
+
+    // Shows a start-up step's message box in debug mode ("/debug").
+    void debugStep(const QString& text);
+    // The main window's FormShow steps (run once, on the first show).
+    void formShow();
+    // Reads every setting and applies it (the settings load of FormShow).
+    void loadSettings();
+    // One-shot work of the first start of a new version.
+    void firstRunWork();
+    // The start-up timer's action: load the databases, then the periodic work.
+    void startupTimerFired();
+    // The shutdown steps; false when the close is refused (databases still
+    // loading). The steps run in either case.
+    bool closeQuery();
+
+    QTimer* startupTimer() const { return m_startupTimer; }
+
+signals:
+    // The databases finished loading.
+    void databasesLoaded();
+
+private:
+    void showWait(const QString& caption);
+
+    AppServices& m_services;
+    MainWindow& m_window;
+    QTimer* m_startupTimer;  // Timer1
+};
+
+}  // namespace vx

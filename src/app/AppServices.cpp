@@ -1,0 +1,15 @@
+#include "app/AppServices.h"
+
+namespace vx {
+
+AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver,
+                         platform::LinuxPlatform::EnvLookup env)
+    : programFolder(std::move(folder)),
+      switches(sw),
+      version(std::move(ver)),
+      system(std::move(env)),
+      settings(programFolder + "Options.ini", programFolder),
+      games(BuildGameCatalogue(system.registry())),
+      replay(games) {}
+
+}  // namespace vx

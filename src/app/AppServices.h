@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/linux/LinuxPlatform.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReplayContext.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Settings.h"
+#include "settings/StartupSwitches.h"
+
+namespace vx {
+
+class UserMessages;
+
+// The run-state flags other parts of the program read.
+struct RunState {
+    bool databasesLoaded = false;
+    bool newVersionStart = false;
+    bool settingsLoaded = false;
+};
+
+// Loads the player databases on the start-up timer; progress gets a text for
+// each database. The default loads nothing.
+using DatabaseLoader = std::function<void(const std::function<void(const std::string&)>& progress)>;
+
+// What the main program is made of, created once in main() (or by a test) and
+// handed to the windows. Owns the catalogue, the current replay, the store.
+struct AppServices {
+    AppServices(std::string programFolder, StartupSwitches switches, std::string version,
+                platform::LinuxPlatform::EnvLookup env);
+
+    std::string programFolder;  // with a trailing separator
+    StartupSwitches switches;
+    std::string version;
+    platform::LinuxPlatform system;
+    Settings settings;
+    GameCatalogue games;
+    ReplayContext replay;
+    ProgramSettings prefs;
+    RunState state;
+
+    // Kept here until their windows exist: the engine's log lines, the clan lists.
+    std::vector<std::string> engineLog;
+    std::vector<std::string> allowedClans;
+    std::vector<std::string> forbiddenClans;
+    int savedCounter = 0;
+
+    DatabaseLoader loadDatabases;
+    UserMessages* messages = nullptr;
+
+    std::string file(const std::string& name) const { return programFolder + name; }
+};
+
+}  // namespace vx

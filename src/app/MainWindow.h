@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+#include "replays/ReplayViewHook.h"
+
+class QLabel;
+class QSplitter;
+class QSystemTrayIcon;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class QListView;
+class QLineEdit;
+class QFileSystemModel;
+class QAction;
+class QMenu;
+
+namespace vx {
+
+struct AppServices;
+class WaitPanel;
+
+inline constexpr int kStatusPanels = 9;
+inline constexpr int kStatusMessagePanel = 4;
+
+// The main window "Vantrix" and its regions: the information panel, the
+// player grid, the folder tree and file list, the player panel and the status
+// bar with nine panels. Start-up and shutdown rules live in AppController;
+// the window offers the operations other parts of the program use.
+class MainWindow final : public QMainWindow, public IdleTimerHook {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(AppServices& services);
+    ~MainWindow() override;
+
+    // Asked when the window is to close: true lets it close.
+    void setCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+    // Closing for good (the tray's "Close Vantrix").
+    void closeProgram();
+
+    // A notice in status panel 4, cleared 5 seconds later.
+    void showStatusMessage(const QString& text);
+    QString statusMessage() const;
+    QLabel* statusPanel(int index) const { return m_panels.at(static_cast<std::size_t>(index)); }
+
+    // The wait panel; does nothing under /nosplash.
+    void showWaitPanel(const QString& caption);
+    void hideWaitPanel();
+    WaitPanel* waitPanel() const { return m_wait; }
+
+    // Idle minimise (timer 3).
+    void setIdleTimerEnabled(bool enabled);
+    bool idleTimerActive() const;
+    void restartIdleTimerIfRunning() override;
+    // What the idle timer does when it fires.
+    void idleTimeout();
+
+    // Layout state from and to the settings.
+    void applyLayout();
+    void storeLayout();
+
+    // Folder tree: roots the tree at the desktop and selects folder, or at the
+    // user's home when folder is empty.
+    void setBrowserFolder(const QString& folder);
+    QString browserFolder() const;
+    void setFileListEnabled(bool enabled);
+
+    // Window placement in the settings store ("Form1FormState").
+    void restorePlacement();
+    void savePlacement();
+    // The player grid's column widths in [Grid].
+    void saveGridColumns();
+
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    QMenu* trayMenu() const { return m_trayMenu; }
+    void updateTrayToolTip();
+
+signals:
+    // The window was shown for the first time.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildRegions();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildTray();
+    void restoreFromTray();
+
+    AppServices& m_services;
+    std::function<bool()> m_closeQuery;
+    bool m_shownOnce = false;
+
+    QSplitter* m_outer = nullptr;    // information panel | centre | player panel
+    QSplitter* m_centre = nullptr;   // player grid / browser
+    QSplitter* m_browser = nullptr;  // folder tree | file list
+    QWidget* m_infoPanel = nullptr;
+    QWidget* m_playerPanel = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QTreeView* m_tree = nullptr;
+    QListView* m_files = nullptr;
+    QLineEdit* m_pathBox = nullptr;
+    QFileSystemModel* m_folderModel = nullptr;
+    QFileSystemModel* m_fileModel = nullptr;
+    std::array<QLabel*, kStatusPanels> m_panels{};
+    WaitPanel* m_wait = nullptr;
+    QTimer* m_statusTimer = nullptr;  // timer 2
+    QTimer* m_idleTimer = nullptr;    // timer 3
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_trayMenu = nullptr;
+};
+
+}  // namespace vx

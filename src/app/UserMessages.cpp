@@ -1,0 +1,24 @@
+#include "app/UserMessages.h"
+
+#include <QMessageBox>
+
+namespace vx {
+
+void MessageBoxes::information(const QString& text) {
+    QMessageBox::information(m_parent, QStringLiteral("Vantrix"), text);
+}
+
+void MessageBoxes::warning(const QString& text) {
+    QMessageBox::warning(m_parent, QStringLiteral("Vantrix"), text);
+}
+
+void MessageBoxes::error(const QString& text) {
+    QMessageBox::critical(m_parent, QStringLiteral("Vantrix"), text);
+}
+
+bool MessageBoxes::question(const QString& text) {
+    return QMessageBox::question(m_parent, QStringLiteral("Vantrix"), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+}  // namespace vx

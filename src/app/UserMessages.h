@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vx {
+
+// Message boxes of the program, behind an interface so that tests can record
+// them instead of blocking on a modal dialog.
+class UserMessages {
+public:
+    virtual ~UserMessages() = default;
+    virtual void information(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    // A yes/no question; true for yes.
+    virtual bool question(const QString& text) = 0;
+};
+
+// The real message boxes, parented to a window.
+class MessageBoxes final : public UserMessages {
+public:
+    explicit MessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& text) override;
+
+private:
+    QWidget* m_parent;
+};
+
+}  // namespace vx

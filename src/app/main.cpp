@@ -1,0 +1,84 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "app/AppController.h"
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/UserMessages.h"
+#include "app/VersionString.h"
+#include "platform/qt/SingleInstance.h"
+#include "settings/ProgramFolder.h"
+
+namespace {
+
+std::optional<std::filesystem::path> homeArgument(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--home" && i + 1 < args.size()) return args[i + 1];
+        if (args[i].rfind("--home=", 0) == 0) return args[i].substr(7);
+    }
+    return std::nullopt;
+}
+
+// The shipped data: installed beside the program or, in a build tree, the sources.
+std::filesystem::path shippedData(const std::filesystem::path& exeDir) {
+    for (const auto& candidate : {exeDir / ".." / "share" / "vantrix", std::filesystem::path(VX_DATA_DIR)}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrix"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+
+    vx::platform::SingleInstance instance(QStringLiteral("Vantrix"));
+    if (!instance.claim()) return 0;  // the running copy comes to the front
+
+    const auto env = vx::platform::LinuxPlatform::processEnvironment;
+    vx::ProgramFolderInputs in;
+    in.homeArgument = homeArgument(args);
+    if (auto v = env("VANTRIX_HOME")) in.homeVariable = std::filesystem::path(*v);
+    if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = std::filesystem::path(*v);
+    in.userHome = env("HOME").value_or(QDir::homePath().toStdString());
+    in.executableFolder = QCoreApplication::applicationDirPath().toStdString();
+    in.executableFolderWritable = QFileInfo(QCoreApplication::applicationDirPath()).isWritable();
+    const vx::ProgramFolderChoice choice = vx::ChooseProgramFolder(in);
+    if (choice.source == vx::ProgramFolderChoice::Source::UserData) {
+        vx::SeedProgramFolder(choice.folder, shippedData(in.executableFolder));
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(choice.folder, ec);
+    }
+
+    vx::MessageBoxes messages;
+    vx::AppServices services(vx::WithTrailingSeparator(choice.folder), vx::StartupSwitches::parse(args),
+                             vx::VersionString(), env);
+    services.messages = &messages;
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrix (version ") +
+                                            QString::fromStdString(services.version) + QStringLiteral(")"));
+
+    auto window = std::make_unique<vx::MainWindow>(services);
+    messages.setParent(window.get());
+    auto* controller = new vx::AppController(services, *window);
+    (void)controller;
+    QObject::connect(&instance, &vx::platform::SingleInstance::raiseRequested, window.get(), [w = window.get()] {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+    });
+    if (services.switches.minimized) {
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    }
+    window->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "replays/GameClass.h"
+
+namespace vx {
+
+class Settings;
+class GameCatalogue;
+
+// Every value of "Options.ini" that the program keeps while it runs and
+// writes back at shutdown. Windows edit these fields; the store is touched
+// only by LoadProgramSettings and SaveProgramSettings.
+struct ProgramSettings {
+    // Main window
+    std::string lastDir;
+    int leftPanelWidth = 185;
+    int bottomPanelPercent = 48;
+    bool leftPanelClosed = false;
+    bool bottomPanelClosed = false;
+    bool topPanelClosed = false;
+    bool idleTimerEnabled = true;
+    bool checkUpdates = true;
+    bool rightPanelClosed = false;
+    int rightPanelWidth = 109;
+    int lastViewedGame = -1;
+
+    // Per game
+    std::array<std::string, kGameCount> repPath{};
+    std::array<bool, kGameCount> databaseInUse{true, true, true, true, true,
+                                               true, true, true, true, true};
+
+    // Auto-save engine
+    std::string enSnd, disSnd, savedSnd;
+    bool enSndEnabled = true;
+    bool disSndEnabled = true;
+    bool savedSndEnabled = true;
+    bool playerInSpecListSnd = true;
+    bool replayCanBeSavedSnd = true;
+    bool timerHasExpiredSnd = true;
+    int recheckInterval = 5;
+    int curGame = 0;
+    bool includePlayerName = true;
+    bool includePlayerFraction = false;
+    bool includeFullPlayerFraction = false;
+    bool includeDateTime = false;
+    bool includeGameType = false;
+    std::string tagBefore;
+    std::string tagAfter;
+    std::string symbolsToDelete = "{}*^";
+    bool needDelete = true;
+    int maxLen = 120;
+    bool ctd = false;
+    bool saveByRequest = false;
+    int sbRqInterval = 30;
+    int minRepSize = 5;
+    bool moveReplays = false;
+    std::string pathToMoveReplaysTo;
+    int hotKey = 24689;
+    int confirmSavingHotKey = 24690;
+
+    // Options window
+    std::string mhInRepSnd, mhInGameSnd, replayCanBeSavedSndFile, timeHasExpiredSnd, specSnd;
+    bool mhInRepSndEnabled = true;
+    bool mhInGameSndEnabled = true;
+    int maxStaticUid = 25;
+    bool startMinimizedInAutorename = false;
+    bool startMinimizedInKovtAndZh = false;
+    bool reportUsageStatistics = true;
+    std::string cmdLineParams;
+    int defOp = 1;
+};
+
+// Reads every key (defaults for missing or damaged values).
+ProgramSettings LoadProgramSettings(const Settings& store, const GameCatalogue& games);
+
+// The shutdown write: every key except those other parts write themselves
+// (Saved, LastCheckForUpdates, LatestPoll, UserGUID, AssociatedWithRepFiles,
+// the database sizes, the grid columns and window placements). The database
+// flags are written for database games only. False when a write failed.
+bool SaveProgramSettings(Settings& store, const GameCatalogue& games, const ProgramSettings& s,
+                         const std::string& version);
+
+}  // namespace vx

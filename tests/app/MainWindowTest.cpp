@@ -1,0 +1,228 @@
+// The main program's start-up and shutdown, driven offscreen.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/AppController.h"
+#include "app/AppServices.h"
+#include "app/MainWindow.h"
+#include "app/UserMessages.h"
+#include "app/WaitPanel.h"
+#include "core/IniFile.h"
+#include "platform/qt/SingleInstance.h"
+#include "settings/ProgramFolder.h"
+#include "support/TempDir.h"
+
+namespace vx {
+
+class RecordingMessages final : public UserMessages {
+public:
+    QStringList shown;
+    void information(const QString& text) override { shown << text; }
+    void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
+    void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
+    bool question(const QString&) override { return true; }
+};
+
+// One program run in a temporary program folder, with an empty fake home.
+class ProgramRun {
+public:
+    explicit ProgramRun(const test::TempDir& home, std::vector<std::string> args = {},
+                        std::string version = "9.8.7")
+        : m_env{{"HOME", (home.path() / "user").string()},
+                {"XDG_CONFIG_HOME", (home.path() / "user" / ".config").string()},
+                {"WINEPREFIX", (home.path() / "no-wine").string()}},
+          services(WithTrailingSeparator(home.path() / "program"), StartupSwitches::parse(args),
+                   std::move(version), [this](const std::string& n) -> std::optional<std::string> {
+                       const auto it = m_env.find(n);
+                       return it == m_env.end() ? std::nullopt
+                                                : std::optional<std::string>(it->second);
+                   }) {
+        std::filesystem::create_directories(home.path() / "program");
+        services.messages = &messages;
+        window = std::make_unique<MainWindow>(services);
+        controller = new AppController(services, *window);
+    }
+
+    std::map<std::string, std::string> m_env;
+    RecordingMessages messages;
+    AppServices services;
+    std::unique_ptr<MainWindow> window;
+    AppController* controller = nullptr;
+};
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWritesTheFullKeySetAtShutdown();
+    void closeIsRefusedWhileTheDatabasesLoad();
+    void noDatabasesAllowsClosingAtOnce();
+    void debugModeShowsEachStartupStep();
+    void noSplashNeverShowsTheWaitPanel();
+    void statusMessageClearsAfterFiveSeconds();
+    void secondInstanceRaisesTheFirst();
+    void damagedSettingsStillStart();
+};
+
+void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
+    test::TempDir home;
+    {
+        ProgramRun run(home);
+        run.window->show();
+        QTRY_VERIFY(run.services.state.databasesLoaded);
+        QVERIFY(run.services.state.newVersionStart);
+        QVERIFY(run.services.state.settingsLoaded);
+        QCOMPARE(run.window->windowTitle(), QStringLiteral("Vantrix (version 9.8.7)"));
+        // Set VX_SCREENSHOT_DIR to look at the window as a user would.
+        if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            run.window->resize(1000, 680);
+            run.window->grab().save(QString::fromUtf8(dir) + QStringLiteral("/main-window.png"));
+        }
+        QVERIFY(run.window->close());
+    }
+    const IniFile ini(home.path() / "program" / "Options.ini");
+    QCOMPARE(ini.read("Statistics", "INIVersion").value_or(""), std::string("9.8.7"));
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"PATH", "LAST_DIR"},        {"Form1FormState", "LeftPanelWidth"},
+        {"Form1FormState", "Saved"}, {"Form1", "IdleTimerEnabled"},
+        {"Grid", "Col6"},            {"Client", "LastViewedGame"},
+        {"Global", "ZHRepPath"},     {"Global", "BFME2RepPath"},
+        {"Global", "ZH_DatabaseInUse"}, {"Form4", "EnSnd"},
+        {"Form4", "ReplayCanBeSavedSnd"}, {"Form4", "IncludePlayerFraction"},
+        {"Form4", "ConfirmSavingHotKey"}, {"Form5", "ReplayCanBeSavedSnd"},
+        {"Form5", "DefOp"},          {"Form5", "MaxStaticUID"}};
+    for (const auto& [section, key] : expected) {
+        QVERIFY2(ini.read(section, key).has_value(), key);
+    }
+    // Keys other parts write, and database flags of games without databases.
+    QVERIFY(!ini.read("Statistics", "Saved"));
+    QVERIFY(!ini.read("Global", "UserGUID"));
+    QVERIFY(!ini.read("Form5", "AssociatedWithRepFiles"));
+    QVERIFY(!ini.read("Global", "ROTWK_DatabaseInUse"));
+    QVERIFY(!ini.read("Global", "CoH_DatabaseInUse"));
+    QVERIFY(std::filesystem::exists(home.path() / "program" / "Log.txt"));
+    QVERIFY(std::filesystem::exists(home.path() / "program" / "Allowed Clans.ini"));
+
+    ProgramRun again(home);
+    again.window->show();
+    QVERIFY(!again.services.state.newVersionStart);
+    QTRY_VERIFY(again.services.state.databasesLoaded);
+    again.window->close();
+}
+
+void MainWindowTest::closeIsRefusedWhileTheDatabasesLoad() {
+    test::TempDir home;
+    std::filesystem::create_directories(home.path() / "program");
+    test::TempDir::writeTo(home.path() / "program" / "AdditionalCmd.bat", "echo hi\r\n");
+    ProgramRun run(home);
+    run.services.engineLog = {"[12:00] engine on"};
+    run.window->show();
+    QVERIFY(!run.services.state.databasesLoaded);
+    QVERIFY(!run.window->close());
+    QVERIFY(run.window->isVisible());
+    // The shutdown steps ran all the same.
+    QVERIFY(std::filesystem::exists(home.path() / "program" / "Options.ini"));
+    QCOMPARE(test::readFile(home.path() / "program" / "Log.txt"), std::string("[12:00] engine on\n"));
+    QVERIFY(!std::filesystem::exists(home.path() / "program" / "AdditionalCmd.bat"));
+    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QVERIFY(run.window->close());
+}
+
+void MainWindowTest::noDatabasesAllowsClosingAtOnce() {
+    test::TempDir home;
+    ProgramRun run(home, {" /nodb "});
+    run.window->show();
+    QVERIFY(!run.controller->startupTimer()->isActive());
+    QVERIFY(run.window->close());
+}
+
+void MainWindowTest::debugModeShowsEachStartupStep() {
+    test::TempDir home;
+    ProgramRun run(home, {"/debug"});
+    run.window->show();
+    const QStringList& shown = run.messages.shown;
+    QVERIFY(shown.size() > 10);
+    QCOMPARE(shown.first(), QStringLiteral("entering debug mode"));
+    const QStringList order = {QStringLiteral("end of main window create procedure"),
+                               QStringLiteral("displaying status panel"),
+                               QStringLiteral("begin of main window show procedure"),
+                               QStringLiteral("loading settings"), QStringLiteral("path loaded"),
+                               QStringLiteral("step1 - passed"), QStringLiteral("step7 - passed"),
+                               QStringLiteral("user settings loaded"),
+                               QStringLiteral("loading plugins dll..."),
+                               QStringLiteral("using quickstart"),
+                               QStringLiteral("end of main window show procedure")};
+    qsizetype at = 0;
+    for (const QString& step : order) {
+        const qsizetype found = shown.indexOf(step, at);
+        QVERIFY2(found >= 0, qPrintable(step));
+        at = found;
+    }
+    QTRY_VERIFY(run.services.state.databasesLoaded);
+    run.window->close();
+}
+
+void MainWindowTest::noSplashNeverShowsTheWaitPanel() {
+    test::TempDir home;
+    ProgramRun run(home, {"/nosplash"});
+    run.window->show();
+    run.window->showWaitPanel(QStringLiteral("Loading Databases..."));
+    QVERIFY(!run.window->waitPanel()->isVisible());
+    ProgramRun normal(home);
+    normal.window->show();
+    normal.window->showWaitPanel(QStringLiteral("Loading Databases..."));
+    QVERIFY(normal.window->waitPanel()->isVisible());
+    QCOMPARE(normal.window->waitPanel()->caption(), QStringLiteral("Loading Databases..."));
+    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QTRY_VERIFY(normal.services.state.databasesLoaded);
+    run.window->close();
+    normal.window->close();
+}
+
+void MainWindowTest::statusMessageClearsAfterFiveSeconds() {
+    test::TempDir home;
+    ProgramRun run(home, {"/nodb"});
+    run.window->show();
+    run.window->showStatusMessage(QStringLiteral("Invaild Replay file!"));
+    QCOMPARE(run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
+    QTest::qWait(4000);
+    QCOMPARE(run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
+    QTRY_COMPARE_WITH_TIMEOUT(run.window->statusMessage(), QString(), 3000);
+    run.window->close();
+}
+
+void MainWindowTest::secondInstanceRaisesTheFirst() {
+    const QString name = QStringLiteral("VantrixTest%1").arg(QCoreApplication::applicationPid());
+    platform::SingleInstance first(name);
+    QVERIFY(first.claim());
+    QSignalSpy raised(&first, &platform::SingleInstance::raiseRequested);
+    platform::SingleInstance second(name);
+    QVERIFY(!second.claim());
+    QTRY_COMPARE(raised.count(), 1);
+}
+
+void MainWindowTest::damagedSettingsStillStart() {
+    test::TempDir home;
+    std::filesystem::create_directories(home.path() / "program");
+    test::TempDir::writeTo(home.path() / "program" / "Options.ini",
+                           std::string("[Form1FormState]\nLeftPanelWidth=wide\nSaved=1\nLeft=x\n"
+                                       "[Form1\nIdleTimerEnabled=0\n\x01\xff\n[Form4]\nRecheckInterval=15\n"));
+    ProgramRun run(home);
+    run.window->show();
+    QCOMPARE(run.services.prefs.leftPanelWidth, 185);
+    QCOMPARE(run.services.prefs.recheckInterval, 15);
+    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QVERIFY(run.window->close());
+}
+
+}  // namespace vx
+
+QTEST_MAIN(vx::MainWindowTest)
+#include "MainWindowTest.moc"

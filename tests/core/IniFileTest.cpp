@@ -61,7 +61,7 @@ TEST_F(IniFileTest, WritesReplaceInsertAndAppendKeepingTheRest) {
 }
 
 TEST_F(IniFileTest, DamagedFilesStillRead) {
-    dir.write("Options.ini", std::string("\x00\xff[Bad\n=novalue\n[Good]\nk=v\n\x01\x02\n", 32));
+    dir.write("Options.ini", std::string("\x00\xff[Bad\n=novalue\n[Good]\nk=v\n\x01\x02\n", 30));
     const IniFile ini(path);
     EXPECT_EQ(ini.read("Good", "k"), "v");
     EXPECT_EQ(ini.read("Bad", ""), std::nullopt);

@@ -1,0 +1,300 @@
+#include "databases/PlayerDatabases.h"
+
+#include <cstdio>
+
+#include "core/Text.h"
+#include "databases/DatabaseXml.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReplaySummary.h"
+#include "settings/Settings.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string format2(const char* pattern, const std::string& a, std::string_view b) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, a.c_str(), std::string(b).c_str());
+    return buf;
+}
+
+DbType typeOf(DatabaseType t) {
+    return static_cast<DbType>(static_cast<int>(t));
+}
+
+}  // namespace
+
+PlayerDatabases::PlayerDatabases(const GameCatalogue& games, Settings& settings,
+                                 std::string programFolder, std::function<bool(int)> checked)
+    : m_games(games),
+      m_settings(settings),
+      m_programFolder(std::move(programFolder)),
+      m_checked(std::move(checked)) {
+    m_pageGame.fill(-1);
+    for (int i = 0; i < kGameCount; ++i) {
+        const GameClass& g = games[i];
+        if (!g.has(kKeepsPlayerDatabases) || g.DbPage >= kDbPages) continue;
+        const std::size_t page = g.DbPage;
+        if (m_pageGame[page] >= 0) continue;
+        m_pageGame[page] = i;
+        for (DbType t : kDbTypes) {
+            m_tables[page][static_cast<std::size_t>(DbTypeIndex(t))] = std::make_unique<DatabaseTable>(t);
+        }
+    }
+}
+
+PlayerDatabases::~PlayerDatabases() = default;
+
+int PlayerDatabases::pageOf(int game) const {
+    if (game < 0 || game >= kGameCount) return -1;
+    // A game without lists of its own may share another game's page (Rise of
+    // the Witch-King files its players with Battle for Middle-earth II); page
+    // 0 of such a game means it has none.
+    const GameClass& g = m_games[game];
+    if (!g.has(kKeepsPlayerDatabases) && g.DbPage == 0) return -1;
+    const int page = g.DbPage;
+    return page < kDbPages && m_pageGame[static_cast<std::size_t>(page)] >= 0 ? page : -1;
+}
+
+DatabaseTable* PlayerDatabases::pageTable(int page, DbType type) {
+    if (page < 0 || page >= kDbPages) return nullptr;
+    return m_tables[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))].get();
+}
+
+DatabaseTable* PlayerDatabases::table(int game, DbType type) {
+    return pageTable(pageOf(game), type);
+}
+
+const DatabaseTable* PlayerDatabases::table(int game, DbType type) const {
+    return const_cast<PlayerDatabases*>(this)->table(game, type);
+}
+
+bool PlayerDatabases::inUse(int game) const {
+    const int page = pageOf(game);
+    return page >= 0 && m_inUse[static_cast<std::size_t>(page)];
+}
+
+void PlayerDatabases::setInUse(int game, bool inUse) {
+    const int page = pageOf(game);
+    if (page >= 0) m_inUse[static_cast<std::size_t>(page)] = inUse;
+}
+
+fs::path PlayerDatabases::databaseFolder() const {
+    // The program names the folder both "Databases" and "databases".
+    const fs::path upper = fs::path(m_programFolder) / "Databases";
+    const fs::path lower = fs::path(m_programFolder) / "databases";
+    std::error_code ec;
+    if (!fs::is_directory(upper, ec) && fs::is_directory(lower, ec)) return lower;
+    return upper;
+}
+
+fs::path PlayerDatabases::tableFile(int game, DbType type) const {
+    const int page = pageOf(game);
+    const int owner = page >= 0 ? m_pageGame[static_cast<std::size_t>(page)] : game;
+    return databaseFolder() / m_games[owner].Code / (std::string(DbTypeName(type)) + ".xml");
+}
+
+int PlayerDatabases::loadTable(int game, DbType type) {
+    DatabaseTable* t = table(game, type);
+    if (t == nullptr) return -1;
+    const int page = pageOf(game);
+    const int owner = m_pageGame[static_cast<std::size_t>(page)];
+    const GameClass& g = m_games[owner];
+    const std::size_t ti = static_cast<std::size_t>(DbTypeIndex(type));
+    t->modified = false;
+    m_inUse[static_cast<std::size_t>(page)] = true;
+    m_rejected[static_cast<std::size_t>(page)][ti] = false;
+
+    // An unchecked game is never in use, whatever files it has.
+    if (!checked(owner)) {
+        m_inUse[static_cast<std::size_t>(page)] = false;
+        return -1;
+    }
+    const fs::path file = tableFile(owner, type);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return -1;
+
+    m_ui->loadingGameIcon(g.Icon);
+    const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
+    const int presize = m_settings.get(sizeKey);
+    XmlReadResult result = ReadDatabaseXml(file, type);
+    if (result.status == XmlReadResult::Status::WrongRoot ||
+        result.status == XmlReadResult::Status::Missing) {
+        // The table keeps its remembered number of empty rows.
+        std::vector<DbRow> empty(static_cast<std::size_t>(std::clamp(presize, 0, 2)));
+        t->assign(std::move(empty));
+        m_rejected[static_cast<std::size_t>(page)][ti] = result.status == XmlReadResult::Status::WrongRoot;
+        return -1;
+    }
+    int count = result.names;
+    std::vector<DbRow> rows;
+    if (result.status == XmlReadResult::Status::Damaged) {
+        count = 0;
+        m_rejected[static_cast<std::size_t>(page)][ti] = true;
+        m_ui->error("Invaild Database XML file!(" + file.string() + ")\r\nUID = " + result.failedUid +
+                    "; Player Name = " + result.failedName +
+                    "\r\nTry Opening File and try to find such player. Any Field must not include "
+                    "only spaces!");
+    } else {
+        rows = std::move(result.rows);
+        if (static_cast<long>(rows.size()) > presize && presize >= 0) {
+            m_ui->waitLabel(format2("Loading %s %s database...", g.Code, DbTypeName(type)) +
+                            " (optimization mode)");
+        }
+        // Rows beyond the names are the remembered empty rows, kept only while
+        // the table stays shorter than three rows.
+        const std::size_t total = std::max<std::size_t>(rows.size(), static_cast<std::size_t>(std::max(presize, 0)));
+        if (total < 3) rows.resize(total);
+    }
+    t->assign(std::move(rows));
+    m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+    t->label = "Total Records: " + std::to_string(count);
+    return count;
+}
+
+void PlayerDatabases::saveTable(int game, DbType type) {
+    if (databasesOff || !m_loaded) return;
+    DatabaseTable* t = table(game, type);
+    if (t == nullptr) return;
+    const int page = pageOf(game);
+    const int owner = m_pageGame[static_cast<std::size_t>(page)];
+    const GameClass& g = m_games[owner];
+    const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
+    if (newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+    if (!t->modified || !m_inUse[static_cast<std::size_t>(page)]) return;
+    if (m_rejected[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))]) return;
+    m_ui->messagePanel(format2("Saving %s %s database...", g.Code, DbTypeName(type)));
+    const std::string document = FormatDatabaseXml(*t);
+    if (!newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+
+    const fs::path folder = databaseFolder();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (fs::is_directory(folder, ec)) {
+            m_ui->warning("Database folder was not found. Creating...");
+        } else {
+            m_ui->error("Can't create Database folder. Make sure you have such permissions.");
+        }
+    }
+    const fs::path gameFolder = folder / g.Code;
+    fs::create_directories(gameFolder, ec);
+    const fs::path file = gameFolder / (std::string(DbTypeName(type)) + ".xml");
+    const fs::path backup = gameFolder / (std::string(DbTypeName(type)) + "_backup.xml");
+    const std::string failure = WriteFileSafely(file, document, [&] {
+        std::error_code e;
+        fs::remove(backup, e);
+        if (fs::exists(file, e)) fs::rename(file, backup, e);
+    });
+    if (!failure.empty()) {
+        m_ui->error("Can't create " + file.string() + " file. Make sure you have such permission.");
+    }
+}
+
+void PlayerDatabases::saveAll() {
+    for (int i = 0; i < kGameCount; ++i) {
+        if (!m_games[i].has(kKeepsPlayerDatabases)) continue;
+        for (DbType t : kDbTypes) saveTable(i, t);
+    }
+}
+
+void PlayerDatabases::loadAll() {
+    m_ui->waitLabel("Loading ...");
+    for (int i = 0; i < kGameCount; ++i) {
+        if (!m_games[i].has(kKeepsPlayerDatabases)) continue;
+        for (DbType t : kDbTypes) {
+            m_ui->messagePanel(format2("Loading %s %s database...", m_games[i].Code, DbTypeName(t)));
+            loadTable(i, t);
+        }
+    }
+    m_loaded = true;
+    m_ui->messagePanel("");
+    m_ui->loadingGameIcon(-1);
+}
+
+bool PlayerDatabases::showsDisabledNotice(int game) const {
+    return !databasesOff && m_loaded && game >= 0 && game < kGameCount &&
+           m_games[game].has(kKeepsPlayerDatabases) && !checked(game) && !inUse(game);
+}
+
+int PlayerDatabases::addPlayer(std::string_view name, std::string_view uid, int game, DbType type,
+                               std::uint32_t colour, std::string_view desc) {
+    if (databasesOff || !inUse(game) || !IsValidUid(uid)) return 0;
+    DatabaseTable* t = table(game, type);
+    if (t == nullptr) {
+        m_ui->beep();
+        return 0;
+    }
+    const std::size_t before = t->rowCount();
+    if (type == DbType::Uid && t->hasNameInPrefix(uid.substr(0, 4), text::toUpper(name))) return 0;
+
+    const auto head = t->findHead(uid);
+    bool reachedEnd = false;
+    if (head) {
+        if (t->row(*head).name == name) return 0;
+        std::size_t i = *head + 1;
+        for (; i < t->rowCount(); ++i) {
+            const DbRow& r = t->row(i);
+            if (!DatabaseTable::isAliasUid(r.uid)) break;
+            if (r.name == name) return 0;
+        }
+        reachedEnd = i >= t->rowCount();
+    }
+    if (text::trim(name).empty()) return 0;
+
+    DbRow row;
+    row.uid = head ? std::string(" ") : std::string(uid);
+    row.name = std::string(name);
+    if (type == DbType::Special) row.desc = std::string(desc);
+    if (colour != kNoColour) row.colour = colour;
+    if (!head || reachedEnd) {
+        t->appendRow(std::move(row));
+    } else {
+        t->insertRow(*head + 1, std::move(row));
+    }
+    t->modified = true;
+    return static_cast<int>(t->rowCount() - before);
+}
+
+std::array<UidMatches, kDbTypeCount> PlayerDatabases::lookup(const std::string& uid, int game,
+                                                             int maxStatic) const {
+    std::array<UidMatches, kDbTypeCount> result;
+    if (uid.empty() || game < 0 || game >= kGameCount || !m_games[game].has(kKeepsPlayerDatabases) ||
+        !inUse(game)) {
+        return result;
+    }
+    for (DbType type : kDbTypes) {
+        const DatabaseTable* t = table(game, type);
+        if (t == nullptr) continue;
+        UidMatches& m = result[static_cast<std::size_t>(DbTypeIndex(type))];
+        m.exact = ExactNames(*t, uid);
+        if (!m_games[game].has(kPlayerId)) PrefixMatches(*t, uid, maxStatic, JoinLines(m.exact), m);
+    }
+    return result;
+}
+
+void PlayerDatabases::add(const ReplaySummary& rec, int slot, int game, DatabaseType type,
+                          const std::optional<std::string>& description) {
+    const PlayerSlot& p = rec.Players[static_cast<std::size_t>(slot - 1)];
+    const DbType t = typeOf(type);
+    addPlayer(p.Name, p.Uid, game, t, DbTypeColour(t), description.value_or(std::string()));
+}
+
+bool PlayerDatabases::isOnList(ReplaySummary& rec, int slot, DatabaseType type) {
+    PlayerSlot& p = rec.Players[static_cast<std::size_t>(slot - 1)];
+    if (!m_loaded || p.Uid.empty() || p.Uid == "0") return false;
+    const DatabaseTable* t = table(rec.Game, typeOf(type));
+    if (t == nullptr) {
+        m_ui->beep();
+        return false;
+    }
+    const auto row = t->findUpperUid(text::toUpper(p.Uid));
+    if (!row) return false;
+    (type == DatabaseType::MapHacker ? p.MhRow : p.SpecRow) = static_cast<std::int32_t>(*row);
+    m_ui->showGamePage(m_games[rec.Game].DbPage);
+    return true;
+}
+
+}  // namespace vx

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "databases/DatabaseTable.h"
+#include "databases/DatabaseUi.h"
+#include "databases/UidLookup.h"
+#include "replays/PlayerDatabaseHook.h"
+
+namespace vx {
+
+class GameCatalogue;
+class Settings;
+struct PlayerSlot;
+
+// The number of database pages (a game's DbPage; two games may share one).
+inline constexpr int kDbPages = 6;
+
+// The per-game UID, map-hacker and special lists: their tables, files and
+// flags, the add rule that replays feed, the membership test and the UID
+// lookup. Tables change in memory; saveAll writes them back with a backup.
+class PlayerDatabases final : public PlayerDatabaseHook {
+public:
+    // checked answers whether a game's box in Options, Databases is ticked.
+    PlayerDatabases(const GameCatalogue& games, Settings& settings, std::string programFolder,
+                    std::function<bool(int game)> checked);
+    ~PlayerDatabases() override;
+
+    void setUi(DatabaseUi* ui) { m_ui = ui ? ui : &m_silent; }
+    DatabaseUi& ui() { return *m_ui; }
+
+    // Run state.
+    bool databasesOff = false;     // "/nodb"
+    bool newVersionStart = false;
+    bool loaded() const { return m_loaded; }
+    void setLoaded(bool loaded) { m_loaded = loaded; }
+
+    // The table of a game's page (nullptr for games without databases).
+    DatabaseTable* table(int game, DbType type);
+    const DatabaseTable* table(int game, DbType type) const;
+    DatabaseTable* pageTable(int page, DbType type);
+    // The game whose files a page holds (-1 for an unused page).
+    int pageGame(int page) const { return m_pageGame[static_cast<std::size_t>(page)]; }
+    bool inUse(int game) const;
+    void setInUse(int game, bool inUse);
+
+    // Loading and saving.
+    std::filesystem::path databaseFolder() const;
+    std::filesystem::path tableFile(int game, DbType type) const;
+    // Names placed, 0 after a rejected file, -1 when nothing was loaded.
+    int loadTable(int game, DbType type);
+    void saveTable(int game, DbType type);
+    void saveAll();
+    // The start-up job: every table of every database game.
+    void loadAll();
+    // Whether the player panel shows the "DB is disabled" notice for a game.
+    bool showsDisabledNotice(int game) const;
+
+    // The add rule; returns the rows added (0 or 1).
+    int addPlayer(std::string_view name, std::string_view uid, int game, DbType type,
+                  std::uint32_t colour, std::string_view desc = {});
+    // The UID lookup of the player panel.
+    std::array<UidMatches, kDbTypeCount> lookup(const std::string& uid, int game, int maxStatic) const;
+
+    // PlayerDatabaseHook: what the replay readers use.
+    bool databasesLoaded() const override { return m_loaded; }
+    void add(const ReplaySummary& rec, int slot, int game, DatabaseType type,
+             const std::optional<std::string>& description) override;
+    bool isOnList(ReplaySummary& rec, int slot, DatabaseType type) override;
+
+    const GameCatalogue& games() const { return m_games; }
+    Settings& settings() { return m_settings; }
+    const std::string& programFolder() const { return m_programFolder; }
+    bool checked(int game) const { return m_checked ? m_checked(game) : true; }
+
+private:
+    int pageOf(int game) const;
+
+    const GameCatalogue& m_games;
+    Settings& m_settings;
+    std::string m_programFolder;
+    std::function<bool(int)> m_checked;
+    DatabaseUi m_silent;
+    DatabaseUi* m_ui = &m_silent;
+    bool m_loaded = false;
+    std::array<int, kDbPages> m_pageGame{};
+    std::array<bool, kDbPages> m_inUse{};
+    std::array<std::array<std::unique_ptr<DatabaseTable>, kDbTypeCount>, kDbPages> m_tables;
+    // Tables whose file was found but rejected: they are never written back,
+    // so the file survives until someone repairs it.
+    std::array<std::array<bool, kDbTypeCount>, kDbPages> m_rejected{};
+};
+
+}  // namespace vx

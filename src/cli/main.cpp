@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/DatabaseCommand.h"
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -14,6 +15,8 @@ void printUsage(std::ostream& out) {
            "commands:\n"
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
            "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
+           "  db add|lookup|import|scan|optimise|dump --home DIR ...\n"
+           "                                        work on the player databases (vantrix-cli db)\n"
            "  --version                             print the version\n";
 }
 
@@ -32,6 +35,10 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "info") return vx::RunInfoCommand(args, std::cout, std::cerr);
+    if (command == "db") {
+        return vx::RunDatabaseCommand(args, std::cout, std::cerr,
+                                      vx::platform::LinuxPlatform::processEnvironment);
+    }
     if (command == "folders") {
         return vx::RunFoldersCommand(args, std::cout, std::cerr,
                                      vx::platform::LinuxPlatform::processEnvironment);

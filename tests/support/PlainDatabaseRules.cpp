@@ -86,7 +86,7 @@ UidMatches lookup(const std::vector<DbRow>& rows, const std::string& uid, int li
     if (!prefixMatching || limit == 0) return m;
     const std::string exclusion = lines(m.exact);
     std::string padded = text::toUpper(uid);
-    while (padded.size() < 8) padded.insert(0, "0");
+    if (padded.size() < 8) padded.insert(std::size_t{0}, 8 - padded.size(), '0');
     int count = 0;
     std::size_t from = 0;
     while (from < rows.size()) {

@@ -1,0 +1,277 @@
+#include "cli/DatabaseCommand.h"
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/SummaryFormat.h"
+#include "core/Numbers.h"
+#include "core/Text.h"
+#include "databases/DatabaseImports.h"
+#include "databases/DatabaseMaintenance.h"
+#include "databases/Optimiser.h"
+#include "databases/PlayerDatabases.h"
+#include "platform/MemoryRegistry.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReplayContext.h"
+#include "settings/ProgramFolder.h"
+#include "settings/Settings.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vantrix-cli db add --home DIR --game CODE --type UID|MH|SPEC --uid U --name N [--desc D]\n"
+    "       vantrix-cli db lookup --home DIR --game CODE [--max N] UID\n"
+    "       vantrix-cli db import --home DIR --game CODE FILE\n"
+    "       vantrix-cli db scan --home DIR FOLDER\n"
+    "       vantrix-cli db optimise --home DIR\n"
+    "       vantrix-cli db dump --home DIR --game CODE --type UID|MH|SPEC\n";
+
+// Errors and warnings of the databases go to standard error.
+class StderrUi final : public DatabaseUi {
+public:
+    explicit StderrUi(std::ostream& err) : m_err(err) {}
+    void error(const std::string& text) override { m_err << "error: " << text << '\n'; }
+    void warning(const std::string& text) override { m_err << "warning: " << text << '\n'; }
+    void beep() override {}
+
+private:
+    std::ostream& m_err;
+};
+
+struct Arguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> positional;
+    std::string bad;
+};
+
+Arguments parse(const std::vector<std::string>& args, std::size_t from) {
+    static const std::vector<std::string> kValued = {"--home", "--game", "--type", "--uid",
+                                                     "--name", "--desc", "--max"};
+    Arguments a;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        const std::string& s = args[i];
+        if (s.rfind("--", 0) == 0) {
+            std::string key = s;
+            std::string value;
+            const std::size_t eq = s.find('=');
+            if (eq != std::string::npos) {
+                key = s.substr(0, eq);
+                value = s.substr(eq + 1);
+            } else if (std::find(kValued.begin(), kValued.end(), s) != kValued.end() && i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                a.bad = s;
+                return a;
+            }
+            if (std::find(kValued.begin(), kValued.end(), key) == kValued.end()) {
+                a.bad = s;
+                return a;
+            }
+            a.options[key] = value;
+        } else {
+            a.positional.push_back(s);
+        }
+    }
+    return a;
+}
+
+std::optional<DbType> typeFrom(const std::string& name) {
+    for (DbType t : kDbTypes) {
+        if (name == DbTypeName(t)) return t;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       const std::function<std::optional<std::string>(const std::string&)>& env) {
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string command = args[0] == "optimize" ? std::string("optimise") : args[0];
+    const Arguments a = parse(args, 1);
+    if (!a.bad.empty()) {
+        err << "vantrix-cli db: unknown or incomplete option '" << a.bad << "'\n" << kUsage;
+        return 2;
+    }
+    auto opt = [&](const char* key) -> std::optional<std::string> {
+        const auto it = a.options.find(key);
+        return it == a.options.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+
+    ProgramFolderInputs in;
+    if (auto home = opt("--home")) in.homeArgument = fs::path(*home);
+    if (auto v = env("VANTRIX_HOME")) in.homeVariable = fs::path(*v);
+    if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = fs::path(*v);
+    in.userHome = env("HOME").value_or("/tmp");
+    const fs::path home = ChooseProgramFolder(in).folder;
+    Settings settings(home / "Options.ini", WithTrailingSeparator(home));
+
+    const platform::MemoryRegistry registry;
+    const GameCatalogue games = BuildGameCatalogue(registry);
+    int game = -1;
+    if (auto code = opt("--game")) {
+        game = games.indexOfCode(*code);
+        if (game < 0) {
+            err << "vantrix-cli db: unknown game '" << *code << "'\n";
+            return 2;
+        }
+    }
+    std::optional<DbType> type;
+    if (auto t = opt("--type")) {
+        type = typeFrom(*t);
+        if (!type) {
+            err << "vantrix-cli db: the type is UID, MH or SPEC, not '" << *t << "'\n";
+            return 2;
+        }
+    }
+    auto needGame = [&]() {
+        if (game < 0) {
+            err << "vantrix-cli db " << command << ": --game CODE is needed\n";
+            return false;
+        }
+        return true;
+    };
+
+    PlayerDatabases store(games, settings, WithTrailingSeparator(home), [&](int g) {
+        return settings.get(keys::databaseInUse(games[g].Code));
+    });
+    StderrUi ui(err);
+    store.setUi(&ui);
+    ReplayContext replay(games);
+    replay.databases = &store;
+
+    if (command == "add") {
+        if (!needGame() || !type || !opt("--uid") || !opt("--name")) {
+            err << kUsage;
+            return 2;
+        }
+        if (store.table(game, *type) == nullptr) {
+            err << "vantrix-cli db: " << games[game].Code << " keeps no player databases\n";
+            return 2;
+        }
+        store.loadAll();
+        // Names and identities are held in a player slot's fields.
+        std::string name, uid;
+        assignLimited(name, *opt("--name"), limits::kName);
+        assignLimited(uid, *opt("--uid"), limits::kUid);
+        const int added = store.addPlayer(name, uid, game, *type, DbTypeColour(*type),
+                                          opt("--desc").value_or(""));
+        store.saveAll();
+        out << added << '\n';
+        return 0;
+    }
+    if (command == "lookup") {
+        if (!needGame() || a.positional.size() != 1) {
+            err << kUsage;
+            return 2;
+        }
+        int max = settings.get(keys::MaxStaticUid);
+        if (auto m = opt("--max")) {
+            const auto n = numbers::parseInt(*m);
+            if (!n) {
+                err << "vantrix-cli db lookup: --max needs a number\n";
+                return 2;
+            }
+            max = *n;
+        }
+        store.loadAll();
+        const auto result = store.lookup(a.positional[0], game, max);
+        nlohmann::json j = nlohmann::json::object();
+        for (DbType t : kDbTypes) {
+            j[std::string(DbTypeName(t))] = result[static_cast<std::size_t>(DbTypeIndex(t))].displayText();
+        }
+        out << JsonLine(j) << '\n';
+        return 0;
+    }
+    if (command == "import") {
+        if (!needGame() || a.positional.size() != 1) {
+            err << kUsage;
+            return 2;
+        }
+        const fs::path file = a.positional[0];
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) {
+            err << "vantrix-cli db import: " << file.string() << ": no such file\n";
+            return 2;
+        }
+        if (store.table(game, DbType::Uid) == nullptr) {
+            err << "vantrix-cli db: " << games[game].Code << " keeps no player databases\n";
+            return 2;
+        }
+        store.loadAll();
+        const std::string ext = text::toUpper(file.extension().string());
+        int added = 0;
+        if (ext == ".XML") {
+            added = ImportDatabaseXml(store, replay, file, game, "(" + file.filename().string() + ")");
+            if (added < 0) {
+                if (!store.checked(game)) err << "error: " << games[game].Code << " databases are not in use\n";
+                return 1;
+            }
+        } else if (ext == ".TXT") {
+            std::string error;
+            added = ImportMapHackerText(store, replay, file, game, &error);
+            if (!error.empty()) return 1;
+        } else {
+            err << "vantrix-cli db import: the file must be .xml or .txt\n";
+            return 2;
+        }
+        store.saveAll();
+        out << added << '\n';
+        return 0;
+    }
+    if (command == "scan") {
+        if (a.positional.size() != 1) {
+            err << kUsage;
+            return 2;
+        }
+        std::error_code ec;
+        if (!fs::is_directory(a.positional[0], ec)) {
+            err << "vantrix-cli db scan: " << a.positional[0] << ": no such folder\n";
+            return 2;
+        }
+        store.loadAll();
+        const int files = ScanReplayFolder(store, replay, a.positional[0]);
+        store.saveAll();
+        out << "Done (processed " << files << " files)\n";
+        return 0;
+    }
+    if (command == "optimise") {
+        store.loadAll();
+        const int removed = OptimiseDatabases(store);
+        store.saveAll();
+        out << "Removed " << removed << " aliases\n";
+        return 0;
+    }
+    if (command == "dump") {
+        if (!needGame() || !type) {
+            err << kUsage;
+            return 2;
+        }
+        const DatabaseTable* t = store.table(game, *type);
+        if (t == nullptr) {
+            err << "vantrix-cli db: " << games[game].Code << " keeps no player databases\n";
+            return 2;
+        }
+        store.loadAll();
+        for (const DbRow& r : t->rows()) {
+            out << r.uid << '\t' << r.name;
+            if (t->columnCount() > 2) out << '\t' << r.desc;
+            out << '\n';
+        }
+        return 0;
+    }
+    err << "vantrix-cli db: unknown command '" << args[0] << "'\n" << kUsage;
+    return 2;
+}
+
+}  // namespace vx

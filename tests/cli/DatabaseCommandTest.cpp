@@ -1,0 +1,80 @@
+#include "cli/DatabaseCommand.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/ReplayBuilder.h"
+#include "support/TempDir.h"
+
+namespace vx {
+namespace {
+
+struct DbRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class DatabaseCommandTest : public ::testing::Test {
+protected:
+    test::TempDir home;
+
+    DbRun db(std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--home", home.path().string()});
+        std::ostringstream out, err;
+        const int status = RunDatabaseCommand(args, out, err, [](const std::string&) { return std::nullopt; });
+        return {status, out.str(), err.str()};
+    }
+};
+
+TEST_F(DatabaseCommandTest, AddDumpAndLookUp) {
+    EXPECT_EQ(db({"add", "--game", "ZH", "--type", "UID", "--uid", "0A1B2C3D", "--name", "Alpha"}).out, "1\n");
+    EXPECT_EQ(db({"add", "--game", "ZH", "--type", "UID", "--uid", "0A1B2C3D", "--name", "Alf"}).out, "1\n");
+    EXPECT_EQ(db({"add", "--game", "ZH", "--type", "UID", "--uid", "0A1B9999", "--name", "ALPHA"}).out, "0\n");
+    EXPECT_EQ(db({"add", "--game", "ZH", "--type", "SPEC", "--uid", "0A1B2C3D", "--name", "Alpha",
+                  "--desc", "smurf"}).out, "1\n");
+    EXPECT_EQ(db({"dump", "--game", "ZH", "--type", "UID"}).out, "0A1B2C3D\tAlpha\n \tAlf\n");
+    EXPECT_EQ(db({"dump", "--game", "ZH", "--type", "SPEC"}).out, "0A1B2C3D\tAlpha\tsmurf\n");
+    const DbRun lookup = db({"lookup", "--game", "ZH", "0a1b2c3d"});
+    ASSERT_EQ(lookup.status, 0) << lookup.err;
+    const auto j = nlohmann::json::parse(lookup.out);
+    EXPECT_EQ(j["UID"], "Alpha\r\nAlf\r\n@@\r\n");
+    EXPECT_EQ(j["MH"], "");
+    EXPECT_EQ(j["SPEC"], "Alpha\r\n@@\r\n");
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "Databases/ZH/UID_backup.xml"));
+}
+
+TEST_F(DatabaseCommandTest, ImportScanAndOptimise) {
+    home.write("mh.txt", "Cheater\t0A000001\nAgain\n");
+    EXPECT_EQ(db({"import", "--game", "CCG", (home.path() / "mh.txt").string()}).out, "2\n");
+    // The import goes through the add rule: "a" is already known on this network.
+    home.write("uid.xml", "<UID><ID1>0A1B0001<Plr1>A</Plr1></ID1><ID2>0A1B0002<Plr1>B</Plr1><Plr2>a</Plr2></ID2></UID>");
+    EXPECT_EQ(db({"import", "--game", "CCG", (home.path() / "uid.xml").string()}).out, "2\n");
+    // A database written elsewhere can hold such duplicates; the optimiser removes them.
+    home.write("Databases/CCG/UID.xml",
+               "<UID><ID1>0A1B0001<Plr1>A</Plr1></ID1><ID2>0A1B0002<Plr1>B</Plr1><Plr2>a</Plr2></ID2></UID>");
+    EXPECT_EQ(db({"optimise"}).out, "Removed 1 aliases\n");
+    EXPECT_EQ(db({"dump", "--game", "CCG", "--type", "UID"}).out, "0A1B0001\tA\n0A1B0002\tB\n");
+    home.write("replays/x.rep", test::SageReplayBuilder(test::SageMagic::Generals).zeroHour(false).build());
+    EXPECT_EQ(db({"scan", (home.path() / "replays").string()}).out, "Done (processed 2 files)\n");
+    EXPECT_NE(db({"dump", "--game", "CCG", "--type", "UID"}).out.find("Alpha"), std::string::npos);
+}
+
+TEST_F(DatabaseCommandTest, Errors) {
+    EXPECT_EQ(db({"add", "--game", "NOPE", "--type", "UID", "--uid", "1", "--name", "x"}).status, 2);
+    EXPECT_EQ(db({"add", "--game", "CoH", "--type", "UID", "--uid", "1", "--name", "x"}).status, 2);
+    EXPECT_EQ(db({"add", "--game", "ZH", "--type", "XX", "--uid", "1", "--name", "x"}).status, 2);
+    EXPECT_EQ(db({"add", "--game", "ZH", "--type", "UID"}).status, 2);
+    EXPECT_EQ(db({"import", "--game", "ZH", (home.path() / "none.xml").string()}).status, 2);
+    home.write("odd.xml", "<PLAYERS/>");
+    const DbRun odd = db({"import", "--game", "ZH", (home.path() / "odd.xml").string()});
+    EXPECT_EQ(odd.status, 1);
+    EXPECT_NE(odd.err.find("Unable to determine database type. Skipping..."), std::string::npos);
+    EXPECT_EQ(db({"frobnicate"}).status, 2);
+    EXPECT_EQ(db({"lookup", "--game", "ZH", "--max", "x", "0A"}).status, 2);
+}
+
+}  // namespace
+}  // namespace vx

@@ -27,7 +27,7 @@ using test::SageSlot;
 
 std::string sampleHead() {
     SageReplayBuilder b(SageMagic::Generals);
-    b.slots({SageSlot::human("Nimbus", 2, -1, 0), SageSlot::human("Halyard", -1, 7, 0),
+    b.withSlots({SageSlot::human("Nimbus", 2, -1, 0), SageSlot::human("Halyard", -1, 7, 0),
              SageSlot::human("Marlin", 4, 12, 1), SageSlot::computer('H', 5, -1, 1),
              SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty()});
     return b.build().substr(0, 1600);

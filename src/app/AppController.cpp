@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "app/AppServices.h"
+#include "app/DatabaseController.h"
+#include "app/QtDatabaseUi.h"
 #include "app/MainWindow.h"
 #include "app/UserMessages.h"
 #include "core/TextFile.h"
@@ -39,10 +41,17 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_startupTimer->setSingleShot(true);
     m_startupTimer->setInterval(kStartupDelayMs);
     connect(m_startupTimer, &QTimer::timeout, this, &AppController::startupTimerFired);
+    m_databaseUi = std::make_unique<QtDatabaseUi>(window, services.messages);
+    services.databases->setUi(m_databaseUi.get());
+    m_databases = new DatabaseController(services, window);
     connect(&window, &MainWindow::firstShown, this, &AppController::formShow);
     window.setCloseQuery([this] { return closeQuery(); });
     if (services.switches.debug) debugStep(QStringLiteral("entering debug mode"));
     debugStep(QStringLiteral("end of main window create procedure"));
+}
+
+AppController::~AppController() {
+    m_services.databases->setUi(nullptr);
 }
 
 void AppController::debugStep(const QString& text) {
@@ -134,17 +143,17 @@ void AppController::firstRunWork() {
 void AppController::startupTimerFired() {
     m_startupTimer->stop();
     AppServices& s = m_services;
-    if (s.loadDatabases) {
-        s.loadDatabases([this](const std::string& text) {
-            m_window.statusPanel(kStatusMessagePanel)->setText(qs(text));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    }
+    s.databases->newVersionStart = s.state.newVersionStart;
+    m_window.showWaitPanel(QStringLiteral("Loading Databases..."));
+    m_databases->loadAll();
+    m_window.hideWaitPanel();
     s.state.databasesLoaded = true;
+    s.databases->setLoaded(true);
     m_window.statusPanel(kStatusMessagePanel)->clear();
     m_window.statusPanel(6)->clear();
     m_window.setFileListEnabled(true);
     emit databasesLoaded();
+    m_databases->offerShippedDatabases();
 }
 
 bool AppController::closeQuery() {
@@ -159,6 +168,8 @@ bool AppController::closeQuery() {
             }
         }
     }
+    s.databases->newVersionStart = s.state.newVersionStart;
+    s.databases->saveAll();
     QCoreApplication::processEvents();
     m_window.storeLayout();
     s.prefs.lastDir = m_window.browserFolder().toStdString();

@@ -3,12 +3,16 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QTimer;
 
 namespace vx {
 
 struct AppServices;
+class DatabaseController;
 class MainWindow;
+class QtDatabaseUi;
 
 // The start-up and shutdown order of the main program: what happens when the
 // main window is shown for the first time, the start-up timer that loads the
@@ -18,6 +22,7 @@ class AppController final : public QObject {
 
 public:
     AppController(AppServices& services, MainWindow& window);
+    ~AppController() override;
 
     // Shows a start-up step's message box in debug mode ("/debug").
     void debugStep(const QString& text);
@@ -34,6 +39,7 @@ public:
     bool closeQuery();
 
     QTimer* startupTimer() const { return m_startupTimer; }
+    DatabaseController& databases() { return *m_databases; }
 
 signals:
     // The databases finished loading.
@@ -45,6 +51,8 @@ private:
     AppServices& m_services;
     MainWindow& m_window;
     QTimer* m_startupTimer;  // Timer1
+    std::unique_ptr<QtDatabaseUi> m_databaseUi;
+    DatabaseController* m_databases;
 };
 
 }  // namespace vx

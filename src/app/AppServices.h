@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "databases/PlayerDatabases.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
@@ -22,10 +23,6 @@ struct RunState {
     bool newVersionStart = false;
     bool settingsLoaded = false;
 };
-
-// Loads the player databases on the start-up timer; progress gets a text for
-// each database. The default loads nothing.
-using DatabaseLoader = std::function<void(const std::function<void(const std::string&)>& progress)>;
 
 // What the main program is made of, created once in main() (or by a test) and
 // handed to the windows. Owns the catalogue, the current replay, the store.
@@ -49,7 +46,7 @@ struct AppServices {
     std::vector<std::string> forbiddenClans;
     int savedCounter = 0;
 
-    DatabaseLoader loadDatabases;
+    std::unique_ptr<PlayerDatabases> databases;
     UserMessages* messages = nullptr;
 
     std::string file(const std::string& name) const { return programFolder + name; }

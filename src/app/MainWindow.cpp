@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -63,6 +64,7 @@ MainWindow::MainWindow(AppServices& services) : m_services(services) {
     m_idleTimer->setInterval(kIdleMs);
     connect(m_idleTimer, &QTimer::timeout, this, &MainWindow::idleTimeout);
 
+    buildMenus();
     buildToolBar();
     buildRegions();
     buildStatusBar();
@@ -74,6 +76,25 @@ MainWindow::MainWindow(AppServices& services) : m_services(services) {
 MainWindow::~MainWindow() {
     m_services.replay.idleTimer = nullptr;
     saveGridColumns();
+}
+
+void MainWindow::buildMenus() {
+    m_databasesMenu = menuBar()->addMenu(QStringLiteral("Databases"));
+    m_databasesMenu->setObjectName(QStringLiteral("DatabasesMenu"));
+    struct Item {
+        const char* text;
+        const char* name;
+        bool enabled;
+    };
+    // The web update and sharing come with their own windows.
+    for (const Item& item : {Item{"Update from file...", "DbUpdateFromFile", true},
+                             Item{"Update from folder...", "DbUpdateFromFolder", true},
+                             Item{"Update MH Databases (web)", "DbUpdateWeb", false},
+                             Item{"Optimize", "DbOptimize", true}, Item{"Share", "DbShare", false}}) {
+        QAction* a = m_databasesMenu->addAction(QString::fromLatin1(item.text));
+        a->setObjectName(QString::fromLatin1(item.name));
+        a->setEnabled(item.enabled);
+    }
 }
 
 void MainWindow::buildToolBar() {

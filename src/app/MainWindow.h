@@ -78,6 +78,7 @@ public:
     // The player grid's column widths in [Grid].
     void saveGridColumns();
 
+    QMenu* databasesMenu() const { return m_databasesMenu; }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
     void updateTrayToolTip();
@@ -96,6 +97,7 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void buildTray();
+    void buildMenus();
     void restoreFromTray();
 
     AppServices& m_services;
@@ -119,6 +121,7 @@ private:
     QTimer* m_idleTimer = nullptr;    // timer 3
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
+    QMenu* m_databasesMenu = nullptr;
 };
 
 }  // namespace vx

@@ -21,4 +21,18 @@ bool MessageBoxes::question(const QString& text) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+UserMessages::Answer MessageBoxes::askYesNoCancel(const QString& text, bool warningIcon) {
+    QMessageBox box(warningIcon ? QMessageBox::Warning : QMessageBox::Information,
+                    QStringLiteral("Vantrix"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 }  // namespace vx

@@ -16,6 +16,9 @@ public:
     virtual void error(const QString& text) = 0;
     // A yes/no question; true for yes.
     virtual bool question(const QString& text) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // A question with Yes, No and Cancel, with a warning or an information icon.
+    virtual Answer askYesNoCancel(const QString& text, bool warningIcon) = 0;
 };
 
 // The real message boxes, parented to a window.
@@ -28,6 +31,7 @@ public:
     void warning(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    Answer askYesNoCancel(const QString& text, bool warningIcon) override;
 
 private:
     QWidget* m_parent;

@@ -66,8 +66,12 @@ public:
     // The UID lookup of the player panel.
     std::array<UidMatches, kDbTypeCount> lookup(const std::string& uid, int game, int maxStatic) const;
 
+    // Set while a job works on the tables from another thread: replays read
+    // meanwhile leave the tables alone.
+    bool busy = false;
+
     // PlayerDatabaseHook: what the replay readers use.
-    bool databasesLoaded() const override { return m_loaded; }
+    bool databasesLoaded() const override { return m_loaded && !busy; }
     void add(const ReplaySummary& rec, int slot, int game, DatabaseType type,
              const std::optional<std::string>& description) override;
     bool isOnList(ReplaySummary& rec, int slot, DatabaseType type) override;

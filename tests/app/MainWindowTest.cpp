@@ -18,44 +18,9 @@
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"
+#include "AppTestSupport.h"
 
 namespace vx {
-
-class RecordingMessages final : public UserMessages {
-public:
-    QStringList shown;
-    void information(const QString& text) override { shown << text; }
-    void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
-    void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
-    bool question(const QString&) override { return true; }
-};
-
-// One program run in a temporary program folder, with an empty fake home.
-class ProgramRun {
-public:
-    explicit ProgramRun(const test::TempDir& home, std::vector<std::string> args = {},
-                        std::string version = "9.8.7")
-        : m_env{{"HOME", (home.path() / "user").string()},
-                {"XDG_CONFIG_HOME", (home.path() / "user" / ".config").string()},
-                {"WINEPREFIX", (home.path() / "no-wine").string()}},
-          services(WithTrailingSeparator(home.path() / "program"), StartupSwitches::parse(args),
-                   std::move(version), [this](const std::string& n) -> std::optional<std::string> {
-                       const auto it = m_env.find(n);
-                       return it == m_env.end() ? std::nullopt
-                                                : std::optional<std::string>(it->second);
-                   }) {
-        std::filesystem::create_directories(home.path() / "program");
-        services.messages = &messages;
-        window = std::make_unique<MainWindow>(services);
-        controller = new AppController(services, *window);
-    }
-
-    std::map<std::string, std::string> m_env;
-    RecordingMessages messages;
-    AppServices services;
-    std::unique_ptr<MainWindow> window;
-    AppController* controller = nullptr;
-};
 
 class MainWindowTest : public QObject {
     Q_OBJECT

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(InfoCommandTest, JsonCarriesEverySummaryField) {
     SageReplayBuilder b(SageMagic::Generals);
-    b.slots({SageSlot::human("Alpha", 2, -1, 0), SageSlot::human("Bravo", 1, 3, 1),
+    b.withSlots({SageSlot::human("Alpha", 2, -1, 0), SageSlot::human("Bravo", 1, 3, 1),
              SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty(),
              SageSlot::empty(), SageSlot::empty()})
         .rating("R12");

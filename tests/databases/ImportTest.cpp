@@ -70,7 +70,7 @@ TEST_F(ImportTest, FolderScanReadsReplaysDepthFirstForEachDatabaseGame) {
     using test::SageSlot;
     replay.databases = db.get();
     put("replays/a.rep", SageReplayBuilder(SageMagic::Generals)
-                             .slots({SageSlot::human("Scanned", 1, 2, -1, "0A0A0A0A")})
+                             .withSlots({SageSlot::human("Scanned", 1, 2, -1, "0A0A0A0A")})
                              .build());
     put("replays/sub/b.CNC3Replay", SageReplayBuilder(SageMagic::Cnc3).build());
     put("replays/sub/notes.txt", "not a replay");

@@ -252,7 +252,7 @@ TEST_F(SageReaderTest, InvalidFiles) {
 
 TEST_F(SageReaderTest, FailedReadClearsTheRevealButKeepsFieldsAlreadySet) {
     SageReplayBuilder b(SageMagic::Generals);
-    b.slots({SageSlot::human("A", -1, -1, -1), SageSlot::human("B", 1, 2, -1)});
+    b.withSlots({SageSlot::human("A", -1, -1, -1), SageSlot::human("B", 1, 2, -1)});
     ASSERT_FALSE(read(b));
     ASSERT_TRUE(ctx.RevealedRandom[0]);
     std::string broken = SageReplayBuilder(SageMagic::Generals).date({2030, 1, 0, 2, 3, 4, 5}).build();

@@ -19,7 +19,7 @@ protected:
 
     const PlayerSlot& readSlot(SageMagic magic, SageSlot slot, unsigned options = 0) {
         SageReplayBuilder b(magic);
-        b.slots({slot, SageSlot::empty(), SageSlot::empty(), SageSlot::empty(),
+        b.withSlots({slot, SageSlot::empty(), SageSlot::empty(), SageSlot::empty(),
                  SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty()})
             .seed(7);  // remainder 0: no draws before the reveal
         EXPECT_FALSE(test::readSage(ctx, b.build(), options));
@@ -90,7 +90,7 @@ TEST_F(SageSlotsTest, NamesAreCutToTwentyEightCharacters) {
 
 TEST_F(SageSlotsTest, ComputersAndEmptySlots) {
     SageReplayBuilder b(SageMagic::Generals);
-    b.slots({SageSlot::human("A", 0, 2, 0), SageSlot::computer('H', 1, 3, 1),
+    b.withSlots({SageSlot::human("A", 0, 2, 0), SageSlot::computer('H', 1, 3, 1),
              SageSlot::empty('O'), SageSlot::computer('E', 2, 4, 0), SageSlot::empty(),
              SageSlot::empty(), SageSlot::empty(), SageSlot::computer('M', 3, 5, 3)});
     ASSERT_FALSE(test::readSage(ctx, b.build()));
@@ -109,7 +109,7 @@ TEST_F(SageSlotsTest, ComputersAndEmptySlots) {
 TEST_F(SageSlotsTest, ComputerTeamEndsAtCommaInBfme2AndCnc3) {
     for (SageMagic magic : {SageMagic::Bfme2, SageMagic::Cnc3}) {
         SageReplayBuilder b(magic);
-        b.slots({SageSlot::human("A", 0, 7, 0), SageSlot::computer('B', 1, 7, 1),
+        b.withSlots({SageSlot::human("A", 0, 7, 0), SageSlot::computer('B', 1, 7, 1),
                  SageSlot::computer('B', 2, 8, 9), SageSlot::empty(), SageSlot::empty(),
                  SageSlot::empty(), SageSlot::empty(), SageSlot::empty()});
         ASSERT_FALSE(test::readSage(ctx, b.build()));
@@ -128,7 +128,7 @@ TEST_F(SageSlotsTest, MissingEntriesMakeTheReplayInvalid) {
 
 TEST_F(SageSlotsTest, Cnc3ObserversCommentatorsAndOnlineIds) {
     SageReplayBuilder b(SageMagic::Cnc3);
-    b.slots({SageSlot::human("Obs", -1, 2, -1), SageSlot::human("First", -1, 7, -1),
+    b.withSlots({SageSlot::human("Obs", -1, 2, -1), SageSlot::human("First", -1, 7, -1),
              SageSlot::human("post Commentator", -1, 3, -1), SageSlot::human("Second", -1, 8, -1),
              SageSlot::human("Third", -1, 6, -1), SageSlot::empty(), SageSlot::empty(),
              SageSlot::empty()})
@@ -167,7 +167,7 @@ TEST_F(SageSlotsTest, PlayersAreFiledInTheDatabases) {
     db.mapHackers = {"0A000002", "0A000003"};
     ctx.databases = &db;
     SageReplayBuilder b(SageMagic::Generals);
-    b.slots({SageSlot::human("A", 0, 2, 0, "0A000001"), SageSlot::human("B", 1, 2, 0, "A000002"),
+    b.withSlots({SageSlot::human("A", 0, 2, 0, "0A000001"), SageSlot::human("B", 1, 2, 0, "A000002"),
              SageSlot::computer('E', 2, 3, 1), SageSlot::human("Zero", 3, 3, 1, "0"),
              SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty()});
     ASSERT_FALSE(test::readSage(ctx, b.build()));
@@ -249,7 +249,7 @@ TEST_F(SageSlotsTest, RandomFactionsAndColoursAreRevealedFromTheSeed) {
         SageReplayBuilder b(c.magic);
         std::vector<SageSlot> slots = c.slots;
         while (slots.size() < 8) slots.push_back(SageSlot::empty());
-        b.slots(slots).seed(c.seed);
+        b.withSlots(slots).seed(c.seed);
         if (c.bfme2ToRotwk) b.version(u"2.01");
         ASSERT_FALSE(test::readSage(ctx, b.build())) << c.seed;
         for (std::size_t i = 0; i < c.factionColour.size(); ++i) {
@@ -270,7 +270,7 @@ TEST_F(SageSlotsTest, BattleForMiddleEarthRevealsOnlyHumanGamesWithAChosenFactio
     for (auto slots : unrevealed) {
         while (slots.size() < 8) slots.push_back(SageSlot::empty());
         SageReplayBuilder b(SageMagic::Bfme);
-        b.slots(slots).seed(14);
+        b.withSlots(slots).seed(14);
         ASSERT_FALSE(test::readSage(ctx, b.build()));
         EXPECT_EQ(ctx.summary.Players[0].Faction, -1);
         EXPECT_FALSE(ctx.RevealedRandom[0]);
@@ -280,7 +280,7 @@ TEST_F(SageSlotsTest, BattleForMiddleEarthRevealsOnlyHumanGamesWithAChosenFactio
 TEST_F(SageSlotsTest, RandomColoursNeverCollide) {
     for (std::int32_t seed = 0; seed < 200; ++seed) {
         SageReplayBuilder b(SageMagic::Generals);
-        b.slots({SageSlot::human("A", -1, 2, -1), SageSlot::human("B", -1, 3, -1),
+        b.withSlots({SageSlot::human("A", -1, 2, -1), SageSlot::human("B", -1, 3, -1),
                  SageSlot::human("C", 0, 4, -1), SageSlot::human("D", -1, 5, -1),
                  SageSlot::computer('E', 5, 6, -1), SageSlot::computer('E', -1, 7, -1),
                  SageSlot::human("F", 6, -2, -1), SageSlot::human("G", -1, 2, -1)})

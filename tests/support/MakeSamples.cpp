@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         .map("07maps/tournament desert")
         .money("10000")
         .seed(1534920373)
-        .slots(fill({SageSlot::human("Vortex", 2, 5, -1, "C0A80102"),
+        .withSlots(fill({SageSlot::human("Vortex", 2, 5, -1, "C0A80102"),
                      SageSlot::human("Kestrel", 3, 10, -1, "C0A80103")}))
         .rating("R08");
     write(dir, "ZH 1v1 Tournament Desert.rep", zh1v1.build());
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         .money("20000")
         .seed(21160562)
         .recorderSlot(1)
-        .slots(fill({SageSlot::human("Nimbus", 2, -1, 0, "1AD69000"),
+        .withSlots(fill({SageSlot::human("Nimbus", 2, -1, 0, "1AD69000"),
                      SageSlot::human("Halyard", -1, 7, 0, "1A6F5000"),
                      SageSlot::human("Marlin", 4, 12, 1, "1ADF2000"),
                      SageSlot::computer('H', 5, -1, 1)}));
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         .exeBytes(0xEA726CD1)
         .map("387maps/map mp fords of isen ii")
         .seed(232204328)
-        .slots(fill({SageSlot::human("Elendur", 1, 3, 0, "AA94501"),
+        .withSlots(fill({SageSlot::human("Elendur", 1, 3, 0, "AA94501"),
                      SageSlot::human("Grimbold", 2, 8, 1, "AA94502")}));
     write(dir, "BFME2 Fords of Isen II.bfme2replay", bfme2.build());
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     cnc3.date({2014, 2, 3, 19, 23, 38, 49})
         .mapTitle(u"Tournament Arena")
         .seed(-872810282)
-        .slots(fill({tagged, SageSlot::human("Physick", -1, 8, -1, "4232E874"),
+        .withSlots(fill({tagged, SageSlot::human("Physick", -1, 8, -1, "4232E874"),
                      SageSlot::human("Watcher", -1, 2, -1, "0")}))
         .onlinePlayers({{419226412u, u"Lewin"}, {410958777u, u"Physick"}})
         .footerFrames(8621);

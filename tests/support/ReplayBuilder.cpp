@@ -70,7 +70,7 @@ SageReplayBuilder::SageReplayBuilder(SageMagic magic) : m_magic(magic) {
     while (m_slots.size() < 8) m_slots.push_back(SageSlot::empty());
 }
 
-SageReplayBuilder& SageReplayBuilder::slots(std::vector<SageSlot> s) {
+SageReplayBuilder& SageReplayBuilder::withSlots(std::vector<SageSlot> s) {
     m_slots = std::move(s);
     while (m_slots.size() < 8) m_slots.push_back(SageSlot::empty());
     return *this;

@@ -53,7 +53,7 @@ public:
     SageReplayBuilder& quickMatch(std::string mc, std::string ms) { m_mc = std::move(mc); m_ms = std::move(ms); return *this; }
     SageReplayBuilder& money(std::string m) { m_money = std::move(m); return *this; }
     // Sets the slots; the list is filled up to eight with empty ones.
-    SageReplayBuilder& slots(std::vector<SageSlot> s);
+    SageReplayBuilder& withSlots(std::vector<SageSlot> s);
     // Replaces the whole game-setup text (without the US= entry).
     SageReplayBuilder& rawSetup(std::string text) { m_rawSetup = std::move(text); return *this; }
     // Extra "key=value" entries placed after the known ones (before S=).

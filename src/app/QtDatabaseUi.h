@@ -1,0 +1,34 @@
+#pragma once
+
+#include "databases/DatabaseUi.h"
+
+namespace vx {
+
+class MainWindow;
+class UserMessages;
+
+// What the player databases tell the user, shown by the main window. Calls
+// from a worker thread are carried out on the window's thread.
+class QtDatabaseUi final : public DatabaseUi {
+public:
+    QtDatabaseUi(MainWindow& window, UserMessages* messages) : m_window(window), m_messages(messages) {}
+
+    void messagePanel(const std::string& text) override;
+    void waitLabel(const std::string& text) override;
+    void showWait(bool shown) override;
+    void loadingGameIcon(int icon) override;
+    void error(const std::string& text) override;
+    void warning(const std::string& text) override;
+    void beep() override;
+    void keepResponsive() override;
+    bool moveToTrash(const std::string& path) override;
+
+private:
+    template <typename F>
+    void onWindowThread(F&& f);
+
+    MainWindow& m_window;
+    UserMessages* m_messages;
+};
+
+}  // namespace vx

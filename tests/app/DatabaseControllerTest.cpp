@@ -1,0 +1,125 @@
+// The player databases inside the main program, driven offscreen.
+#include <QLabel>
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "app/DatabaseController.h"
+#include "support/ReplayBuilder.h"
+
+namespace vx {
+
+// Not a first start: the first start of a version unticks database games
+// whose replay folders it cannot find.
+void notFirstStart(const test::TempDir& home, const std::string& more = {}) {
+    test::TempDir::writeTo(home.path() / "program/Options.ini", "[Statistics]\nINIVersion=9.8.7\n" + more);
+}
+
+class DatabaseControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startupLoadsAndShutdownSavesWithABackup();
+    void importAsksForTheGame();
+    void optimiseRunsOnAWorker();
+    void shippedDatabases();
+    void reloadAsksAboutNextTime();
+};
+
+void DatabaseControllerTest::startupLoadsAndShutdownSavesWithABackup() {
+    test::TempDir home;
+    notFirstStart(home);
+    const auto uid = home.path() / "program/Databases/ZH/UID.xml";
+    test::TempDir::writeTo(uid, "<UID><ID1>0A000001<Plr1>Alpha</Plr1></ID1></UID>");
+    {
+        ProgramRun run(home);
+        run.window->show();
+        QTRY_VERIFY(run.services.state.databasesLoaded);
+        QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
+        QCOMPARE(run.services.databases->addPlayer("Beta", "0B000001", kZH, DbType::Uid, kNoColour), 1);
+        QVERIFY(run.window->close());
+    }
+    QVERIFY(test::readFile(uid).find("Beta") != std::string::npos);
+    QVERIFY(test::readFile(uid.parent_path() / "UID_backup.xml").find("Alpha") != std::string::npos);
+}
+
+void DatabaseControllerTest::importAsksForTheGame() {
+    test::TempDir home;
+    notFirstStart(home);
+    ProgramRun run(home, {"/nosplash"});
+    run.window->show();
+    QTRY_VERIFY(run.services.state.databasesLoaded);
+    const auto file = home.write("import.xml", "<MH><ID1>0A000001<Plr1>Hacker</Plr1></ID1></MH>");
+    run.messages.answers = {UserMessages::Answer::No, UserMessages::Answer::Yes};
+    run.controller->databases().importFile(QString::fromStdString(file.string()));
+    QVERIFY(run.messages.shown.contains(QStringLiteral("ask: Is this is ZH database?")));
+    QVERIFY(run.messages.shown.contains(QStringLiteral("ask: Is this is CCG database?")));
+    QCOMPARE(run.services.databases->table(kCCG, DbType::MapHacker)->rowCount(), std::size_t{1});
+    QCOMPARE(run.window->statusMessage(), QStringLiteral("Done (Added: 1)"));
+    run.messages.answers = {UserMessages::Answer::Cancel};
+    run.controller->databases().importFile(QString::fromStdString(file.string()));
+    QCOMPARE(run.services.databases->table(kZH, DbType::MapHacker)->rowCount(), std::size_t{0});
+    run.window->close();
+}
+
+void DatabaseControllerTest::optimiseRunsOnAWorker() {
+    test::TempDir home;
+    notFirstStart(home);
+    test::TempDir::writeTo(home.path() / "program/Databases/ZH/UID.xml",
+                           "<UID><ID1>0A1B0001<Plr1>A</Plr1></ID1><ID2>0A1B0002<Plr1>a</Plr1></ID2></UID>");
+    ProgramRun run(home);
+    run.window->show();
+    QTRY_VERIFY(run.services.state.databasesLoaded);
+    run.controller->databases().optimise();
+    QCOMPARE(run.window->statusMessage(), QStringLiteral("Removed 1 aliases"));
+    QVERIFY(!run.controller->databases().busy());
+    QVERIFY(!run.services.databases->busy);
+    run.window->close();
+}
+
+void DatabaseControllerTest::shippedDatabases() {
+    test::TempDir home;
+    notFirstStart(home);
+    test::TempDir::writeTo(home.path() / "program/new_Databases/ZH/UID.xml",
+                           "<UID><ID1>0A000009<Plr1>Shipped</Plr1></ID1></UID>");
+    {
+        // No databases yet: the shipped ones are moved into place and loaded.
+        ProgramRun first(home);
+        first.window->show();
+        QTRY_VERIFY(first.services.state.databasesLoaded);
+        QTRY_COMPARE(first.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
+        QVERIFY(!std::filesystem::exists(home.path() / "program/new_Databases"));
+        first.window->close();
+    }
+    test::TempDir::writeTo(home.path() / "program/new_Databases/ZH/UID.xml",
+                           "<UID><ID1>0A00000A<Plr1>Newer</Plr1></ID1></UID>");
+    ProgramRun later(home);
+    later.messages.answers = {UserMessages::Answer::Yes};
+    later.window->show();
+    QTRY_VERIFY(later.services.state.databasesLoaded);
+    QTRY_COMPARE(later.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{2});
+    QVERIFY(later.messages.shown.first().startsWith(
+        QStringLiteral("ask: This program version comes with new databases.")));
+    later.window->close();
+}
+
+void DatabaseControllerTest::reloadAsksAboutNextTime() {
+    test::TempDir home;
+    notFirstStart(home, "[Global]\nZH_DatabaseInUse=0\n");
+    test::TempDir::writeTo(home.path() / "program/Databases/ZH/UID.xml",
+                           "<UID><ID1>0A000001<Plr1>Alpha</Plr1></ID1></UID>");
+    ProgramRun run(home);
+    run.window->show();
+    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QVERIFY(run.services.databases->showsDisabledNotice(kZH));
+    run.controller->databases().reloadCurrentGame(kZH);
+    QVERIFY(run.messages.shown.contains(
+        QStringLiteral("question: Whould you like to load this database next time?")));
+    QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
+    QVERIFY(run.services.prefs.databaseInUse[kZH]);
+    run.window->close();
+}
+
+}  // namespace vx
+
+QTEST_MAIN(vx::DatabaseControllerTest)
+#include "DatabaseControllerTest.moc"

@@ -40,9 +40,11 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	mkdir -p build/fuzz/corpus-dispatcher
+	mkdir -p build/fuzz/corpus-dispatcher build/fuzz/corpus-xml
 	build/fuzz/fuzz/fuzz_dispatcher -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
-	  build/fuzz/corpus-dispatcher fuzz/seeds
+	  build/fuzz/corpus-dispatcher fuzz/seeds fuzz/regressions
+	build/fuzz/fuzz/fuzz_database_xml -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+	  build/fuzz/corpus-xml fuzz/seeds-xml
 
 # Rewrites data/samples/ with the replay builder.
 samples: build

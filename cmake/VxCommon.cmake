@@ -3,6 +3,11 @@ add_library(vx_common_config INTERFACE)
 target_compile_features(vx_common_config INTERFACE cxx_std_20)
 target_compile_options(vx_common_config INTERFACE
   $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>)
+# GCC 12 reports -Wrestrict for ordinary std::string concatenation at -O2 and
+# above (GCC bug 105329); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(vx_common_config INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(vx_common_config INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT

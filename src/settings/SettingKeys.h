@@ -5,7 +5,7 @@
 
 namespace vx {
 
-class GameClass;
+struct GameClass;
 
 // One key of the settings store with its type and the value it has when missing.
 template <typename T>

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Games, OtherCorpusTest,
                          ::testing::Values("SUPCOM", "ROL", "CoH", "DoW"));
 
 // Forged Alliance replays are a different game: not read as Supreme Commander.
-TEST(CorpusFacts, ForgedAllianceReplaysAreNotSupremeCommanderReplays) {
+TEST(ForgedAlliance, ReplaysAreNotSupremeCommanderReplays) {
     const fs::path dir = corpusDir() / "SUPCOM";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) GTEST_SKIP();
@@ -134,12 +134,22 @@ TEST(CorpusFacts, ForgedAllianceReplaysAreNotSupremeCommanderReplays) {
 }
 
 // A few files checked field by field against what their headers hold.
-TEST(CorpusFacts, ZeroHourTwoVersusTwo) {
-    const fs::path file = corpusDir() / "ZH" / "tsh_2v2_nic_bomd2mas.rep";
-    if (!fs::exists(file)) GTEST_SKIP();
-    const GameCatalogue games;
-    ReplayContext ctx(games);
-    ASSERT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+class CorpusFacts : public ::testing::Test {
+protected:
+    GameCatalogue games;
+    ReplayContext ctx{games};
+
+    // Reads one corpus file; false (and the test skips) when it is absent.
+    bool read(const std::string& relative) {
+        const fs::path file = corpusDir() / relative;
+        if (!fs::exists(file)) return false;
+        EXPECT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+        return true;
+    }
+};
+
+TEST_F(CorpusFacts, ZeroHourTwoVersusTwo) {
+    if (!read("ZH/tsh_2v2_nic_bomd2mas.rep")) GTEST_SKIP();
     const ReplaySummary& rec = ctx.summary;
     EXPECT_EQ(rec.Date, "4/27/2025");
     EXPECT_EQ(rec.Time, "2:41");
@@ -160,12 +170,8 @@ TEST(CorpusFacts, ZeroHourTwoVersusTwo) {
     EXPECT_TRUE(ctx.RevealedRandom[1]);
 }
 
-TEST(CorpusFacts, Cnc3WithObserversAndCommentator) {
-    const fs::path file = corpusDir() / "CNC3" / "tw19_replay13_gamereplays.cnc3replay";
-    if (!fs::exists(file)) GTEST_SKIP();
-    const GameCatalogue games;
-    ReplayContext ctx(games);
-    ASSERT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+TEST_F(CorpusFacts, Cnc3WithObserversAndCommentator) {
+    if (!read("CNC3/tw19_replay13_gamereplays.cnc3replay")) GTEST_SKIP();
     const ReplaySummary& rec = ctx.summary;
     EXPECT_EQ(rec.MapTitle, "Riverside Rumble");
     EXPECT_EQ(rec.Map, "CNC3\\map_mp_2_simon");
@@ -181,12 +187,8 @@ TEST(CorpusFacts, Cnc3WithObserversAndCommentator) {
     EXPECT_EQ(rec.GameType, "1v1");
 }
 
-TEST(CorpusFacts, RiseOfTheWitchKingWithAShortMapName) {
-    const fs::path file = corpusDir() / "ROTWK" / "pysage_2v3_vs_brutalai.BfME2Replay";
-    if (!fs::exists(file)) GTEST_SKIP();
-    const GameCatalogue games;
-    ReplayContext ctx(games);
-    ASSERT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+TEST_F(CorpusFacts, RiseOfTheWitchKingWithAShortMapName) {
+    if (!read("ROTWK/pysage_2v3_vs_brutalai.BfME2Replay")) GTEST_SKIP();
     const ReplaySummary& rec = ctx.summary;
     EXPECT_EQ(rec.Game, kROTWK);
     EXPECT_EQ(rec.Map, "ROTWK\\khand");

@@ -45,6 +45,8 @@ struct AppServices {
     std::vector<std::string> allowedClans;
     std::vector<std::string> forbiddenClans;
     int savedCounter = 0;
+    // Dates are written month/day/year once a replay's date has been read so.
+    bool monthDayYearDates = false;
 
     std::unique_ptr<PlayerDatabases> databases;
     UserMessages* messages = nullptr;

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,6 +27,9 @@
 
 #include "app/AppServices.h"
 #include "app/IconFactory.h"
+#include "app/InfoPanel.h"
+#include "app/PlayerPanel.h"
+#include "app/ReplayBrowser.h"
 #include "app/UserMessages.h"
 #include "app/WaitPanel.h"
 
@@ -41,10 +45,6 @@ constexpr int kStatusClearMs = 5000;
 constexpr int kIdleMs = 300000;
 constexpr int kPlayerRows = 8;
 
-// Replay files the file list shows.
-const QStringList kReplayFilters = {QStringLiteral("*.rep"), QStringLiteral("*.CNC3Replay"),
-                                    QStringLiteral("*.bfme2replay"), QStringLiteral("*.rec"),
-                                    QStringLiteral("*.SupremeCommanderReplay")};
 
 }  // namespace
 
@@ -107,119 +107,81 @@ void MainWindow::buildToolBar() {
         a->setObjectName(QStringLiteral("Tool") + QString::fromLatin1(name).remove(QLatin1Char('.')));
         a->setEnabled(false);
     }
-    tools->addSeparator();
-    // One replay-folder shortcut per game, in catalogue order.
-    for (int i = 0; i < GameCatalogue::size(); ++i) {
-        const GameClass& g = m_services.games[i];
-        auto* b = new QToolButton(tools);
-        b->setObjectName(QStringLiteral("RepFolder") + qs(g.Code));
-        b->setIcon(icons::game(qs(g.Code), icons::gameColour(i)));
-        b->setToolTip(qs(g.Title));
-        b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, i] {
-            const std::string& folder = m_services.prefs.repPath[static_cast<std::size_t>(i)];
-            if (!folder.empty()) {
-                setBrowserFolder(qs(m_services.system.paths()
-                                        .nativePath(m_services.system.paths().expandEnvironment(folder))
-                                        .string()));
-            }
-        });
-        tools->addWidget(b);
-    }
 }
 
 void MainWindow::buildRegions() {
     m_outer = new QSplitter(Qt::Horizontal, this);
     m_outer->setObjectName(QStringLiteral("OuterSplit"));
 
-    m_infoPanel = new QWidget(m_outer);
-    m_infoPanel->setObjectName(QStringLiteral("InformationPanel"));
-    auto* info = new QVBoxLayout(m_infoPanel);
-    for (const char* group : {"Map Info", "Patch", "Other", "Links"}) {
-        auto* box = new QGroupBox(QString::fromLatin1(group), m_infoPanel);
-        box->setObjectName(QStringLiteral("Group") + QString::fromLatin1(group).remove(QLatin1Char(' ')));
-        box->setLayout(new QVBoxLayout);
-        info->addWidget(box);
+    m_info = new InfoPanel(m_outer);
+    // One replay-folder shortcut per game, in catalogue order.
+    for (int i = 0; i < GameCatalogue::size(); ++i) {
+        const GameClass& g = m_services.games[i];
+        m_shortcuts[static_cast<std::size_t>(i)] = m_info->addShortcut(
+            icons::game(qs(g.Code), icons::gameColour(i)), qs(g.Title), QStringLiteral("RepFolder") + qs(g.Code));
     }
-    info->addStretch();
 
     m_centre = new QSplitter(Qt::Vertical, m_outer);
     m_centre->setObjectName(QStringLiteral("CentreSplit"));
-    m_grid = new QTableWidget(kPlayerRows, keys::kGridColumns, m_centre);
+    // Rows 1 to 8 show the slots; a ninth row stays empty and unselectable.
+    m_grid = new QTableWidget(kPlayerRows + 1, keys::kGridColumns, m_centre);
     m_grid->setObjectName(QStringLiteral("PlayerGrid"));
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setMouseTracking(true);
+    m_grid->setIconSize(QSize(20, 18));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Player"), QStringLiteral("Name"),
+                                       QStringLiteral("Faction"), QStringLiteral("Color"),
+                                       QStringLiteral("Team"), QStringLiteral("UID"),
+                                       QStringLiteral("DB")});
     for (int c = 0; c < keys::kGridColumns; ++c) {
         m_grid->setColumnWidth(c, m_services.settings.get(keys::gridColumn(c)));
     }
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Name"),
-                                       QStringLiteral("Faction"), QStringLiteral("Colour"),
-                                       QStringLiteral("Team"), QStringLiteral("UID"),
-                                       QStringLiteral("DB")});
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int r = 0; r <= kPlayerRows; ++r) m_grid->setRowHeight(r, 20);
+    m_gridMenu = new QMenu(m_grid);
+    m_gridMenu->setObjectName(QStringLiteral("GridMenu"));
 
-    auto* browserArea = new QWidget(m_centre);
-    browserArea->setObjectName(QStringLiteral("BrowserArea"));
-    auto* browserLayout = new QVBoxLayout(browserArea);
-    browserLayout->setContentsMargins(0, 0, 0, 0);
-    m_pathBox = new QLineEdit(browserArea);
-    m_pathBox->setObjectName(QStringLiteral("PathBox"));
-    connect(m_pathBox, &QLineEdit::returnPressed, this, [this] { setBrowserFolder(m_pathBox->text()); });
-    browserLayout->addWidget(m_pathBox);
-    m_browser = new QSplitter(Qt::Horizontal, browserArea);
-    m_browser->setObjectName(QStringLiteral("BrowserSplit"));
-    m_folderModel = new QFileSystemModel(this);
-    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folderModel->setRootPath(QDir::rootPath());
-    m_tree = new QTreeView(m_browser);
-    m_tree->setObjectName(QStringLiteral("FolderTree"));
-    m_tree->setModel(m_folderModel);
-    for (int c = 1; c < m_folderModel->columnCount(); ++c) m_tree->hideColumn(c);
-    m_tree->setHeaderHidden(true);
-    connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        setBrowserFolder(m_folderModel->filePath(index));
-    });
-    auto* listArea = new QWidget(m_browser);
-    auto* listLayout = new QVBoxLayout(listArea);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    auto* ingame = new QLabel(QStringLiteral("Ingame File Name: "), listArea);
-    ingame->setObjectName(QStringLiteral("IngameFileName"));
-    listLayout->addWidget(ingame);
-    m_fileModel = new QFileSystemModel(this);
-    m_fileModel->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_fileModel->setNameFilters(kReplayFilters);
-    m_fileModel->setNameFilterDisables(false);
-    m_files = new QListView(listArea);
-    m_files->setObjectName(QStringLiteral("FileList"));
-    m_files->setModel(m_fileModel);
-    m_files->setViewMode(QListView::ListMode);
-    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_files->setEnabled(false);  // until the databases are loaded
-    listLayout->addWidget(m_files);
-    browserLayout->addWidget(m_browser);
+    m_browser = new ReplayBrowser(m_services.messages, m_centre);
 
-    m_playerPanel = new QWidget(m_outer);
-    m_playerPanel->setObjectName(QStringLiteral("PlayerPanel"));
-    auto* playerLayout = new QVBoxLayout(m_playerPanel);
-    auto* pages = new QToolBox(m_playerPanel);
-    pages->setObjectName(QStringLiteral("PlayerPanelPages"));
-    pages->addItem(new QWidget(pages), QStringLiteral("UID (static)"));
-    pages->setCurrentIndex(0);
-    playerLayout->addWidget(pages);
+    m_playerPanel = new PlayerPanel(m_outer);
 
     m_outer->setStretchFactor(1, 1);
+    m_outer->setSizes({185, 600, 109});
     setCentralWidget(m_outer);
 }
 
 void MainWindow::buildStatusBar() {
-    static constexpr int kWidths[kStatusPanels] = {120, 200, 90, 70, 260, 30, 30, 30, 90};
+    static constexpr int kWidths[kStatusPanels] = {100, 188, 124, 130, 0, 20, 20, 20, 20};
     for (int i = 0; i < kStatusPanels; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setMinimumWidth(kWidths[i]);
+        if (kWidths[i] > 0) label->setMinimumWidth(kWidths[i]);
         statusBar()->addWidget(label, i == kStatusMessagePanel ? 1 : 0);
         m_panels[static_cast<std::size_t>(i)] = label;
+        if (i == 3) {
+            // "Rate it" sits next to the rating panel.
+            m_rate = new QToolButton(this);
+            m_rate->setObjectName(QStringLiteral("RateIt"));
+            m_rate->setText(QStringLiteral("Rate it"));
+            m_rate->setPopupMode(QToolButton::InstantPopup);
+            m_rateMenu = new QMenu(m_rate);
+            m_rateMenu->setObjectName(QStringLiteral("RateMenu"));
+            auto* group = new QActionGroup(m_rateMenu);
+            for (int n = 1; n <= 10; ++n) {
+                QAction* a = m_rateMenu->addAction(QString::number(n));
+                a->setCheckable(true);
+                a->setData(n);
+                group->addAction(a);
+            }
+            m_rate->setMenu(m_rateMenu);
+            statusBar()->addWidget(m_rate);
+        }
     }
+    m_panels[3]->setText(QStringLiteral("Rate:"));
 }
 
 void MainWindow::buildTray() {
@@ -310,9 +272,9 @@ void MainWindow::idleTimeout() {
 
 void MainWindow::applyLayout() {
     const ProgramSettings& p = m_services.prefs;
-    m_infoPanel->setVisible(!p.leftPanelClosed);
+    m_info->setVisible(!p.leftPanelClosed);
     m_grid->setVisible(!p.topPanelClosed);
-    m_tree->setVisible(!p.bottomPanelClosed);
+    m_browser->tree()->setVisible(!p.bottomPanelClosed);
     m_playerPanel->setVisible(!p.rightPanelClosed);
     QList<int> outer = m_outer->sizes();
     if (!p.leftPanelClosed) outer[0] = std::max(0, p.leftPanelWidth);
@@ -320,43 +282,36 @@ void MainWindow::applyLayout() {
     m_outer->setSizes(outer);
     if (!p.bottomPanelClosed) {
         const int percent = std::clamp(p.bottomPanelPercent, 0, 100);
-        const int total = std::max(100, m_browser->width());
-        m_browser->setSizes({total * percent / 100, total - total * percent / 100});
+        const int total = std::max(100, m_browser->splitter()->width());
+        m_browser->splitter()->setSizes({total * percent / 100, total - total * percent / 100});
     }
 }
 
 void MainWindow::storeLayout() {
     ProgramSettings& p = m_services.prefs;
-    p.leftPanelClosed = m_infoPanel->isHidden();
+    p.leftPanelClosed = m_info->isHidden();
     p.topPanelClosed = m_grid->isHidden();
-    p.bottomPanelClosed = m_tree->isHidden();
+    p.bottomPanelClosed = m_browser->tree()->isHidden();
     p.rightPanelClosed = m_playerPanel->isHidden();
     const QList<int> outer = m_outer->sizes();
     p.leftPanelWidth = p.leftPanelClosed ? 185 : outer.value(0, 185);
     if (!p.rightPanelClosed) p.rightPanelWidth = outer.value(2, p.rightPanelWidth);
-    const QList<int> browser = m_browser->sizes();
+    const QList<int> browser = m_browser->splitter()->sizes();
     const int total = browser.value(0) + browser.value(1);
     p.bottomPanelPercent =
         p.bottomPanelClosed || total <= 0 ? 48 : browser.value(0) * 100 / total;
 }
 
 void MainWindow::setBrowserFolder(const QString& folder) {
-    const QString target = folder.isEmpty() ? QDir::homePath() : folder;
-    const QModelIndex index = m_folderModel->index(target);
-    if (index.isValid()) {
-        m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
-    }
-    m_pathBox->setText(QDir::toNativeSeparators(target));
-    m_files->setRootIndex(m_fileModel->setRootPath(target));
+    m_browser->setFolder(folder);
 }
 
 QString MainWindow::browserFolder() const {
-    return m_fileModel->rootPath();
+    return m_browser->folder();
 }
 
 void MainWindow::setFileListEnabled(bool enabled) {
-    m_files->setEnabled(enabled);
+    m_browser->setListEnabled(enabled);
 }
 
 void MainWindow::restorePlacement() {

@@ -14,16 +14,15 @@ class QSystemTrayIcon;
 class QTableWidget;
 class QTimer;
 class QToolButton;
-class QTreeView;
-class QListView;
-class QLineEdit;
-class QFileSystemModel;
 class QAction;
 class QMenu;
 
 namespace vx {
 
 struct AppServices;
+class InfoPanel;
+class PlayerPanel;
+class ReplayBrowser;
 class WaitPanel;
 
 inline constexpr int kStatusPanels = 9;
@@ -79,6 +78,14 @@ public:
     void saveGridColumns();
 
     QMenu* databasesMenu() const { return m_databasesMenu; }
+    InfoPanel* infoPanel() const { return m_info; }
+    QTableWidget* playerGrid() const { return m_grid; }
+    PlayerPanel* playerPanel() const { return m_playerPanel; }
+    ReplayBrowser* browser() const { return m_browser; }
+    QToolButton* rateButton() const { return m_rate; }
+    QMenu* rateMenu() const { return m_rateMenu; }
+    QMenu* gridMenu() const { return m_gridMenu; }
+    QToolButton* shortcut(int game) const { return m_shortcuts.at(static_cast<std::size_t>(game)); }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
     void updateTrayToolTip();
@@ -106,15 +113,14 @@ private:
 
     QSplitter* m_outer = nullptr;    // information panel | centre | player panel
     QSplitter* m_centre = nullptr;   // player grid / browser
-    QSplitter* m_browser = nullptr;  // folder tree | file list
-    QWidget* m_infoPanel = nullptr;
-    QWidget* m_playerPanel = nullptr;
+    InfoPanel* m_info = nullptr;
+    PlayerPanel* m_playerPanel = nullptr;
     QTableWidget* m_grid = nullptr;
-    QTreeView* m_tree = nullptr;
-    QListView* m_files = nullptr;
-    QLineEdit* m_pathBox = nullptr;
-    QFileSystemModel* m_folderModel = nullptr;
-    QFileSystemModel* m_fileModel = nullptr;
+    ReplayBrowser* m_browser = nullptr;
+    QToolButton* m_rate = nullptr;
+    QMenu* m_rateMenu = nullptr;
+    QMenu* m_gridMenu = nullptr;
+    std::array<QToolButton*, 10> m_shortcuts{};
     std::array<QLabel*, kStatusPanels> m_panels{};
     WaitPanel* m_wait = nullptr;
     QTimer* m_statusTimer = nullptr;  // timer 2

@@ -1,5 +1,6 @@
 #include "app/UserMessages.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace vx {
@@ -33,6 +34,13 @@ UserMessages::Answer MessageBoxes::askYesNoCancel(const QString& text, bool warn
         default:
             return Answer::Cancel;
     }
+}
+
+std::optional<QString> MessageBoxes::askText(const QString& title, const QString& prompt) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return text;
 }
 
 }  // namespace vx

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace vx {
@@ -19,6 +21,8 @@ public:
     enum class Answer { Yes, No, Cancel };
     // A question with Yes, No and Cancel, with a warning or an information icon.
     virtual Answer askYesNoCancel(const QString& text, bool warningIcon) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& prompt) = 0;
 };
 
 // The real message boxes, parented to a window.
@@ -32,6 +36,7 @@ public:
     void error(const QString& text) override;
     bool question(const QString& text) override;
     Answer askYesNoCancel(const QString& text, bool warningIcon) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt) override;
 
 private:
     QWidget* m_parent;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 
 #include "app/AppController.h"
@@ -30,7 +31,12 @@ public:
         shown << QStringLiteral("ask: ") + text;
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
+    std::optional<QString> askText(const QString& title, const QString& prompt) override {
+        shown << QStringLiteral("input: ") + title + QStringLiteral(" / ") + prompt;
+        return texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.takeFirst());
+    }
     QList<Answer> answers;
+    QList<QString> texts;
 };
 
 // One program run in a temporary program folder, with an empty fake home.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QMovie;
+class QToolButton;
+
+namespace vx {
+
+// The information panel on the left: "Map Info" (caption and the three map
+// pictures, one shown at a time), "Patch" (version and build lines), "Other"
+// (game mode and settings lines, the replay folder shortcuts) and "Links".
+class InfoPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InfoPanel(QWidget* parent = nullptr);
+
+    enum class Picture { None, Still, Animated, NoPreview };
+
+    void setMapCaption(const QString& text);
+    QString mapCaption() const;
+    // Shows a still picture, scaled to the area keeping its aspect ratio or
+    // centred at its own size.
+    void showStill(const QString& file, bool centred);
+    void showAnimated(const QString& file, bool centred);
+    void showNoPreview();
+    void hidePictures();
+    Picture picture() const { return m_picture; }
+
+    void setVersionLine(const QString& text);
+    void setBuildLine(const QString& text);
+    void setGameModeLine(const QString& text);
+    void setSettingsLine(const QString& text);
+    QString versionLine() const;
+    QString buildLine() const;
+    QString gameModeLine() const;
+    QString settingsLine() const;
+    void setPatchOpen(bool open);
+    bool patchOpen() const;
+
+    // Adds one replay folder shortcut (in catalogue order).
+    QToolButton* addShortcut(const QIcon& icon, const QString& hint, const QString& name);
+
+private:
+    QLabel* m_caption;
+    QLabel* m_still;
+    QLabel* m_animated;
+    QLabel* m_noPreview;
+    QMovie* m_movie = nullptr;
+    QGroupBox* m_patch;
+    QLabel* m_version;
+    QLabel* m_build;
+    QLabel* m_mode;
+    QLabel* m_settings;
+    QWidget* m_shortcuts;
+    int m_shortcutCount = 0;
+    Picture m_picture = Picture::None;
+};
+
+}  // namespace vx

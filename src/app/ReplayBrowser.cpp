@@ -1,0 +1,229 @@
+#include "app/ReplayBrowser.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/UserMessages.h"
+
+namespace vx {
+
+namespace {
+
+const QStringList kReplayFilters = {QStringLiteral("*.rep"), QStringLiteral("*.bfme2replay"),
+                                    QStringLiteral("*.rec"), QStringLiteral("*.SupremeCommanderReplay"),
+                                    QStringLiteral("*.CNC3Replay")};
+
+}  // namespace
+
+ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
+    : QWidget(parent), m_messages(messages) {
+    setObjectName(QStringLiteral("BrowserArea"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(QStringLiteral("PathBox"));
+    connect(m_path, &QLineEdit::returnPressed, this, [this] { setFolder(m_path->text()); });
+    layout->addWidget(m_path);
+
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setObjectName(QStringLiteral("BrowserSplit"));
+    m_folders = new QFileSystemModel(this);
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setRootPath(QDir::rootPath());
+    m_tree = new QTreeView(m_split);
+    m_tree->setObjectName(QStringLiteral("FolderTree"));
+    m_tree->setModel(m_folders);
+    for (int c = 1; c < m_folders->columnCount(); ++c) m_tree->hideColumn(c);
+    m_tree->setHeaderHidden(true);
+    m_tree->setDragDropMode(QAbstractItemView::DropOnly);
+    connect(m_tree, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { setFolder(m_folders->filePath(index)); });
+
+    auto* listArea = new QWidget(m_split);
+    auto* listLayout = new QVBoxLayout(listArea);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_ingame = new QLabel(QStringLiteral("Ingame File Name: "), listArea);
+    m_ingame->setObjectName(QStringLiteral("IngameFileName"));
+    listLayout->addWidget(m_ingame);
+
+    m_files = new QFileSystemModel(this);
+    m_files->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_files->setNameFilters(kReplayFilters);
+    m_files->setNameFilterDisables(false);
+    m_files->setReadOnly(false);  // drag and drop moves files like a file manager
+    m_views = new QStackedWidget(listArea);
+    m_list = new QListView(m_views);
+    m_list->setObjectName(QStringLiteral("FileList"));
+    m_report = new QTreeView(m_views);
+    m_report->setObjectName(QStringLiteral("FileReport"));
+    m_report->setRootIsDecorated(false);
+    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(m_list),
+                                 static_cast<QAbstractItemView*>(m_report)}) {
+        v->setModel(m_files);
+        v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        v->setDragDropMode(QAbstractItemView::DragDrop);
+        v->setDefaultDropAction(Qt::MoveAction);
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        v->viewport()->installEventFilter(this);
+        connect(v, &QWidget::customContextMenuRequested, this, &ReplayBrowser::showListMenu);
+        connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (m_files->isDir(index)) setFolder(m_files->filePath(index));
+        });
+    }
+    m_report->setSelectionModel(m_list->selectionModel());
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ReplayBrowser::onSelectionChanged);
+    m_views->addWidget(m_list);
+    m_views->addWidget(m_report);
+    listLayout->addWidget(m_views);
+    layout->addWidget(m_split);
+    setStyle(Style::List);
+}
+
+QAbstractItemView* ReplayBrowser::currentList() const {
+    return m_style == Style::Report ? static_cast<QAbstractItemView*>(m_report) : m_list;
+}
+
+void ReplayBrowser::setFolder(const QString& folder) {
+    const QString target = folder.isEmpty() ? QDir::homePath() : QDir::cleanPath(folder);
+    const QModelIndex index = m_folders->index(target);
+    if (index.isValid()) {
+        m_tree->setCurrentIndex(index);
+        m_tree->scrollTo(index);
+    }
+    m_path->setText(QDir::toNativeSeparators(target));
+    const QModelIndex root = m_files->setRootPath(target);
+    m_list->setRootIndex(root);
+    m_report->setRootIndex(root);
+    emit folderChanged(target);
+}
+
+QString ReplayBrowser::folder() const {
+    return m_files->rootPath();
+}
+
+void ReplayBrowser::setIngameFileName(const QString& text) {
+    m_ingame->setText(text);
+}
+
+QString ReplayBrowser::ingameFileName() const {
+    return m_ingame->text();
+}
+
+void ReplayBrowser::setStyle(Style style) {
+    m_style = style;
+    switch (style) {
+        case Style::Report:
+            m_views->setCurrentWidget(m_report);
+            return;
+        case Style::List:
+            m_list->setViewMode(QListView::ListMode);
+            m_list->setFlow(QListView::TopToBottom);
+            m_list->setWrapping(true);
+            m_list->setIconSize(QSize(16, 16));
+            break;
+        case Style::Icon:
+            m_list->setViewMode(QListView::IconMode);
+            m_list->setIconSize(QSize(32, 32));
+            break;
+        case Style::SmallIcon:
+            m_list->setViewMode(QListView::IconMode);
+            m_list->setIconSize(QSize(16, 16));
+            break;
+    }
+    m_list->setResizeMode(QListView::Adjust);
+    m_views->setCurrentWidget(m_list);
+}
+
+void ReplayBrowser::setListEnabled(bool enabled) {
+    m_views->setEnabled(enabled);
+}
+
+QStringList ReplayBrowser::selectedPaths() const {
+    QStringList out;
+    for (const QModelIndex& i : m_list->selectionModel()->selectedIndexes()) {
+        if (i.column() == 0) out << m_files->filePath(i);
+    }
+    return out;
+}
+
+void ReplayBrowser::selectPath(const QString& path) {
+    const QModelIndex index = m_files->index(path);
+    if (!index.isValid()) return;
+    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->setCurrentIndex(index);
+}
+
+void ReplayBrowser::onSelectionChanged() {
+    const QStringList paths = selectedPaths();
+    if (paths.size() != 1) return;
+    emit singleItemSelected(paths.front(), QFileInfo(paths.front()).isDir());
+}
+
+bool ReplayBrowser::createFolder(const QString& name) {
+    QDir dir(folder());
+    if (dir.exists(name)) {
+        if (m_messages != nullptr) m_messages->error(QStringLiteral("Such folder already exists"));
+        return false;
+    }
+    if (!dir.mkdir(name)) {
+        if (m_messages != nullptr) m_messages->error(QStringLiteral("Can't create such folder!"));
+        return false;
+    }
+    return true;
+}
+
+void ReplayBrowser::showListMenu(const QPoint& at) {
+    QMenu menu(this);
+    QMenu* styles = menu.addMenu(QStringLiteral("View Style"));
+    auto* group = new QActionGroup(&menu);
+    struct Choice {
+        const char* text;
+        Style style;
+    };
+    for (const Choice& c : {Choice{"Report", Style::Report}, Choice{"List", Style::List},
+                            Choice{"Icon", Style::Icon}, Choice{"Small Icon", Style::SmallIcon}}) {
+        QAction* a = styles->addAction(QString::fromLatin1(c.text));
+        a->setCheckable(true);
+        a->setChecked(m_style == c.style);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, s = c.style] { setStyle(s); });
+    }
+    menu.addAction(QStringLiteral("New Folder..."), this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, QStringLiteral("Create New Folder"),
+                                                   QStringLiteral("Folder Name:"), QLineEdit::Normal,
+                                                   QString(), &ok);
+        if (ok && !name.trimmed().isEmpty()) createFolder(name);
+    });
+    menu.exec(currentList()->viewport()->mapToGlobal(at));
+}
+
+bool ReplayBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel &&
+        (watched == m_list->viewport() || watched == m_report->viewport())) {
+        // The wheel scrolls the list sideways; the report style ignores it.
+        if (m_style != Style::Report) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            QScrollBar* bar = m_list->horizontalScrollBar();
+            bar->setValue(bar->value() - wheel->angleDelta().y());
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vx

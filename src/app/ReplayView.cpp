@@ -1,0 +1,553 @@
+#include "app/ReplayView.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppServices.h"
+#include "app/IconFactory.h"
+#include "app/InfoPanel.h"
+#include "app/MainWindow.h"
+#include "app/PlayerPanel.h"
+#include "app/ReplayBrowser.h"
+#include "app/UserMessages.h"
+#include "databases/PlayerPanelModel.h"
+#include "databases/UidAddress.h"
+#include "platform/FileBusy.h"
+#include "platform/qt/SoundPlayer.h"
+#include "replays/MapPreview.h"
+#include "replays/ReadOptions.h"
+#include "replays/ReplayDispatcher.h"
+#include "replays/ReplayFolderDiscovery.h"
+#include "replays/SummaryLabels.h"
+#include "replays/SummaryText.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QColor fromBgr(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// The file size as the file manager writes it: kilobytes, rounded up.
+QString sizeText(qint64 bytes) {
+    const qint64 kb = (bytes + 1023) / 1024;
+    return QLocale(QLocale::English).toString(kb) + QStringLiteral(" KB");
+}
+
+constexpr int kSlotRows = 8;
+constexpr int kBalloonMs = 5000;
+
+}  // namespace
+
+ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::SoundPlayer* sounds)
+    : QObject(&window),
+      m_services(services),
+      m_window(window),
+      m_sounds(sounds),
+      m_patches(services.file("mods.ini")) {
+    services.replay.view = this;
+    setIconSet(0);
+
+    QMenu* menu = window.gridMenu();
+    m_addSpecial = menu->addAction(QStringLiteral("Add Selected PLayer To Special List..."), this,
+                                   &ReplayView::addSelectedToSpecialList);
+    m_copyName = menu->addAction(QStringLiteral("Copy Name"), this, [this] {
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 1);
+        if (it != nullptr && !it->text().isEmpty()) QGuiApplication::clipboard()->setText(it->text());
+    });
+    m_copyName->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    m_copyUid = menu->addAction(QStringLiteral("Copy UID"), this, [this] {
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 5);
+        if (it != nullptr) QGuiApplication::clipboard()->setText(it->text());
+    });
+    m_copyIp = menu->addAction(QStringLiteral("Copy IP address"), this, [this] {
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 5);
+        if (it != nullptr && !it->text().isEmpty()) {
+            QGuiApplication::clipboard()->setText(qs(UidToDottedAddress(it->text().toStdString())));
+        }
+    });
+    m_copyIp->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    m_copyIp->setVisible(services.switches.dominos);
+    menu->addSeparator();
+    // The whois lookups come with the Database window.
+    m_whois = menu->addAction(QStringLiteral("Whois"));
+    m_customWhois = menu->addAction(QStringLiteral("Apply Whois to another IP or UID..."));
+    m_whois->setEnabled(false);
+    m_customWhois->setEnabled(false);
+    for (QAction* a : menu->actions()) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window.playerGrid()->addActions({m_copyName, m_copyIp});
+
+    QTableWidget* grid = window.playerGrid();
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint& at) { m_window.gridMenu()->popup(grid->viewport()->mapToGlobal(at)); });
+    connect(grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previous, int) {
+                if (row == kSlotRows) {
+                    // The ninth row can never be selected.
+                    updateForRow(row);
+                    QSignalBlocker block(m_window.playerGrid());
+                    m_window.playerGrid()->setCurrentCell(std::max(previous, 0), 0);
+                    return;
+                }
+                Q_UNUSED(previous);
+                rowChanged(row);
+            });
+    grid->viewport()->installEventFilter(this);
+
+    connect(window.browser(), &ReplayBrowser::singleItemSelected, this, &ReplayView::selectItem);
+    connect(window.rateMenu(), &QMenu::triggered, this, [this](QAction* a) { rate(a->data().toInt()); });
+    window.rateButton()->installEventFilter(this);
+    connect(window.playerPanel(), &PlayerPanel::itemClicked, this, [this](const QString& name, int type) {
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 5);
+        emit locateName(name, type, it != nullptr ? it->text() : QString());
+    });
+    for (int i = 0; i < kGameCount; ++i) {
+        connect(window.shortcut(i), &QToolButton::clicked, this, [this, i] { openReplayFolder(i); });
+    }
+    updateMenu(0);
+}
+
+ReplayView::~ReplayView() {
+    m_services.replay.view = nullptr;
+}
+
+void ReplayView::setIconSet(int game) {
+    m_icons = icons::factionIconSet(m_services.games[game], game);
+}
+
+void ReplayView::showStatusMessage(const std::string& text) {
+    m_window.showStatusMessage(qs(text));
+}
+
+void ReplayView::showError(const std::string& text) {
+    if (m_services.messages != nullptr) m_services.messages->error(qs(text));
+}
+
+QString ReplayView::selectedFile() const {
+    const QStringList paths = m_window.browser()->selectedPaths();
+    return paths.size() == 1 ? paths.front() : QString();
+}
+
+void ReplayView::selectItem(const QString& path, bool isFolder) {
+    m_window.rateButton()->setEnabled(true);
+    if (isFolder) {
+        emptyForFolder();
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        ReadReplay(m_services.replay, path.toStdString(), true, kBuildGameType);
+    }
+    updateMenu(m_currentRow);
+}
+
+void ReplayView::clearReplayView() {
+    InfoPanel* info = m_window.infoPanel();
+    info->setMapCaption(QString());
+    info->setVersionLine(QString());
+    info->setBuildLine(QString());
+    for (int p : {0, 1, 2, 8}) m_window.statusPanel(p)->clear();
+    info->setSettingsLine(QStringLiteral("Starting Cash:") + QStringLiteral(" $0"));
+    m_window.statusPanel(3)->setText(QStringLiteral("Rate: 0"));
+    m_window.statusPanel(6)->clear();
+    info->hidePictures();
+    // Nothing is shown now: the next replay's map must be looked up again
+    // even when it is the one shown before.
+    m_lastMapKey.clear();
+    for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
+    QTableWidget* grid = m_window.playerGrid();
+    for (int r = 0; r < kSlotRows; ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, nullptr);
+    }
+}
+
+void ReplayView::showReplay(const std::string& path) {
+    AppServices& s = m_services;
+    ReplaySummary& rec = s.replay.summary;
+    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const GameClass& game = s.games[gameIndex];
+    InfoPanel* info = m_window.infoPanel();
+    QStatusBar* status = m_window.statusBar();
+    status->setUpdatesEnabled(false);
+
+    if (m_sounds != nullptr) m_sounds->stop();
+
+    info->setBuildLine(qs(rec.BuildDate));
+    assignLimited(rec.Version, VersionLabel(rec, rec.Version), limits::kVersion);
+    std::string label;
+    if (rec.ExeId.empty()) {
+        info->setVersionLine(qs(rec.Version));
+    } else {
+        label = m_patches.label(game.Code, rec.ExeId);
+        info->setVersionLine(label.empty() ? qs(rec.Version) : qs(rec.Version + " (" + label + ")"));
+    }
+
+    m_backgroundAll = (s.replay.RevealMarker && game.has(kRandomReveal)) ||
+                      (!label.empty() && gameIndex == kBFME2);
+    m_window.playerGrid()->setProperty("backgroundBehindAllCells", m_backgroundAll);
+
+    m_window.playerPanel()->setSections(EmptyPlayerPanel());
+
+    info->setSettingsLine(qs(rec.SettingsText));
+    m_window.statusPanel(3)->setText(qs(summary_text::RatingText(rec.Rating)));
+    for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rec.Rating);
+    m_window.statusPanel(6)->setPixmap(icons::game(qs(game.Code), icons::gameColour(gameIndex)).pixmap(16, 16));
+
+    if (gameIndex != m_lastGame) {
+        const QString header = game.has(kPlayerId) ? qs(game.IdCaption) : QStringLiteral("UID");
+        m_window.playerGrid()->setHorizontalHeaderItem(5, new QTableWidgetItem(header));
+        m_copyUid->setText(QStringLiteral("Copy ") + header);
+        setIconSet(gameIndex);
+        m_lastGame = gameIndex;
+    }
+
+    info->setPatchOpen(!game.has(kNoPatch));
+
+    rec.FileName = summary_text::ShortFileName(rec.FileName);
+    m_window.browser()->setIngameFileName(QStringLiteral("Ingame File Name:  ") + qs(rec.FileName));
+
+    const fs::path file(path);
+    const std::string folder = file.parent_path().string() + "/";
+    m_live = !game.LastReplayName.empty() && folder == s.prefs.repPath[static_cast<std::size_t>(gameIndex)] &&
+             file.filename().string() == game.LastReplayName + game.Extension && platform::IsFileBusy(file);
+
+    buildSlots();
+    buildMap();
+
+    const QString selected = selectedFile();
+    if (selected.isEmpty()) {
+        m_window.statusPanel(0)->clear();
+    } else {
+        m_window.statusPanel(0)->setText(QStringLiteral("File Size:") + QStringLiteral(" ") +
+                                         sizeText(QFileInfo(selected).size()));
+    }
+    m_window.statusPanel(8)->setText(qs(rec.GameType));
+
+    info->setGameModeLine(qs(summary_text::GameModeLine(rec, game)));
+
+    const QDate today = QDate::currentDate();
+    if (const auto line = summary_text::DateLine(rec, game, {today.year(), today.month(), today.day()})) {
+        m_window.statusPanel(1)->setText(qs(*line));
+    } else {
+        m_window.statusPanel(1)->clear();
+    }
+    if (summary_text::ParseMonthDayYear(rec.Date)) s.monthDayYearDates = true;
+    if (const auto line = summary_text::LengthLine(rec, game)) {
+        m_window.statusPanel(2)->setText(qs(*line));
+    } else {
+        m_window.statusPanel(2)->clear();
+    }
+
+    status->setUpdatesEnabled(true);
+    updateForRow(m_currentRow);
+}
+
+void ReplayView::buildSlots() {
+    AppServices& s = m_services;
+    ReplaySummary& rec = s.replay.summary;
+    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const GameClass& game = s.games[gameIndex];
+    const GameClass& first = s.games[0];
+    QTableWidget* grid = m_window.playerGrid();
+    const std::size_t half = game.has(kRandomReveal) ? m_icons.size() / 2 : 0;
+    auto icon = [&](int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < m_icons.size()
+                   ? QIcon(m_icons[static_cast<std::size_t>(index)])
+                   : QIcon();
+    };
+
+    for (int i = 1; i <= kSlotRows; ++i) {
+        PlayerSlot& slot = rec.Players[static_cast<std::size_t>(i - 1)];
+        const int row = i - 1;
+        const bool recorder = rec.RecorderSlot != kUnknownRecorder && i == rec.RecorderSlot + 1;
+        const QBrush background = recorder ? QBrush(QColor(233, 233, 233)) : QBrush();
+        std::array<QString, 7> text;
+        QIcon factionIcon;
+        QIcon stateIcon;
+        QColor ink;
+        if (slot.Kind == 'H' || slot.Kind == 'C') {
+            const bool human = slot.Kind == 'H';
+            text[0] = human ? QStringLiteral("Human") : QStringLiteral("Computer");
+            text[1] = human ? qs(slot.Name) : qs(summary_text::ComputerName(slot, game));
+            // A running game shows no factions at all.
+            if (m_live) slot.Faction = -1;
+            if (slot.Faction == -2) {
+                factionIcon = icon(game.ObserverImage);
+            } else {
+                int index = slot.Faction + 1;
+                if (half > 0 && s.replay.RevealedRandom[static_cast<std::size_t>(i - 1)] && !m_live) {
+                    index += static_cast<int>(half);
+                }
+                factionIcon = icon(index);
+            }
+            text[2] = qs(game.factionName(slot.Faction));
+            if (game.has(kColoursKnown)) {
+                text[3] = qs(game.colourName(slot.Colour));
+                if (const auto c = game.colourIndex(slot.Colour)) ink = fromBgr(game.ColourValues[*c]);
+            } else {
+                text[3] = qs(first.ColourNames[0]);
+                ink = fromBgr(first.ColourValues[0]);
+            }
+            text[4] = qs(summary_text::TeamName(slot.Team));
+            text[5] = human ? qs(slot.Uid) : QString();
+            if (human) {
+                if (slot.MapHacker) {
+                    stateIcon = icon(game.MapHackerImage);
+                    if (s.prefs.mhInRepSndEnabled && m_sounds) m_sounds->play(qs(s.prefs.mhInRepSnd));
+                } else if (slot.Special) {
+                    stateIcon = icon(game.SpecialImage);
+                    if (s.prefs.playerInSpecListSnd && m_sounds) m_sounds->play(qs(s.prefs.specSnd));
+                } else {
+                    stateIcon = icon(game.PlayerImage);
+                }
+            }
+        }
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(text[static_cast<std::size_t>(c)]);
+            item->setBackground(background);
+            if (ink.isValid()) item->setForeground(ink);
+            if (c == 2 && !factionIcon.isNull()) item->setIcon(factionIcon);
+            if (c == 6 && !stateIcon.isNull()) item->setIcon(stateIcon);
+            grid->setItem(row, c, item);
+        }
+    }
+}
+
+void ReplayView::buildMap() {
+    AppServices& s = m_services;
+    ReplaySummary& rec = s.replay.summary;
+    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const GameClass& game = s.games[gameIndex];
+    InfoPanel* info = m_window.infoPanel();
+    if (qs(rec.Map).toUpper() == m_lastMapKey) return;
+
+    const fs::path maps = fs::path(s.programFolder) / "maps";
+    std::error_code ec;
+    fs::create_directories(maps / (gameIndex == kCCG ? std::string("ZH") : game.Code), ec);
+    info->setMapCaption(qs(MapCaption(rec, s.games)));
+    const bool centred = game.has(kCentredMap);
+    if (const auto preview = FindMapPreview(maps, rec.Map)) {
+        const QString file = qs(preview->file.string());
+        if (preview->kind == PreviewKind::Animated) {
+            info->showAnimated(file, centred);
+        } else if (preview->extension == ".gif" || preview->extension == ".jpg" ||
+                   preview->extension == ".png" || preview->extension == ".bmp") {
+            info->showStill(file, centred);
+        } else {
+            info->showStill(QString(), centred);
+        }
+        m_lastMapKey = qs(rec.Map).toUpper();
+    } else {
+        info->showNoPreview();
+        m_lastMapKey = QStringLiteral("No MAP Preview");
+    }
+}
+
+void ReplayView::emptyForFolder() {
+    for (int p : {0, 1, 2, 8}) m_window.statusPanel(p)->clear();
+    InfoPanel* info = m_window.infoPanel();
+    info->setVersionLine(QString());
+    info->setBuildLine(QString());
+    info->setGameModeLine(QString());
+    info->setSettingsLine(QString());
+    m_window.browser()->setIngameFileName(QString());
+    m_window.playerPanel()->setSections(EmptyPlayerPanel());
+    m_window.statusPanel(3)->setText(qs(summary_text::RatingText(0)));
+    m_window.statusPanel(6)->clear();
+    for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
+    QTableWidget* grid = m_window.playerGrid();
+    for (int r = 0; r < kSlotRows; ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, nullptr);
+    }
+    info->hidePictures();
+    info->setMapCaption(QStringLiteral("No MAP For Folder"));
+    m_lastMapKey = QStringLiteral("No MAP For Folder");
+    updateMenu(m_currentRow);
+}
+
+void ReplayView::rowChanged(int row) {
+    if (m_services.replay.idleTimer != nullptr) m_services.replay.idleTimer->restartIdleTimerIfRunning();
+    m_currentRow = row;
+    updateForRow(row);
+    setSelectionColour(row);
+}
+
+void ReplayView::setSelectionColour(int row) {
+    const ReplaySummary& rec = m_services.replay.summary;
+    const GameClass& game = m_services.games[rec.Game < kGameCount ? rec.Game : 0];
+    QColor ink;
+    if (game.has(kColoursKnown)) {
+        const PlayerSlot* slot = row >= 0 && row < kSlotRows ? &rec.Players[static_cast<std::size_t>(row)] : nullptr;
+        if (slot != nullptr && slot->Kind != 'X') {
+            if (const auto c = game.colourIndex(slot->Colour)) ink = fromBgr(game.ColourValues[*c]);
+        } else if (game.ColourBase > 0) {
+            ink = fromBgr(game.ColourValues[static_cast<std::size_t>(game.ColourBase - 1)]);
+        }
+    } else {
+        ink = fromBgr(m_services.games[0].ColourValues[0]);
+    }
+    if (!ink.isValid()) return;
+    QPalette pal = m_window.playerGrid()->palette();
+    pal.setColor(QPalette::HighlightedText, ink);
+    m_window.playerGrid()->setPalette(pal);
+}
+
+void ReplayView::updateForRow(int row) {
+    updateMenu(row);
+    updatePlayerPanel(row);
+}
+
+void ReplayView::updateMenu(int row) {
+    const ReplaySummary& rec = m_services.replay.summary;
+    const GameClass& game = m_services.games[rec.Game < kGameCount ? rec.Game : 0];
+    const QTableWidgetItem* uidItem = row < kSlotRows ? m_window.playerGrid()->item(row, 5) : nullptr;
+    const bool hasUid = uidItem != nullptr && !uidItem->text().isEmpty();
+    const bool human = row >= 0 && row < kSlotRows && m_window.playerGrid()->item(row, 0) != nullptr &&
+                       rec.Players[static_cast<std::size_t>(row)].Kind == 'H';
+    m_copyUid->setEnabled(hasUid);
+    m_addSpecial->setEnabled(hasUid);
+    m_copyName->setEnabled(human);
+    m_copyIp->setEnabled(hasUid && !game.has(kPlayerId));
+}
+
+void ReplayView::updatePlayerPanel(int row) {
+    AppServices& s = m_services;
+    const ReplaySummary& rec = s.replay.summary;
+    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    PlayerPanel* panel = m_window.playerPanel();
+    panel->setNoticeShown(s.databases->showsDisabledNotice(gameIndex));
+    panel->setSections(EmptyPlayerPanel());
+    const QTableWidgetItem* uidItem = row >= 0 && row < kSlotRows ? m_window.playerGrid()->item(row, 5) : nullptr;
+    if (uidItem == nullptr || uidItem->text().isEmpty()) return;
+    if (!s.games[gameIndex].has(kKeepsPlayerDatabases) || !s.databases->inUse(gameIndex)) return;
+    const auto matches = s.databases->lookup(uidItem->text().toStdString(), gameIndex, s.prefs.maxStaticUid);
+    std::array<std::string, kDbTypeCount> texts;
+    for (std::size_t t = 0; t < texts.size(); ++t) texts[t] = matches[t].displayText();
+    panel->setSections(BuildPlayerPanel(texts));
+}
+
+std::pair<QString, QString> ReplayView::balloonFor(int row, int column) const {
+    const ReplaySummary& rec = m_services.replay.summary;
+    if (row < 0 || row >= kSlotRows) return {};
+    const QTableWidgetItem* name = m_window.playerGrid()->item(row, 1);
+    if (name == nullptr || name->text().isEmpty()) return {};
+    const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(row)];
+    const QString info = QStringLiteral("Information");
+    if (column == 0 && rec.RecorderSlot != kUnknownRecorder && row == rec.RecorderSlot) {
+        return {info, QStringLiteral("This player saved this replay file")};
+    }
+    if (column != 6) return {};
+    if (slot.MapHacker) return {info, QStringLiteral("Player is Map Hacker! (by UID)")};
+    if (slot.Special) {
+        QString reason;
+        const DatabaseTable* spec = m_services.databases->table(rec.Game, DbType::Special);
+        if (spec != nullptr && slot.SpecRow >= 0 && static_cast<std::size_t>(slot.SpecRow) < spec->rowCount()) {
+            reason = qs(spec->row(static_cast<std::size_t>(slot.SpecRow)).desc);
+        }
+        return {QStringLiteral("Player is in Special List!"), QStringLiteral("Reason:\r\n  ") + reason};
+    }
+    return {info, QStringLiteral("Nothing suspicious here")};
+}
+
+bool ReplayView::eventFilter(QObject* watched, QEvent* event) {
+    QTableWidget* grid = m_window.playerGrid();
+    if (watched == grid->viewport()) {
+        if (event->type() == QEvent::ToolTip) return true;  // the grid's own hints are off
+        if (event->type() == QEvent::Leave) QToolTip::hideText();
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const int row = grid->rowAt(pos.y());
+            const int column = grid->columnAt(pos.x());
+            if (row != m_balloonRow && pos != m_balloonMouse) {
+                const auto [title, text] = balloonFor(row, column);
+                if (!text.isEmpty()) {
+                    m_balloonRow = row;
+                    m_balloonMouse = pos;
+                    QToolTip::showText(grid->viewport()->mapToGlobal(pos), QStringLiteral("<b>") + title +
+                                       QStringLiteral("</b><br>") + text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")),
+                                       grid, QRect(), kBalloonMs);
+                }
+            }
+        }
+    }
+    if (watched == m_window.rateButton() && event->type() == QEvent::Enter) {
+        if (m_window.browser()->selectedPaths().isEmpty()) m_window.rateButton()->setEnabled(false);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ReplayView::rate(int rating) {
+    const QString file = selectedFile();
+    if (file.isEmpty() || rating < 1 || rating > 10) return;
+    char marker[4];
+    std::snprintf(marker, sizeof marker, "R%02d", rating);
+    std::ofstream out(file.toStdString(), std::ios::binary | std::ios::app);
+    if (out) out.write(marker, 3);
+    out.flush();
+    if (!out) {
+        showError(std::strerror(errno != 0 ? errno : EIO));
+        return;
+    }
+    m_services.replay.summary.Rating = static_cast<std::uint8_t>(rating);
+    m_window.statusPanel(3)->setText(qs(summary_text::RatingText(rating)));
+    for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rating);
+}
+
+void ReplayView::openReplayFolder(int game) {
+    AppServices& s = m_services;
+    std::string folder = QString::fromStdString(s.prefs.repPath[static_cast<std::size_t>(game)]).trimmed().toStdString();
+    if (folder.empty()) {
+        DiscoverReplayFolders(s.games, game, s.system.registry(), s.system.paths());
+        const fs::path local =
+            s.system.paths().nativePath(s.system.paths().expandEnvironment(s.games[game].ReplayFolder));
+        std::error_code ec;
+        if (s.games[game].ReplayFolder.empty() || !fs::is_directory(local, ec)) return;
+        folder = local.string();
+        s.prefs.repPath[static_cast<std::size_t>(game)] = folder;
+    }
+    m_window.setBrowserFolder(qs(folder));
+}
+
+void ReplayView::addSelectedToSpecialList() {
+    QTableWidget* grid = m_window.playerGrid();
+    const QTableWidgetItem* kind = grid->item(m_currentRow, 0);
+    if (kind == nullptr || kind->text().isEmpty() || m_services.messages == nullptr) return;
+    const auto reason = m_services.messages->askText(QStringLiteral("Adding PLayer To Special List"),
+                                                     QStringLiteral("Reason"));
+    if (!reason || reason->trimmed().isEmpty()) return;
+    const ReplaySummary& rec = m_services.replay.summary;
+    const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(m_currentRow)];
+    m_services.databases->addPlayer(slot.Name, slot.Uid, rec.Game, DbType::Special, kNoColour,
+                                    reason->toStdString());
+    const GameClass& game = m_services.games[rec.Game < kGameCount ? rec.Game : 0];
+    if (QTableWidgetItem* state = grid->item(m_currentRow, 6);
+        state != nullptr && static_cast<std::size_t>(game.SpecialImage) < m_icons.size()) {
+        state->setIcon(QIcon(m_icons[static_cast<std::size_t>(game.SpecialImage)]));
+    }
+}
+
+}  // namespace vx

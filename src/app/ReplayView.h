@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <QPixmap>
+
+#include "replays/PatchLabels.h"
+#include "replays/ReplayViewHook.h"
+
+class QAction;
+
+namespace vx {
+
+struct AppServices;
+class MainWindow;
+namespace platform {
+class SoundPlayer;
+}
+
+// Shows the current replay summary in the main window: the player grid, the
+// map and its preview, the version and patch, the settings and game mode
+// lines, the status bar panels, and the player panel for the selected row.
+// Also the view's commands: rating, copying, adding to the special list, the
+// replay folder shortcuts.
+class ReplayView final : public QObject, public ReplayViewHook {
+    Q_OBJECT
+
+public:
+    ReplayView(AppServices& services, MainWindow& window, platform::SoundPlayer* sounds);
+    ~ReplayView() override;
+
+    // ReplayViewHook
+    void clearReplayView() override;
+    void showReplay(const std::string& path) override;
+    void showStatusMessage(const std::string& text) override;
+    void showError(const std::string& text) override;
+
+    // One item of the file list was selected.
+    void selectItem(const QString& path, bool isFolder);
+    // The view for a folder selected in the file list.
+    void emptyForFolder();
+    // The grid's selected row changed (0-based body row).
+    void rowChanged(int row);
+    // Appends a rating to the selected replay.
+    void rate(int rating);
+    // The balloon of a grid cell: title and text (empty when none).
+    std::pair<QString, QString> balloonFor(int row, int column) const;
+    // A replay folder shortcut button.
+    void openReplayFolder(int game);
+    // "Add Selected PLayer To Special List..."
+    void addSelectedToSpecialList();
+
+    const QString& lastMapKey() const { return m_lastMapKey; }
+    int shownGame() const { return m_lastGame; }
+    bool live() const { return m_live; }
+    // Whether the grid's background picture covers every cell.
+    bool backgroundBehindAllCells() const { return m_backgroundAll; }
+
+signals:
+    // A name of the player panel was clicked: where the Database window looks.
+    void locateName(const QString& name, int type, const QString& uid);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSlots();
+    void buildMap();
+    void updateForRow(int row);
+    void updateMenu(int row);
+    void updatePlayerPanel(int row);
+    void setIconSet(int game);
+    void setSelectionColour(int row);
+    QString selectedFile() const;
+
+    AppServices& m_services;
+    MainWindow& m_window;
+    platform::SoundPlayer* m_sounds;
+    PatchLabels m_patches;
+    int m_lastGame = 0;
+    QString m_lastMapKey;
+    bool m_live = false;
+    bool m_backgroundAll = false;
+    int m_currentRow = 0;
+    int m_balloonRow = -1;
+    QPoint m_balloonMouse;
+    std::vector<QPixmap> m_icons;
+    QAction* m_addSpecial = nullptr;
+    QAction* m_copyName = nullptr;
+    QAction* m_copyUid = nullptr;
+    QAction* m_copyIp = nullptr;
+    QAction* m_whois = nullptr;
+    QAction* m_customWhois = nullptr;
+};
+
+}  // namespace vx

@@ -1,0 +1,21 @@
+#include "replays/PatchLabels.h"
+
+#include "core/IniFile.h"
+
+namespace vx {
+
+namespace {
+constexpr std::size_t kCacheSize = 31;
+}
+
+std::string PatchLabels::label(const std::string& gameCode, const std::string& exeId) {
+    for (const Entry& e : m_cache) {
+        if (e.code == gameCode && e.exeId == exeId) return e.label;
+    }
+    const std::string found = IniFile(m_file).readString(gameCode, "m" + exeId, "");
+    // Only labels that exist are remembered: an empty label is asked again.
+    if (!found.empty() && m_cache.size() < kCacheSize) m_cache.push_back({gameCode, exeId, found});
+    return found;
+}
+
+}  // namespace vx

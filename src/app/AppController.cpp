@@ -5,16 +5,20 @@
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <filesystem>
 
 #include "app/AppServices.h"
 #include "app/DatabaseController.h"
-#include "app/QtDatabaseUi.h"
 #include "app/MainWindow.h"
+#include "app/PlayerPanel.h"
+#include "app/QtDatabaseUi.h"
+#include "app/ReplayView.h"
 #include "app/UserMessages.h"
 #include "core/TextFile.h"
+#include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
 
 namespace vx {
@@ -44,6 +48,12 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_databaseUi = std::make_unique<QtDatabaseUi>(window, services.messages);
     services.databases->setUi(m_databaseUi.get());
     m_databases = new DatabaseController(services, window);
+    m_sounds = new platform::SoundPlayer(this);
+    m_view = new ReplayView(services, window, m_sounds);
+    connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
+        m_databases->reloadCurrentGame(m_services.replay.summary.Game);
+        m_view->rowChanged(m_window.playerGrid()->currentRow());
+    });
     connect(&window, &MainWindow::firstShown, this, &AppController::formShow);
     window.setCloseQuery([this] { return closeQuery(); });
     if (services.switches.debug) debugStep(QStringLiteral("entering debug mode"));

@@ -13,6 +13,10 @@ struct AppServices;
 class DatabaseController;
 class MainWindow;
 class QtDatabaseUi;
+class ReplayView;
+namespace platform {
+class SoundPlayer;
+}
 
 // The start-up and shutdown order of the main program: what happens when the
 // main window is shown for the first time, the start-up timer that loads the
@@ -40,6 +44,7 @@ public:
 
     QTimer* startupTimer() const { return m_startupTimer; }
     DatabaseController& databases() { return *m_databases; }
+    ReplayView& replayView() { return *m_view; }
 
 signals:
     // The databases finished loading.
@@ -53,6 +58,8 @@ private:
     QTimer* m_startupTimer;  // Timer1
     std::unique_ptr<QtDatabaseUi> m_databaseUi;
     DatabaseController* m_databases;
+    platform::SoundPlayer* m_sounds;
+    ReplayView* m_view;
 };
 
 }  // namespace vx

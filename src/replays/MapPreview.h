@@ -22,7 +22,8 @@ std::vector<std::string> MapNameVariants(const std::string& map);
 
 // The first preview file in the maps folder for the map key (game code,
 // backslash, name): for each variant in order, the first entry named the
-// variant plus an extension. The code folder "CCG" reads "ZH".
+// variant plus an extension, with names compared without regard to case.
+// (Generals maps already carry the "ZH" code in their key.)
 std::optional<MapPreviewFile> FindMapPreview(const std::filesystem::path& mapsFolder,
                                              const std::string& map);
 

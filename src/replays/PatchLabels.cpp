@@ -13,8 +13,9 @@ std::string PatchLabels::label(const std::string& gameCode, const std::string& e
         if (e.code == gameCode && e.exeId == exeId) return e.label;
     }
     const std::string found = IniFile(m_file).readString(gameCode, "m" + exeId, "");
-    // Only labels that exist are remembered: an empty label is asked again.
-    if (!found.empty() && m_cache.size() < kCacheSize) m_cache.push_back({gameCode, exeId, found});
+    // The file is read once per id while there is room; an id without a
+    // label is remembered too.
+    if (m_cache.size() < kCacheSize) m_cache.push_back({gameCode, exeId, found});
     return found;
 }
 

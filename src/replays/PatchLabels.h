@@ -7,8 +7,8 @@
 namespace vx {
 
 // Patch labels by executable id from "mods.ini" ([CODE] m<ExeId>=label),
-// remembered for the run: up to 31 ids; a later id is read from the file
-// each time it is asked for.
+// remembered for the run: up to 31 ids, with or without a label; a later id
+// is read from the file each time it is asked for.
 class PatchLabels final {
 public:
     explicit PatchLabels(std::filesystem::path modsIni) : m_file(std::move(modsIni)) {}

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -79,18 +78,24 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildMenus() {
-    m_databasesMenu = menuBar()->addMenu(QStringLiteral("Databases"));
+    m_databasesMenu = new QMenu(QStringLiteral("Databases"), this);
     m_databasesMenu->setObjectName(QStringLiteral("DatabasesMenu"));
     struct Item {
         const char* text;
         const char* name;
         bool enabled;
     };
-    // The web update and sharing come with their own windows.
+    // The web update and sharing come with their own windows; empty items
+    // are separators.
     for (const Item& item : {Item{"Update from file...", "DbUpdateFromFile", true},
                              Item{"Update from folder...", "DbUpdateFromFolder", true},
-                             Item{"Update MH Databases (web)", "DbUpdateWeb", false},
-                             Item{"Optimize", "DbOptimize", true}, Item{"Share", "DbShare", false}}) {
+                             Item{"Update MH Databases (web)", "DbUpdateWeb", false}, Item{nullptr, nullptr, false},
+                             Item{"Optimize", "DbOptimize", true}, Item{nullptr, nullptr, false},
+                             Item{"Share", "DbShare", false}}) {
+        if (item.text == nullptr) {
+            m_databasesMenu->addSeparator();
+            continue;
+        }
         QAction* a = m_databasesMenu->addAction(QString::fromLatin1(item.text));
         a->setObjectName(QString::fromLatin1(item.name));
         a->setEnabled(item.enabled);
@@ -101,12 +106,27 @@ void MainWindow::buildToolBar() {
     auto* tools = addToolBar(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     tools->setMovable(false);
-    // The six main tools; each comes alive with the window it opens.
-    for (const char* name : {"K.O.V.T.", "Find", "Database", "Options", "Update", "About"}) {
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The main tools; each comes alive with the window it opens.
+    for (const char* name : {"Whois", "Find", "Databases", "K.O.V.T.", "Update", "Help", "Options"}) {
         QAction* a = tools->addAction(QString::fromLatin1(name));
         a->setObjectName(QStringLiteral("Tool") + QString::fromLatin1(name).remove(QLatin1Char('.')));
         a->setEnabled(false);
+        if (QLatin1String(name) == QLatin1String("Databases")) {
+            // Its drop-down menu works before the Database window exists.
+            a->setEnabled(true);
+            a->setMenu(m_databasesMenu);
+            if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(a))) {
+                button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
     }
+    auto* spacer = new QWidget(tools);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tools->addWidget(spacer);
+    QAction* close = tools->addAction(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("ToolClose"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::buildRegions() {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -163,8 +162,8 @@ QStringList ReplayBrowser::selectedPaths() const {
 void ReplayBrowser::selectPath(const QString& path) {
     const QModelIndex index = m_files->index(path);
     if (!index.isValid()) return;
-    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_list->setCurrentIndex(index);
+    // One selection change, as a click makes.
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void ReplayBrowser::onSelectionChanged() {
@@ -186,6 +185,12 @@ bool ReplayBrowser::createFolder(const QString& name) {
     return true;
 }
 
+void ReplayBrowser::askNewFolder() {
+    if (m_messages == nullptr) return;
+    const auto name = m_messages->askText(QStringLiteral("Create New Folder"), QStringLiteral("Folder Name:"));
+    if (name && !name->isEmpty()) createFolder(*name);
+}
+
 void ReplayBrowser::showListMenu(const QPoint& at) {
     QMenu menu(this);
     QMenu* styles = menu.addMenu(QStringLiteral("View Style"));
@@ -202,13 +207,7 @@ void ReplayBrowser::showListMenu(const QPoint& at) {
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, s = c.style] { setStyle(s); });
     }
-    menu.addAction(QStringLiteral("New Folder..."), this, [this] {
-        bool ok = false;
-        const QString name = QInputDialog::getText(this, QStringLiteral("Create New Folder"),
-                                                   QStringLiteral("Folder Name:"), QLineEdit::Normal,
-                                                   QString(), &ok);
-        if (ok && !name.trimmed().isEmpty()) createFolder(name);
-    });
+    menu.addAction(QStringLiteral("New Folder..."), this, &ReplayBrowser::askNewFolder);
     menu.exec(currentList()->viewport()->mapToGlobal(at));
 }
 

@@ -41,6 +41,8 @@ public:
     void selectPath(const QString& path);
     // Creates a folder in the current folder, with the program's messages.
     bool createFolder(const QString& name);
+    // "New Folder...": asks for the name, then creates it.
+    void askNewFolder();
 
     QSplitter* splitter() const { return m_split; }
     QTreeView* tree() const { return m_tree; }

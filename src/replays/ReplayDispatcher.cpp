@@ -61,6 +61,7 @@ bool ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::strin
         invalid = ReadSageReplay(ctx, input, options);
     }
 
+    source.release();
     if (invalid) {
         if (show && ctx.view != nullptr) {
             ctx.view->clearReplayView();

@@ -21,7 +21,12 @@ FileReplaySource::FileReplaySource(const std::string& path) {
 }
 
 FileReplaySource::~FileReplaySource() {
+    release();
+}
+
+void FileReplaySource::release() {
     if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
 }
 
 std::optional<std::uint64_t> FileReplaySource::size() {

@@ -21,6 +21,9 @@ public:
     virtual std::optional<std::uint64_t> size() = 0;
     // Reads up to n bytes at offset into buf; 0 at the end, nullopt on error.
     virtual std::optional<std::size_t> readAt(std::uint64_t offset, char* buf, std::size_t n) = 0;
+    // Lets go of the file once every read is done (before the replay is
+    // shown, so the file no longer counts as held open by this program).
+    virtual void release() {}
 };
 
 // A replay file on disk, opened once for all reads of one dispatch.
@@ -35,6 +38,7 @@ public:
     bool isOpen() const override { return m_fd >= 0; }
     std::optional<std::uint64_t> size() override;
     std::optional<std::size_t> readAt(std::uint64_t offset, char* buf, std::size_t n) override;
+    void release() override;
 
 private:
     int m_fd = -1;

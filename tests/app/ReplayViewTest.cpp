@@ -1,0 +1,478 @@
+// The replay view of the main window, built from made-up replays, offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppController.h"
+#include "app/IconFactory.h"
+#include "app/InfoPanel.h"
+#include "app/MainWindow.h"
+#include "app/PlayerPanel.h"
+#include "app/ReplayBrowser.h"
+#include "app/ReplayView.h"
+#include "platform/FileBusy.h"
+#include "support/OtherReplayBuilders.h"
+#include "support/ReplayBuilder.h"
+#include "support/TempDir.h"
+#include "AppTestSupport.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+using test::SageMagic;
+using test::SageReplayBuilder;
+using test::SageSlot;
+
+namespace {
+
+// A started program with a folder of replays shown in its file list.
+struct ViewRun {
+    explicit ViewRun(std::vector<std::string> args = {}) : run(home, std::move(args)) {
+        // Zero Hour has a replay folder, so its databases stay in use.
+        test::TempDir::writeTo(home.path() / "program" / "Options.ini",
+                               "[Global]\nZHRepPath=" + replays.string() + "/\nZH_DatabaseInUse=1\n");
+        run.window->resize(1100, 700);
+        run.window->show();
+        QTRY_VERIFY(run.services.state.databasesLoaded);
+        fs::create_directories(replays);
+        run.window->setBrowserFolder(QString::fromStdString(replays.string()));
+    }
+
+    fs::path write(const std::string& name, const std::string& bytes) const {
+        const fs::path file = replays / name;
+        test::TempDir::writeTo(file, bytes);
+        return file;
+    }
+    // Selects a file or folder in the list, as a click does.
+    void select(const fs::path& file) const {
+        run.window->browser()->selectPath(QString::fromStdString(file.string()));
+    }
+    QString cell(int row, int column) const {
+        const QTableWidgetItem* it = grid()->item(row, column);
+        return it == nullptr ? QString() : it->text();
+    }
+    QImage icon(int row, int column) const {
+        const QTableWidgetItem* it = grid()->item(row, column);
+        return it == nullptr || it->icon().isNull() ? QImage() : it->icon().pixmap(20, 18).toImage();
+    }
+    QStringList row(int r) const {
+        QStringList out;
+        for (int c = 0; c < 7; ++c) out << cell(r, c);
+        return out;
+    }
+    QString panel(int i) const { return run.window->statusPanel(i)->text(); }
+    QTableWidget* grid() const { return run.window->playerGrid(); }
+    InfoPanel* info() const { return run.window->infoPanel(); }
+    ReplayView& view() const { return run.controller->replayView(); }
+    QAction* menuItem(const QString& text) const {
+        for (QAction* a : run.window->gridMenu()->actions()) {
+            if (a->text() == text) return a;
+        }
+        return nullptr;
+    }
+    // The captions of the player panel, each with its names.
+    QStringList playerPanel() const {
+        QStringList out;
+        for (const auto& s : run.window->playerPanel()->sections()) {
+            QString line = QString::fromStdString(s.caption) + QStringLiteral(":");
+            for (const auto& i : s.items) line += QStringLiteral(" ") + QString::fromStdString(i.caption);
+            out << line;
+        }
+        return out;
+    }
+
+    test::TempDir home;
+    ProgramRun run;
+    fs::path replays = home.path() / "replays";
+};
+
+QStringList texts(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* t : list) out << QString::fromUtf8(t);
+    return out;
+}
+
+QImage iconOf(int game, int index, const AppServices& s) {
+    return icons::factionIconSet(s.games[game], game).at(static_cast<std::size_t>(index)).toImage();
+}
+
+// A Zero Hour match: two humans and a computer, the first human recorded it.
+std::string zeroHourMatch() {
+    return SageReplayBuilder(SageMagic::Generals)
+        .map("maps/tournament desert")
+        .times(0x680D7D39, 0x680D7D39 + 3725)
+        .money("10000")
+        .withSlots({SageSlot::human("Alpha", 1, 2, 0, "0A1B2C3D"), SageSlot::human("Beta", 2, 4, 1, "C0A80101"),
+                    SageSlot::computer('M', 3, 3, 1), SageSlot::empty()})
+        .recorderSlot(0)
+        .build();
+}
+
+}  // namespace
+
+class ReplayViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void zeroHourReplayFillsTheView();
+    void idCaptionFollowsTheGame();
+    void liveLastReplayHidesFactions();
+    void playerPanelShowsWhatTheDatabasesKnow();
+    void gridRowsAndPopupMenu();
+    void ratingAppendsToTheFile();
+    void sameMapIsNotSearchedAgain();
+    void folderAndInvalidReplayEmptyTheView();
+    void folderShortcutsAndNewFolder();
+};
+
+void ReplayViewTest::zeroHourReplayFillsTheView() {
+    ViewRun v;
+    AppServices& s = v.run.services;
+    {
+        const fs::path preview = fs::path(s.programFolder) / "maps" / "ZH" / "Tournament_Desert.png";
+        fs::create_directories(preview.parent_path());
+        QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(preview.string()));
+    }
+    const fs::path file = v.write("match.rep", zeroHourMatch());
+    v.select(file);
+
+    QCOMPARE(v.row(0), texts({"Human", "Alpha", "USA", "Red", "Team1", "0A1B2C3D", ""}));
+    QCOMPARE(v.row(1), texts({"Human", "Beta", "GLA", "Blue", "Team2", "C0A80101", ""}));
+    QCOMPARE(v.row(2), texts({"Computer", "Medium Army", "China", "Green", "Team2", "", ""}));
+    QCOMPARE(v.row(3), QStringList(7, QString()));
+    // The recorder's row is grey; text takes the player's colour.
+    QCOMPARE(v.grid()->item(0, 1)->background().color(), QColor(233, 233, 233));
+    QCOMPARE(v.grid()->item(1, 1)->background().style(), Qt::NoBrush);
+    QCOMPARE(v.grid()->item(0, 3)->foreground().color(), QColor(0xFF, 0, 0));
+    QCOMPARE(v.icon(0, 2), iconOf(kZH, 2 + 1, s));
+    QCOMPARE(v.icon(2, 2), iconOf(kZH, 3 + 1, s));
+    QCOMPARE(v.icon(0, 6), iconOf(kZH, s.games[kZH].PlayerImage, s));
+    QVERIFY(v.icon(2, 6).isNull());  // computers have no database state
+
+    QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::Still);
+    QCOMPARE(v.view().lastMapKey(), QStringLiteral("ZH\\TOURNAMENT DESERT"));
+    QCOMPARE(v.info()->versionLine(), QStringLiteral("Version 1.04"));
+    QCOMPARE(v.info()->buildLine(), QStringLiteral("Mar 10 2005 13:47:03"));
+    QCOMPARE(v.info()->gameModeLine(), QStringLiteral("Game Mode - Online or LAN"));
+    QVERIFY(v.info()->settingsLine().contains(QStringLiteral("$10000")));
+    QVERIFY(v.info()->patchOpen());
+    QCOMPARE(v.run.window->browser()->ingameFileName(), QStringLiteral("Ingame File Name:  match.rep"));
+
+    QCOMPARE(v.panel(0), QStringLiteral("File Size: 4 KB"));
+    QCOMPARE(v.panel(1), QStringLiteral("Game Played: 3/5/2024 - 21:07"));
+    QCOMPARE(v.panel(2), QStringLiteral("Game length: 1:2:05"));
+    QCOMPARE(v.panel(3), QStringLiteral("Rate:  0"));
+    QCOMPARE(v.panel(8), QStringLiteral("1v2"));
+    QVERIFY(!v.run.window->statusPanel(6)->pixmap().isNull());
+    QVERIFY(s.monthDayYearDates);
+
+    // Identities that all start with 05 are a Hamachi game.
+    const fs::path hamachi = v.write("hamachi.rep", SageReplayBuilder(SageMagic::Generals)
+                                                        .withSlots({SageSlot::human("A", 1, 2, 0, "05A1B2C3"),
+                                                                    SageSlot::human("B", 2, 4, 1, "05FFEE01")})
+                                                        .build());
+    v.select(hamachi);
+    QCOMPARE(v.info()->gameModeLine(), QStringLiteral("Game Mode - Hamachi"));
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::NoPreview);
+    QCOMPARE(v.view().lastMapKey(), QStringLiteral("No MAP Preview"));
+}
+
+void ReplayViewTest::idCaptionFollowsTheGame() {
+    ViewRun v;
+    AppServices& s = v.run.services;
+    const fs::path cnc3 = v.write(
+        "match.CNC3Replay",
+        SageReplayBuilder(SageMagic::Cnc3)
+            .withSlots({SageSlot::human("Alpha", 1, 6, 0), SageSlot::human("Beta", 2, 7, 1)})
+            .onlinePlayers({{1234567, u"Alpha"}, {7654321, u"Beta"}})
+            .build());
+    v.select(cnc3);
+    const QString caption = QString::fromStdString(s.games[kCNC3].IdCaption);
+    QCOMPARE(v.grid()->horizontalHeaderItem(5)->text(), caption);
+    QVERIFY(v.menuItem(QStringLiteral("Copy ") + caption) != nullptr);
+    QCOMPARE(v.cell(0, 5), QStringLiteral("1234567"));
+
+    // Back to a game without player ids.
+    v.select(v.write("match.rep", zeroHourMatch()));
+    QCOMPARE(v.grid()->horizontalHeaderItem(5)->text(), QStringLiteral("UID"));
+    QVERIFY(v.menuItem(QStringLiteral("Copy UID")) != nullptr);
+    QCOMPARE(v.view().shownGame(), int(kZH));
+}
+
+void ReplayViewTest::liveLastReplayHidesFactions() {
+    ViewRun v;
+    AppServices& s = v.run.services;
+    s.prefs.repPath[kZH] = v.replays.string() + "/";
+    // A random human whose faction the seed reveals, and a chosen one.
+    const std::string bytes = SageReplayBuilder(SageMagic::Generals)
+                                  .withSlots({SageSlot::human("Alpha", 1, -1, 0), SageSlot::human("Beta", 2, 4, 1)})
+                                  .build();
+    const fs::path saved = v.write("saved.rep", bytes);
+    v.select(saved);
+    QVERIFY(s.replay.RevealedRandom[0]);
+    const int revealed = s.replay.summary.Players[0].Faction;
+    QVERIFY(revealed >= 0);
+    const int half = static_cast<int>(icons::factionIconSet(s.games[kZH], kZH).size() / 2);
+    QCOMPARE(v.icon(0, 2), iconOf(kZH, revealed + 1 + half, s));  // the marked copy
+    QCOMPARE(v.icon(1, 2), iconOf(kZH, 4 + 1, s));
+
+    // The game still writes its last replay: no faction shows, chosen or random.
+    const fs::path last = v.write("00000000.rep", bytes);
+    QProcess game;
+    game.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3>>\"$0\"; echo ready; exec sleep 30"),
+                                      QString::fromStdString(last.string())});
+    QVERIFY(game.waitForReadyRead(5000));
+    v.select(last);
+    QVERIFY(v.view().live());
+    QCOMPARE(v.cell(0, 2), QStringLiteral("Random"));
+    QCOMPARE(v.cell(1, 2), QStringLiteral("Random"));
+    QCOMPARE(v.icon(0, 2), iconOf(kZH, 0, s));
+    QCOMPARE(v.icon(1, 2), iconOf(kZH, 0, s));
+    game.kill();
+    game.waitForFinished();
+    QVERIFY(!platform::IsFileBusy(last));
+
+    // Once the game lets go, the same file is an ordinary replay again.
+    v.select(saved);
+    v.select(last);
+    QVERIFY(!v.view().live());
+    QCOMPARE(v.cell(1, 2), QStringLiteral("GLA"));
+}
+
+void ReplayViewTest::playerPanelShowsWhatTheDatabasesKnow() {
+    ViewRun v;
+    AppServices& s = v.run.services;
+    PlayerDatabases& db = *s.databases;
+    db.addPlayer("OldAlpha", "0A1B2C3D", kZH, DbType::Uid, kNoColour, "");
+    db.addPlayer("Alpha", "0A1B2C3D", kZH, DbType::Uid, kNoColour, "");
+    db.addPlayer("Cheater", "C0A80101", kZH, DbType::MapHacker, kNoColour, "");
+    db.addPlayer("Beta", "C0A80101", kZH, DbType::Special, kNoColour, "Scud abuse");
+    v.select(v.write("match.rep", zeroHourMatch()));
+
+    v.grid()->setCurrentCell(0, 0);
+    QCOMPARE(v.playerPanel().value(0).left(14), QStringLiteral("UID (static): "));
+    QVERIFY(v.playerPanel().value(0).contains(QStringLiteral("OldAlpha")));
+    QVERIFY(!v.run.window->playerPanel()->noticeShown());
+
+    v.grid()->setCurrentCell(1, 0);
+    const QStringList panels = v.playerPanel();
+    // The replay itself taught the lists the name it shows now.
+    QVERIFY2(panels.contains(QStringLiteral("MH (static): Cheater Beta")), qPrintable(panels.join(QStringLiteral("|"))));
+    QVERIFY2(panels.contains(QStringLiteral("Special (static): Beta")), qPrintable(panels.join(QStringLiteral("|"))));
+    QCOMPARE(v.icon(1, 6), iconOf(kZH, s.games[kZH].MapHackerImage, s));
+    QCOMPARE(v.view().balloonFor(1, 6).second, QStringLiteral("Player is Map Hacker! (by UID)"));
+    QCOMPARE(v.view().balloonFor(0, 0).second, QStringLiteral("This player saved this replay file"));
+    QCOMPARE(v.view().balloonFor(0, 6).second, QStringLiteral("Nothing suspicious here"));
+    QCOMPARE(v.view().balloonFor(2, 1).second, QString());
+    QCOMPARE(v.view().balloonFor(3, 6).second, QString());
+
+    // A computer has no identity: the panel is empty.
+    v.grid()->setCurrentCell(2, 0);
+    QCOMPARE(v.playerPanel(), QStringList{QStringLiteral("UID (static):")});
+
+    // Clicking a name asks the Database window to find it.
+    QSignalSpy located(&v.view(), &ReplayView::locateName);
+    v.grid()->setCurrentCell(1, 0);
+    emit v.run.window->playerPanel()->itemClicked(QStringLiteral("Cheater"), 1);
+    QCOMPARE(located.size(), 1);
+    QCOMPARE(located.at(0).at(2).toString(), QStringLiteral("C0A80101"));
+
+    // Switched-off databases show the notice, and nothing is looked up.
+    db.setInUse(kZH, false);
+    s.prefs.databaseInUse[kZH] = false;
+    v.grid()->setCurrentCell(0, 0);
+    QVERIFY(v.run.window->playerPanel()->noticeShown());
+    QCOMPARE(v.playerPanel(), QStringList{QStringLiteral("UID (static):")});
+}
+
+void ReplayViewTest::gridRowsAndPopupMenu() {
+    ViewRun v;
+    v.select(v.write("match.rep", zeroHourMatch()));
+    QAction* addSpecial = v.menuItem(QStringLiteral("Add Selected PLayer To Special List..."));
+    QAction* copyName = v.menuItem(QStringLiteral("Copy Name"));
+    QAction* copyUid = v.menuItem(QStringLiteral("Copy UID"));
+    QAction* copyIp = v.menuItem(QStringLiteral("Copy IP address"));
+    QVERIFY(addSpecial && copyName && copyUid && copyIp);
+    QVERIFY(!copyIp->isVisible());  // only under /dominos
+
+    struct Case {
+        int row;
+        bool name, uid;
+    };
+    for (const Case& c : {Case{0, true, true}, Case{2, false, false}, Case{3, false, false}}) {
+        v.grid()->setCurrentCell(c.row, 0);
+        QCOMPARE(copyName->isEnabled(), c.name);
+        QCOMPARE(copyUid->isEnabled(), c.uid);
+        QCOMPARE(addSpecial->isEnabled(), c.uid);
+    }
+
+    // The ninth row cannot be selected.
+    v.grid()->setCurrentCell(1, 0);
+    v.grid()->setCurrentCell(8, 0);
+    QCOMPARE(v.grid()->currentRow(), 1);
+
+    v.grid()->setCurrentCell(0, 0);
+    copyName->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Alpha"));
+    copyUid->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0A1B2C3D"));
+
+    // Adding to the special list asks for a reason; a blank one adds nothing.
+    AppServices& s = v.run.services;
+    v.run.messages.texts = {QStringLiteral("   "), QStringLiteral("Lag switch")};
+    addSpecial->trigger();
+    QVERIFY(s.databases->table(kZH, DbType::Special)->rowCount() == 0);
+    addSpecial->trigger();
+    QCOMPARE(v.run.messages.shown.last(), QStringLiteral("input: Adding PLayer To Special List / Reason"));
+    const DatabaseTable* spec = s.databases->table(kZH, DbType::Special);
+    QCOMPARE(spec->rowCount(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(spec->row(0).desc), QStringLiteral("Lag switch"));
+    QCOMPARE(v.icon(0, 6), iconOf(kZH, s.games[kZH].SpecialImage, s));
+    // Read again, the row shows the reason in its balloon.
+    v.select(v.write("again.rep", zeroHourMatch()));
+    QCOMPARE(v.view().balloonFor(0, 6),
+             (std::pair<QString, QString>{QStringLiteral("Player is in Special List!"),
+                                          QStringLiteral("Reason:\r\n  Lag switch")}));
+
+    ViewRun dominos({"/dominos"});
+    copyIp = dominos.menuItem(QStringLiteral("Copy IP address"));
+    QVERIFY(copyIp->isVisible());
+    dominos.select(dominos.write("match.rep", zeroHourMatch()));
+    dominos.grid()->setCurrentCell(2, 0);
+    QVERIFY(!copyIp->isEnabled());
+    dominos.grid()->setCurrentCell(0, 0);
+    QVERIFY(copyIp->isEnabled());
+    copyIp->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("10.27.44.61"));
+}
+
+void ReplayViewTest::ratingAppendsToTheFile() {
+    ViewRun v;
+    const fs::path file = v.write("match.rep", zeroHourMatch());
+    const auto size = fs::file_size(file);
+    v.select(file);
+    v.view().rate(7);
+    v.view().rate(10);
+    QCOMPARE(fs::file_size(file), size + 6);
+    QCOMPARE(test::readFile(file).substr(size), std::string("R07R10"));
+    QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
+    QCOMPARE(int(v.run.services.replay.summary.Rating), 10);
+    const auto checked = [&v] {
+        QList<int> out;
+        for (QAction* a : v.run.window->rateMenu()->actions()) {
+            if (a->isChecked()) out << a->data().toInt();
+        }
+        return out;
+    };
+    QCOMPARE(checked(), QList<int>{10});
+    // Read again, the last rating counts.
+    v.select(v.write("other.rep", zeroHourMatch()));
+    QCOMPARE(checked(), QList<int>{});
+    v.select(file);
+    QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
+
+    // A file that cannot be written keeps its rating and says why.
+    fs::remove(file);
+    fs::create_directory(file);
+    v.view().rate(3);
+    QCOMPARE(v.run.messages.shown.last(), QStringLiteral("error: Is a directory"));
+    QCOMPARE(int(v.run.services.replay.summary.Rating), 10);
+    QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
+}
+
+void ReplayViewTest::sameMapIsNotSearchedAgain() {
+    ViewRun v;
+    AppServices& s = v.run.services;
+    const fs::path maps = fs::path(s.programFolder) / "maps" / "ZH";
+    fs::create_directories(maps);
+    QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString((maps / "tournament desert.gif").string()), "PNG");
+    v.select(v.write("one.rep", zeroHourMatch()));
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::Animated);
+    fs::remove(maps / "tournament desert.gif");
+    v.select(v.write("two.rep", zeroHourMatch()));
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::Animated);
+    QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
+
+    // A Generals replay uses the Zero Hour maps folder; BFME2 gets its own.
+    const fs::path bfme2 = v.write("match.bfme2replay", SageReplayBuilder(SageMagic::Bfme2)
+                                                            .map("maps/map mp fords of isen ii")
+                                                            .withSlots({SageSlot::human("A", 1, 2, 0)})
+                                                            .build());
+    v.select(bfme2);
+    QVERIFY(fs::is_directory(fs::path(s.programFolder) / "maps" / "BFME2"));
+    QCOMPARE(v.info()->mapCaption(), QStringLiteral("FORDS OF ISEN II"));
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::NoPreview);
+    QVERIFY(!v.info()->patchOpen() || !s.games[kBFME2].has(kNoPatch));
+}
+
+void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
+    ViewRun v;
+    v.select(v.write("match.rep", zeroHourMatch()));
+    fs::create_directories(v.replays / "older");
+    v.select(v.replays / "older");
+    for (int p : {0, 1, 2, 8}) QCOMPARE(v.panel(p), QString());
+    QCOMPARE(v.panel(3), QStringLiteral("Rate:  0"));
+    QVERIFY(v.run.window->statusPanel(6)->pixmap().isNull());
+    QCOMPARE(v.info()->versionLine(), QString());
+    QCOMPARE(v.info()->settingsLine(), QString());
+    QCOMPARE(v.info()->gameModeLine(), QString());
+    QCOMPARE(v.run.window->browser()->ingameFileName(), QString());
+    QCOMPARE(v.row(0), QStringList(7, QString()));
+    QVERIFY(v.icon(0, 2).isNull());
+    QCOMPARE(v.info()->mapCaption(), QStringLiteral("No MAP For Folder"));
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::None);
+    QCOMPARE(v.view().lastMapKey(), QStringLiteral("No MAP For Folder"));
+    QVERIFY(v.run.window->rateButton()->isEnabled());
+
+    // A damaged replay empties the view, and the next good one is shown in full.
+    v.select(v.write("match.rep", zeroHourMatch()));
+    v.select(v.write("broken.rep", "GENREP garbage"));
+    QCOMPARE(v.row(0), QStringList(7, QString()));
+    QCOMPARE(v.info()->settingsLine(), QStringLiteral("Starting Cash: $0"));
+    QCOMPARE(v.panel(3), QStringLiteral("Rate: 0"));
+    QCOMPARE(v.run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
+    v.select(v.write("match2.rep", zeroHourMatch()));
+    QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
+    QCOMPARE(v.cell(0, 1), QStringLiteral("Alpha"));
+}
+
+void ReplayViewTest::folderShortcutsAndNewFolder() {
+    ViewRun v;
+    AppServices& s = v.run.services;
+    const fs::path other = v.home.path() / "zh-replays";
+    fs::create_directories(other);
+    s.prefs.repPath[kZH] = "  " + other.string() + "  ";
+    v.run.window->shortcut(kZH)->click();
+    QCOMPARE(v.run.window->browserFolder(), QString::fromStdString(other.string()));
+    // No folder known and none found: the list stays where it is.
+    s.prefs.repPath[kSUPCOM].clear();
+    v.run.window->shortcut(kSUPCOM)->click();
+    QCOMPARE(v.run.window->browserFolder(), QString::fromStdString(other.string()));
+    QCOMPARE(v.run.window->shortcut(kBFME2)->toolTip(), QString::fromStdString(s.games[kBFME2].Title));
+
+    ReplayBrowser* browser = v.run.window->browser();
+    v.run.messages.texts = {QStringLiteral("Season 1"), QStringLiteral("Season 1"), QString()};
+    browser->askNewFolder();
+    QVERIFY(fs::is_directory(other / "Season 1"));
+    browser->askNewFolder();
+    QCOMPARE(v.run.messages.shown.last(), QStringLiteral("error: Such folder already exists"));
+    const auto before = v.run.messages.shown.size();
+    browser->askNewFolder();  // an empty name does nothing
+    QCOMPARE(v.run.messages.shown.size(), before + 1);
+}
+
+}  // namespace vx
+
+QTEST_MAIN(vx::ReplayViewTest)
+#include "ReplayViewTest.moc"

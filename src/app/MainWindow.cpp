@@ -153,6 +153,13 @@ void MainWindow::buildRegions() {
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setMouseTracking(true);
     m_grid->setIconSize(QSize(20, 18));
+    {
+        // The selected row's text wears its player's colour: a light
+        // highlight keeps every colour readable.
+        QPalette pal = m_grid->palette();
+        pal.setColor(QPalette::Highlight, QColor(205, 222, 245));
+        m_grid->setPalette(pal);
+    }
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Player"), QStringLiteral("Name"),
                                        QStringLiteral("Faction"), QStringLiteral("Color"),
                                        QStringLiteral("Team"), QStringLiteral("UID"),

@@ -21,9 +21,19 @@ namespace vx {
 
 namespace {
 
-const QStringList kReplayFilters = {QStringLiteral("*.rep"), QStringLiteral("*.bfme2replay"),
-                                    QStringLiteral("*.rec"), QStringLiteral("*.SupremeCommanderReplay"),
-                                    QStringLiteral("*.CNC3Replay")};
+// The replay extensions, matched without regard to case as the games' own
+// system does (".cnc3replay" and ".CNC3Replay" are one extension).
+QStringList replayFilters() {
+    QStringList out;
+    for (const char* ext : {"rep", "bfme2replay", "rec", "SupremeCommanderReplay", "CNC3Replay"}) {
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : QString::fromLatin1(ext)) {
+            pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        }
+        out << pattern;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -60,7 +70,7 @@ ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
 
     m_files = new QFileSystemModel(this);
     m_files->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_files->setNameFilters(kReplayFilters);
+    m_files->setNameFilters(replayFilters());
     m_files->setNameFilterDisables(false);
     m_files->setReadOnly(false);  // drag and drop moves files like a file manager
     m_views = new QStackedWidget(listArea);
@@ -83,6 +93,9 @@ ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
         });
     }
     m_report->setSelectionModel(m_list->selectionModel());
+    // Folders first, then files, each by name (the model keeps that order).
+    m_report->setSortingEnabled(true);
+    m_report->sortByColumn(0, Qt::AscendingOrder);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ReplayBrowser::onSelectionChanged);
     m_views->addWidget(m_list);

@@ -335,6 +335,8 @@ void ReplayView::buildSlots() {
             grid->setItem(row, c, item);
         }
     }
+    // The selected row keeps its place: its text takes the new player's colour.
+    setSelectionColour(m_currentRow);
 }
 
 void ReplayView::buildMap() {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -133,6 +134,7 @@ private slots:
     void sameMapIsNotSearchedAgain();
     void folderAndInvalidReplayEmptyTheView();
     void folderShortcutsAndNewFolder();
+    void everySampleAndRealReplayShowsACompleteView();
 };
 
 void ReplayViewTest::zeroHourReplayFillsTheView() {
@@ -413,7 +415,7 @@ void ReplayViewTest::sameMapIsNotSearchedAgain() {
     QVERIFY(fs::is_directory(fs::path(s.programFolder) / "maps" / "BFME2"));
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("FORDS OF ISEN II"));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::NoPreview);
-    QVERIFY(!v.info()->patchOpen() || !s.games[kBFME2].has(kNoPatch));
+    QVERIFY(v.info()->patchOpen());
 }
 
 void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
@@ -470,6 +472,53 @@ void ReplayViewTest::folderShortcutsAndNewFolder() {
     const auto before = v.run.messages.shown.size();
     browser->askNewFolder();  // an empty name does nothing
     QCOMPARE(v.run.messages.shown.size(), before + 1);
+}
+
+void ReplayViewTest::everySampleAndRealReplayShowsACompleteView() {
+    std::vector<fs::path> files;
+    for (const fs::path& folder : {fs::path(VX_SOURCE_DIR) / "data" / "samples", fs::path(VX_CORPUS_DIR)}) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) continue;
+        const fs::path root = fs::canonical(folder);
+        for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+            const std::string ext = QString::fromStdString(e.path().extension().string()).toLower().toStdString();
+            if (ext == ".rep" || ext == ".bfme2replay" || ext == ".rec" || ext == ".supremecommanderreplay" ||
+                ext == ".cnc3replay") {
+                files.push_back(e.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    QVERIFY(files.size() >= 8);  // the shipped samples at least
+    const QByteArray shots = qgetenv("VX_SCREENSHOT_DIR");
+    ViewRun v;
+    for (const fs::path& file : files) {
+        const QByteArray name = QByteArray::fromStdString(file.filename().string());
+        v.run.window->setBrowserFolder(QString::fromStdString(file.parent_path().string()));
+        v.select(file);
+        QCOMPARE(v.run.window->browser()->selectedPaths(), QStringList{QString::fromStdString(file.string())});
+        QVERIFY2(v.run.window->statusMessage() != QStringLiteral("Invaild Replay file!"), name);
+        int players = 0;
+        for (int r = 0; r < 8; ++r) players += v.cell(r, 1).isEmpty() ? 0 : 1;
+        QVERIFY2(players > 0, name);
+        QVERIFY2(!v.info()->mapCaption().isEmpty(), name);
+        QVERIFY2(v.info()->picture() != InfoPanel::Picture::None, name);
+        QVERIFY2(!v.info()->settingsLine().isEmpty(), name);
+        QVERIFY2(v.info()->gameModeLine().startsWith(QStringLiteral("Game Mode - ")), name);
+        QVERIFY2(v.panel(0).startsWith(QStringLiteral("File Size: ")), name);
+        QVERIFY2(!v.run.window->statusPanel(6)->pixmap().isNull(), name);
+        for (int r = 0; r < 8; ++r) {
+            if (v.cell(r, 0) == QStringLiteral("Human") || v.cell(r, 0) == QStringLiteral("Computer")) {
+                QVERIFY2(!v.cell(r, 2).isEmpty() && !v.icon(r, 2).isNull(), name);
+            }
+        }
+        if (!shots.isEmpty()) {
+            v.grid()->setCurrentCell(0, 0);
+            QCoreApplication::processEvents();
+            v.run.window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/view-") +
+                                      QString::fromUtf8(name) + QStringLiteral(".png"));
+        }
+    }
 }
 
 }  // namespace vx

@@ -382,6 +382,7 @@ void MainWindow::saveGridColumns() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    m_rate->setEnabled(true);
     if (!m_shownOnce) {
         m_shownOnce = true;
         restorePlacement();

@@ -466,9 +466,9 @@ std::pair<QString, QString> ReplayView::balloonFor(int row, int column) const {
     if (slot.MapHacker) return {info, QStringLiteral("Player is Map Hacker! (by UID)")};
     if (slot.Special) {
         QString reason;
-        const DatabaseTable* spec = m_services.databases->table(rec.Game, DbType::Special);
-        if (spec != nullptr && slot.SpecRow >= 0 && static_cast<std::size_t>(slot.SpecRow) < spec->rowCount()) {
-            reason = qs(spec->row(static_cast<std::size_t>(slot.SpecRow)).desc);
+        const DatabaseTable* specials = m_services.databases->table(rec.Game, DbType::Special);
+        if (specials != nullptr && slot.SpecRow >= 0 && static_cast<std::size_t>(slot.SpecRow) < specials->rowCount()) {
+            reason = qs(specials->row(static_cast<std::size_t>(slot.SpecRow)).desc);
         }
         return {QStringLiteral("Player is in Special List!"), QStringLiteral("Reason:\r\n  ") + reason};
     }

@@ -337,9 +337,9 @@ void ReplayViewTest::gridRowsAndPopupMenu() {
     QVERIFY(s.databases->table(kZH, DbType::Special)->rowCount() == 0);
     addSpecial->trigger();
     QCOMPARE(v.run.messages.shown.last(), QStringLiteral("input: Adding PLayer To Special List / Reason"));
-    const DatabaseTable* spec = s.databases->table(kZH, DbType::Special);
-    QCOMPARE(spec->rowCount(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(spec->row(0).desc), QStringLiteral("Lag switch"));
+    const DatabaseTable* specials = s.databases->table(kZH, DbType::Special);
+    QCOMPARE(specials->rowCount(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(specials->row(0).desc), QStringLiteral("Lag switch"));
     QCOMPARE(v.icon(0, 6), iconOf(kZH, s.games[kZH].SpecialImage, s));
     // Read again, the row shows the reason in its balloon.
     v.select(v.write("again.rep", zeroHourMatch()));

@@ -248,8 +248,8 @@ std::string fromUtf16LE(std::string_view bytes) {
     return out;
 }
 
-std::u16string toUtf16(std::string_view utf8) {
-    std::u16string out;
+std::u32string toUtf32(std::string_view utf8) {
+    std::u32string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -268,6 +268,23 @@ std::u16string toUtf16(std::string_view utf8) {
                  ((static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu) << 6) |
                  (static_cast<unsigned char>(utf8[i + 3]) & 0x3Fu);
         }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string fromUtf32(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : text) appendUtf8(out, cp);
+    return out;
+}
+
+std::u16string toUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (char32_t cp : toUtf32(utf8)) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -275,7 +292,6 @@ std::u16string toUtf16(std::string_view utf8) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-        i += len;
     }
     return out;
 }

@@ -41,6 +41,9 @@ std::string fromUtf16(std::u16string_view units);
 // UTF-16 little-endian bytes to UTF-8 (an odd trailing byte is ignored).
 std::string fromUtf16LE(std::string_view bytes);
 std::u16string toUtf16(std::string_view utf8);
+// UTF-8 as code points and back (bad sequences read as U+FFFD).
+std::u32string toUtf32(std::string_view utf8);
+std::string fromUtf32(std::u32string_view text);
 // Appends one code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 

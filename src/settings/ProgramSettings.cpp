@@ -1,5 +1,7 @@
 #include "settings/ProgramSettings.h"
 
+#include <algorithm>
+
 #include "replays/GameCatalogue.h"
 #include "settings/Settings.h"
 
@@ -33,17 +35,18 @@ ProgramSettings LoadProgramSettings(const Settings& st, const GameCatalogue& gam
     s.timerHasExpiredSnd = st.get(keys::TimerHasExpiredSnd);
     s.recheckInterval = st.get(keys::RecheckInterval);
     s.curGame = st.get(keys::CurGame);
-    s.includePlayerName = st.get(keys::IncludePlayerName);
-    s.includePlayerFraction = st.get(keys::IncludePlayerFraction);
-    s.includeFullPlayerFraction = st.get(keys::IncludeFullPlayerFraction);
-    s.includeDateTime = st.get(keys::IncludeDateTime);
-    s.includeGameType = st.get(keys::IncludeGameType);
-    s.tagBefore = st.get(keys::TagBefore);
-    s.tagAfter = st.get(keys::TagAfter);
-    s.symbolsToDelete = st.get(keys::SymbolsToDelete);
-    s.needDelete = st.get(keys::NeedDelete);
-    s.maxLen = st.get(keys::MaxLen);
-    s.ctd = st.get(keys::Ctd);
+    s.naming.includeNames = st.get(keys::IncludePlayerName);
+    s.naming.includeFactions = st.get(keys::IncludePlayerFraction);
+    s.naming.fullFactionNames = st.get(keys::IncludeFullPlayerFraction);
+    s.naming.includeDate = st.get(keys::IncludeDateTime);
+    s.naming.includeGameType = st.get(keys::IncludeGameType);
+    s.naming.tagBefore = st.get(keys::TagBefore);
+    s.naming.tagAfter = st.get(keys::TagAfter);
+    s.naming.symbolsToDelete = st.get(keys::SymbolsToDelete);
+    s.naming.deleteSymbols = st.get(keys::NeedDelete);
+    // The length box holds 50 to 250.
+    s.naming.maxLength = std::clamp(st.get(keys::MaxLen), 50, 250);
+    s.naming.clanTagDetector = st.get(keys::Ctd);
     s.saveByRequest = st.get(keys::SaveByRequest);
     s.sbRqInterval = st.get(keys::SbRqInterval);
     s.minRepSize = st.get(keys::MinRepSize);
@@ -101,17 +104,17 @@ bool SaveProgramSettings(Settings& st, const GameCatalogue& games, const Program
     put(keys::TimerHasExpiredSnd, s.timerHasExpiredSnd);
     put(keys::RecheckInterval, s.recheckInterval);
     put(keys::CurGame, s.curGame);
-    put(keys::IncludePlayerName, s.includePlayerName);
-    put(keys::IncludePlayerFraction, s.includePlayerFraction);
-    put(keys::IncludeFullPlayerFraction, s.includeFullPlayerFraction);
-    put(keys::IncludeDateTime, s.includeDateTime);
-    put(keys::IncludeGameType, s.includeGameType);
-    put(keys::TagBefore, s.tagBefore);
-    put(keys::TagAfter, s.tagAfter);
-    put(keys::SymbolsToDelete, s.symbolsToDelete);
-    put(keys::NeedDelete, s.needDelete);
-    put(keys::MaxLen, s.maxLen);
-    put(keys::Ctd, s.ctd);
+    put(keys::IncludePlayerName, s.naming.includeNames);
+    put(keys::IncludePlayerFraction, s.naming.includeFactions);
+    put(keys::IncludeFullPlayerFraction, s.naming.fullFactionNames);
+    put(keys::IncludeDateTime, s.naming.includeDate);
+    put(keys::IncludeGameType, s.naming.includeGameType);
+    put(keys::TagBefore, s.naming.tagBefore);
+    put(keys::TagAfter, s.naming.tagAfter);
+    put(keys::SymbolsToDelete, s.naming.symbolsToDelete);
+    put(keys::NeedDelete, s.naming.deleteSymbols);
+    put(keys::MaxLen, s.naming.maxLength);
+    put(keys::Ctd, s.naming.clanTagDetector);
     put(keys::SaveByRequest, s.saveByRequest);
     put(keys::SbRqInterval, s.sbRqInterval);
     put(keys::MinRepSize, s.minRepSize);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "replays/GameClass.h"
+#include "settings/NamingOptions.h"
 
 namespace vx {
 
@@ -42,17 +43,7 @@ struct ProgramSettings {
     bool timerHasExpiredSnd = true;
     int recheckInterval = 5;
     int curGame = 0;
-    bool includePlayerName = true;
-    bool includePlayerFraction = false;
-    bool includeFullPlayerFraction = false;
-    bool includeDateTime = false;
-    bool includeGameType = false;
-    std::string tagBefore;
-    std::string tagAfter;
-    std::string symbolsToDelete = "{}*^";
-    bool needDelete = true;
-    int maxLen = 120;
-    bool ctd = false;
+    NamingOptions naming;
     bool saveByRequest = false;
     int sbRqInterval = 30;
     int minRepSize = 5;

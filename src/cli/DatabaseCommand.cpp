@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CliHome.h"
 #include "cli/SummaryFormat.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
@@ -108,12 +109,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
         return it == a.options.end() ? std::nullopt : std::optional<std::string>(it->second);
     };
 
-    ProgramFolderInputs in;
-    if (auto home = opt("--home")) in.homeArgument = fs::path(*home);
-    if (auto v = env("VANTRIX_HOME")) in.homeVariable = fs::path(*v);
-    if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = fs::path(*v);
-    in.userHome = env("HOME").value_or("/tmp");
-    const fs::path home = ChooseProgramFolder(in).folder;
+    const fs::path home = CliProgramFolder(opt("--home"), env);
     Settings settings(home / "Options.ini", WithTrailingSeparator(home));
 
     const platform::MemoryRegistry registry;

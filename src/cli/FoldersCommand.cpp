@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CliHome.h"
 #include "cli/SummaryFormat.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "replays/GameCatalogue.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 int RunFoldersCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                       const std::function<std::optional<std::string>(const std::string&)>& env) {
     bool json = false;
-    std::optional<fs::path> home;
+    std::optional<std::string> home;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
@@ -33,12 +34,7 @@ int RunFoldersCommand(const std::vector<std::string>& args, std::ostream& out, s
         }
     }
 
-    ProgramFolderInputs in;
-    in.homeArgument = home;
-    if (auto v = env("VANTRIX_HOME")) in.homeVariable = fs::path(*v);
-    if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = fs::path(*v);
-    in.userHome = env("HOME").value_or("/tmp");
-    const fs::path programFolder = ChooseProgramFolder(in).folder;
+    const fs::path programFolder = CliProgramFolder(home, env);
     const Settings settings(programFolder / "Options.ini", WithTrailingSeparator(programFolder));
 
     platform::LinuxPlatform system(env);

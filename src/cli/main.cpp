@@ -5,6 +5,7 @@
 #include "cli/DatabaseCommand.h"
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/NameCommand.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace {
@@ -15,6 +16,7 @@ void printUsage(std::ostream& out) {
            "commands:\n"
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
            "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
+           "  name [--home DIR] FILE...             print the name the auto-save engine gives each replay\n"
            "  db add|lookup|import|scan|optimise|dump --home DIR ...\n"
            "                                        work on the player databases (vantrix-cli db)\n"
            "  --version                             print the version\n";
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     if (command == "db") {
         return vx::RunDatabaseCommand(args, std::cout, std::cerr,
                                       vx::platform::LinuxPlatform::processEnvironment);
+    }
+    if (command == "name") {
+        return vx::RunNameCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
     }
     if (command == "folders") {
         return vx::RunFoldersCommand(args, std::cout, std::cerr,

@@ -43,6 +43,8 @@ public:
     bool dontSave() const { return m_dontSave; }
 
     const ReplaySummary& working() const { return m_working; }
+    // The engine copies each replay it looks at into the working summary.
+    void setWorking(const ReplaySummary& summary) { m_working = summary; }
     ClanTagDetector& detector() { return m_detector; }
     NamingOptions& options() { return m_options; }
 

@@ -246,7 +246,9 @@ TEST(ClanTags, OneName) {
         const auto t = d.tagOf(text::toUtf32(c.name), c.pass);
         EXPECT_EQ(text::fromUtf32(t.tag), c.tag) << c.name;
         EXPECT_EQ(t.raw.has_value(), c.raw != nullptr) << c.name;
-        if (t.raw && c.raw) EXPECT_EQ(text::fromUtf32(*t.raw), c.raw) << c.name;
+        if (t.raw && c.raw) {
+            EXPECT_EQ(text::fromUtf32(*t.raw), c.raw) << c.name;
+        }
         EXPECT_EQ(d.lastTagWasPrefix(), c.prefixAfter) << c.name;
     }
 }

@@ -1,0 +1,292 @@
+#include "autosave/AutoSaveEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "autosave/ReplayNameGenerator.h"
+#include "core/Text.h"
+#include "platform/FileBusy.h"
+#include "platform/FileMove.h"
+#include "replays/ReadOptions.h"
+#include "replays/ReplayContext.h"
+#include "replays/ReplayDispatcher.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingKeys.h"
+#include "settings/Settings.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+const char* const AutoSaveEngine::kFolderLabel =
+    "Basic Game Replays Folder\r(location of \"00000000.rep\" (\"Last Replay.bfme2Replay\") or\" Playback "
+    "-*.rec\" files)";
+
+namespace {
+
+constexpr int kOfferPauseMs = 3500;
+constexpr const char* kPlaybackPrefix = "Playback -";
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::string systemToday() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%m/%d/%Y", &local);
+    return buf;
+}
+
+// Characters a folder name may not hold.
+std::string cleanFolderName(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string JoinFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+AutoSaveEngine::AutoSaveEngine(ReplayContext& replays, ProgramSettings& prefs, Settings& store,
+                               ReplayNameGenerator& namer, std::vector<std::string>& log, EnginePorts ports)
+    : m_replays(replays), m_prefs(prefs), m_store(store), m_namer(namer), m_log(log), m_ports(std::move(ports)) {
+    if (!m_ports.fileFree) {
+        m_ports.fileFree = [](const std::string& p) { return !platform::IsFileBusy(p); };
+    }
+    if (!m_ports.today) m_ports.today = systemToday;
+}
+
+bool AutoSaveEngine::isOn() const {
+    return m_ports.timers->pollRunning();
+}
+
+int AutoSaveEngine::currentGame() const {
+    return std::clamp(m_prefs.curGame, 0, kGameCount - 1);
+}
+
+int AutoSaveEngine::pollIntervalMs() const {
+    // The slider holds 1 to 10 seconds; the timer takes the stored value.
+    return (m_prefs.recheckInterval > 0 ? m_prefs.recheckInterval : 1) * 1000;
+}
+
+void AutoSaveEngine::play(EngineSound sound, bool enabled, const std::string& file) {
+    if (enabled && m_ports.sounds != nullptr) m_ports.sounds->play(sound, file);
+}
+
+void AutoSaveEngine::toggle() {
+    if (isOn()) {
+        switchOff();
+    } else {
+        switchOn();
+    }
+}
+
+void AutoSaveEngine::switchOn() {
+    if (m_prefs.repPath[static_cast<std::size_t>(currentGame())].empty() && m_ports.view != nullptr) {
+        m_ports.view->warning(std::string(kFolderLabel) + " is Empty !!!");
+    }
+    m_ports.timers->startPoll(pollIntervalMs());
+    if (m_ports.view != nullptr) m_ports.view->engineSwitched(true);
+    play(EngineSound::On, m_prefs.enSndEnabled, m_prefs.enSnd);
+}
+
+void AutoSaveEngine::switchOff() {
+    if (m_ports.listener != nullptr) m_ports.listener->notify(false, true, std::string());
+    m_ports.timers->stopPoll();
+    if (m_ports.view != nullptr) m_ports.view->engineSwitched(false);
+    play(EngineSound::Off, m_prefs.disSndEnabled, m_prefs.disSnd);
+    m_ports.timers->stopConfirmation();
+}
+
+void AutoSaveEngine::setCurrentGame(int game) {
+    m_prefs.curGame = std::clamp(game, 0, kGameCount - 1);
+    if (isOn()) switchOff();
+}
+
+void AutoSaveEngine::setRecheckInterval(int seconds) {
+    m_prefs.recheckInterval = seconds;
+    if (isOn()) m_ports.timers->startPoll(pollIntervalMs());
+}
+
+std::string AutoSaveEngine::lastReplayPath() const {
+    const GameClass& game = m_replays.game(currentGame());
+    return JoinFolder(m_prefs.repPath[static_cast<std::size_t>(currentGame())], game.LastReplayName + game.Extension);
+}
+
+void AutoSaveEngine::poll() {
+    const GameClass& game = m_replays.game(currentGame());
+    if (!game.has(kAutoSave)) return;
+    switch (game.NewReplayCheck) {
+        case ReplayCheckKind::FixedFile:
+            checkFixedFile(lastReplayPath());
+            break;
+        case ReplayCheckKind::NewestPlaybackRec:
+            checkNewestPlayback(lastReplayPath());
+            break;
+        case ReplayCheckKind::None:
+            break;  // nothing to watch for this game
+    }
+}
+
+void AutoSaveEngine::mapHackerSoundCheck() {
+    if (!m_prefs.mhInGameSndEnabled) return;
+    for (const PlayerSlot& p : m_replays.summary.Players) {
+        if (p.Kind == 'H' && p.MapHacker) {
+            play(EngineSound::MapHackerInGame, true, m_prefs.mhInGameSnd);
+            return;
+        }
+    }
+}
+
+void AutoSaveEngine::checkFixedFile(const std::string& path) {
+    if (!exists(path) || ReadReplay(m_replays, path, false, kQuickHeaderCheck)) return;
+    // The id of the replay now in the file. The quick check leaves the seed of
+    // whatever replay was read in full before, so a new game would look like
+    // the one handled last; the file's own head is read for it.
+    ReadReplay(m_replays, path, false, kNoDatabaseUpdate | kSkipHeaderDetails);
+    m_currentId = m_replays.summary.Seed;
+    if (m_ports.timers->confirmationRunning()) return;
+    if (m_handledId && m_currentId == *m_handledId) return;
+    if (!exists(path)) return;
+    if (m_ports.listener != nullptr) m_ports.listener->notify(m_armed, false, std::string());
+    if (m_armed) {
+        // A new game has started since the last offer.
+        ReadReplay(m_replays, path, false, kSkipHeaderDetails | kFlagsOnly);
+        m_armed = false;
+        m_namer.setWorking(m_replays.summary);
+        mapHackerSoundCheck();
+    }
+    if (!m_ports.fileFree(path)) return;  // the game still writes it
+    ReadReplay(m_replays, path, false, kBuildGameType | kSkipHeaderDetails);
+    m_namer.setWorking(m_replays.summary);
+    m_waiting = path;
+    if (m_prefs.saveByRequest) {
+        offer(false);
+    } else {
+        saveReplay(path);
+    }
+}
+
+void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    std::vector<std::pair<std::string, fs::file_time_type>> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // "Playback -*.rec", matched without regard to case as the game's system does.
+        if (name.size() < 14 || !text::istartsWith(name, kPlaybackPrefix) ||
+            !text::iequals(std::string_view(name).substr(name.size() - 4), ".rec")) {
+            continue;
+        }
+        std::error_code timeError;
+        const auto when = fs::last_write_time(it->path(), timeError);
+        if (!timeError) found.emplace_back(name, when);
+    }
+    if (found.empty()) return;
+    // Listed by name; the first of the newest wins.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto newest = found.begin();
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (it->second > newest->second) newest = it;
+    }
+    if (newest->first.rfind(kPlaybackPrefix, 0) != 0) return;
+    const std::string file = JoinFolder(folder.string(), newest->first);
+    if (m_ports.timers->confirmationRunning() || !exists(file)) return;
+    if (m_ports.listener != nullptr) m_ports.listener->notify(m_armed, false, std::string());
+    m_armed = false;
+    if (!m_ports.fileFree(file)) return;
+    ReadReplay(m_replays, file, false, kBuildGameType);
+    m_namer.setWorking(m_replays.summary);
+    mapHackerSoundCheck();
+    m_waiting = file;
+    offer(true);
+}
+
+void AutoSaveEngine::offer(bool playSoundAlways) {
+    play(EngineSound::ReplayCanBeSaved, playSoundAlways || m_prefs.replayCanBeSavedSnd,
+         m_prefs.replayCanBeSavedSndFile);
+    m_ports.timers->pause(kOfferPauseMs);
+    m_handledId = m_currentId;
+    m_armed = true;
+    m_ports.timers->stopConfirmation();
+    m_ports.timers->startConfirmation(std::max(0, m_prefs.sbRqInterval) * 1000);
+    if (m_ports.view != nullptr) m_ports.view->replayOffered(m_waiting);
+}
+
+void AutoSaveEngine::confirm() {
+    if (m_ports.timers->confirmationRunning()) {
+        saveReplay(m_waiting);
+    } else if (m_ports.sounds != nullptr) {
+        m_ports.sounds->beep();
+    }
+}
+
+void AutoSaveEngine::confirmationExpired() {
+    if (m_ports.sounds != nullptr) {
+        m_ports.timers->waitWhile([this] { return m_ports.sounds->playing(EngineSound::ReplayCanBeSaved); });
+    }
+    play(EngineSound::TimerExpired, m_prefs.timerHasExpiredSnd, m_prefs.timeHasExpiredSnd);
+    m_ports.timers->stopConfirmation();
+}
+
+void AutoSaveEngine::saveReplay(const std::string& path) {
+    if (!exists(path)) return;
+    if (m_prefs.minRepSize != 0) {
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        if (!ec && size != 0 && size / 1024 < static_cast<std::uintmax_t>(std::max(0, m_prefs.minRepSize))) return;
+    }
+    const std::string name = m_namer.shortenedName(path);
+    if (name.empty()) {
+        if (m_ports.sounds != nullptr) m_ports.sounds->beep();
+        return;
+    }
+    m_ports.timers->stopConfirmation();
+    if (m_ports.sounds != nullptr) m_ports.sounds->stop(EngineSound::ReplayCanBeSaved);
+
+    std::string folder = m_prefs.repPath[static_cast<std::size_t>(currentGame())];
+    if (m_prefs.moveReplays) {
+        folder = m_prefs.pathToMoveReplaysTo;
+        if (moveIntoNewFolder) {
+            folder = JoinFolder(folder, cleanFolderName(newFolderName));
+            std::error_code ec;
+            if (!fs::is_directory(folder, ec) && !fs::create_directory(folder, ec)) return;
+        }
+    }
+    const std::string extension = m_replays.game(currentGame()).Extension;
+    std::string destination = JoinFolder(folder, name + extension);
+    std::error_code ec;
+    for (int n = 0; fs::exists(destination, ec); ++n) {
+        destination = JoinFolder(folder, name + " {" + std::to_string(n) + "}" + extension);
+    }
+    if (renameWithStatistics(path, destination)) play(EngineSound::Saved, m_prefs.savedSndEnabled, m_prefs.savedSnd);
+    if (m_ports.listener != nullptr) m_ports.listener->notify(false, true, destination);
+}
+
+bool AutoSaveEngine::renameWithStatistics(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty() || !exists(from)) return false;
+    // Only a move that happened counts: an existing file of that name stays
+    // as it is and is not taken for the saved replay.
+    if (!platform::MoveFileNoReplace(from, to) || !exists(to)) return false;
+    const int saved = m_store.get(keys::Saved) + 1;
+    if (m_ports.view != nullptr) m_ports.view->savedCountChanged(saved);
+    const std::string line = m_ports.today() + " - " + "Replay Saved:" + " " + to;
+    m_log.push_back(line);
+    if (m_ports.view != nullptr) m_ports.view->logLineAdded(line);
+    m_store.set(keys::Saved, saved);
+    return true;
+}
+
+}  // namespace vx

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autosave/EnginePorts.h"
+
+namespace vx {
+
+struct ReplayContext;
+struct ProgramSettings;
+class ReplayNameGenerator;
+class Settings;
+
+// What the engine is connected to besides its settings.
+struct EnginePorts {
+    EngineTimers* timers = nullptr;
+    EngineSounds* sounds = nullptr;
+    EngineListener* listener = nullptr;  // the plug-ins, when loaded
+    EngineView* view = nullptr;
+    // Whether no other process still holds the file (the game writing it).
+    std::function<bool(const std::string&)> fileFree;
+    // Today's date as the program writes dates.
+    std::function<std::string()> today;
+};
+
+// The auto-save engine: while on, it watches the current game's last replay,
+// and once a finished game's replay is free it renames it after its players
+// (or, with Save By Request, offers it for the confirm hot key). Counts and
+// logs what it saves, plays the sounds of its events and tells the plug-ins.
+class AutoSaveEngine {
+public:
+    AutoSaveEngine(ReplayContext& replays, ProgramSettings& prefs, Settings& store, ReplayNameGenerator& namer,
+                   std::vector<std::string>& log, EnginePorts ports);
+
+    bool isOn() const;
+    // Switches on when off and off when on.
+    void toggle();
+    // The poll timer fired.
+    void poll();
+    // The confirm hot key: saves the waiting replay while it may be saved.
+    void confirm();
+    // The confirmation window ran out.
+    void confirmationExpired();
+    // Renames (and moves) a replay to its generated name.
+    void saveReplay(const std::string& path);
+    // Moves a replay and counts and logs it; false when it was not moved.
+    bool renameWithStatistics(const std::string& from, const std::string& to);
+    // A new current game: the engine goes off when it was on.
+    void setCurrentGame(int game);
+    // The poll interval changed (seconds).
+    void setRecheckInterval(int seconds);
+
+    int currentGame() const;
+    // The path the poll looks at for a fixed last-replay file.
+    std::string lastReplayPath() const;
+    const std::string& waitingReplay() const { return m_waiting; }
+    bool armed() const { return m_armed; }
+    // The id of the replay offered last (none before the first offer).
+    std::optional<std::int32_t> handledId() const { return m_handledId; }
+
+    // Not kept between runs: "And Put It Into New Folder" and its name.
+    bool moveIntoNewFolder = false;
+    std::string newFolderName;
+
+    // The text shown before " is Empty !!!" when the watched folder is empty.
+    static const char* const kFolderLabel;
+
+private:
+    void switchOn();
+    void switchOff();
+    void checkFixedFile(const std::string& path);
+    void checkNewestPlayback(const std::string& path);
+    void offer(bool playSoundAlways);
+    void mapHackerSoundCheck();
+    void play(EngineSound sound, bool enabled, const std::string& file);
+    int pollIntervalMs() const;
+
+    ReplayContext& m_replays;
+    ProgramSettings& m_prefs;
+    Settings& m_store;
+    ReplayNameGenerator& m_namer;
+    std::vector<std::string>& m_log;
+    EnginePorts m_ports;
+
+    std::optional<std::int32_t> m_handledId;
+    std::int32_t m_currentId = 0;
+    bool m_armed = false;
+    std::string m_waiting;
+};
+
+// Joins a folder and a file name with one separator between them.
+std::string JoinFolder(const std::string& folder, const std::string& name);
+
+}  // namespace vx

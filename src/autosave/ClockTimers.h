@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "autosave/EnginePorts.h"
+
+namespace vx {
+
+class AutoSaveEngine;
+
+// The engine's timers kept as deadlines on a clock, for running the engine
+// without an event loop (the command-line watcher, tests). Whoever drives it
+// calls runDue() whenever time has moved on.
+class ClockTimers final : public EngineTimers {
+public:
+    using Clock = std::function<std::int64_t()>;       // milliseconds
+    using Sleep = std::function<void(std::int64_t)>;   // lets that much time pass
+
+    ClockTimers(Clock now, Sleep sleep) : m_now(std::move(now)), m_sleep(std::move(sleep)) {}
+
+    void startPoll(int intervalMs) override;
+    void stopPoll() override { m_pollRunning = false; }
+    bool pollRunning() const override { return m_pollRunning; }
+    void startConfirmation(int intervalMs) override;
+    void stopConfirmation() override { m_confirmationRunning = false; }
+    bool confirmationRunning() const override { return m_confirmationRunning; }
+    void pause(int ms) override;
+    void waitWhile(const std::function<bool()>& condition) override;
+
+    // Fires what is due: the end of the confirmation window, then the poll.
+    void runDue(AutoSaveEngine& engine);
+    // Milliseconds until the next timer is due (or -1 when none runs).
+    std::int64_t msUntilNext() const;
+
+private:
+    Clock m_now;
+    Sleep m_sleep;
+    bool m_pollRunning = false;
+    int m_pollInterval = 0;
+    std::int64_t m_nextPoll = 0;
+    bool m_confirmationRunning = false;
+    std::int64_t m_confirmationEnd = 0;  // 0: open until stopped
+};
+
+}  // namespace vx

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vx {
+
+// The engine's sounds, one player each.
+enum class EngineSound { On, Off, Saved, MapHackerInGame, ReplayCanBeSaved, TimerExpired };
+
+// The engine's two timers and its waits. The window runs them on its event
+// loop; tests and the command-line watcher use a clock they move themselves.
+class EngineTimers {
+public:
+    virtual ~EngineTimers() = default;
+    // The poll timer; the engine is on exactly while it runs.
+    virtual void startPoll(int intervalMs) = 0;
+    virtual void stopPoll() = 0;
+    virtual bool pollRunning() const = 0;
+    // The confirmation window of Save By Request (restarted by a start). An
+    // interval of 0 keeps it open until it is stopped.
+    virtual void startConfirmation(int intervalMs) = 0;
+    virtual void stopConfirmation() = 0;
+    virtual bool confirmationRunning() const = 0;
+    // A pause that holds everything up (the short wait after an offer).
+    virtual void pause(int ms) = 0;
+    // Waits while the condition holds, letting other work run meanwhile.
+    virtual void waitWhile(const std::function<bool()>& condition) = 0;
+};
+
+class EngineSounds {
+public:
+    virtual ~EngineSounds() = default;
+    virtual void play(EngineSound sound, const std::string& file) = 0;
+    virtual void stop(EngineSound sound) = 0;
+    virtual bool playing(EngineSound sound) const = 0;
+    // The system's default beep.
+    virtual void beep() = 0;
+};
+
+// What the plug-ins hear: a game starts recording, a replay was saved (with
+// its path, empty when the engine was switched off).
+class EngineListener {
+public:
+    virtual ~EngineListener() = default;
+    virtual void notify(bool startRecording, bool stopAndSave, const std::string& replayPath) = 0;
+};
+
+// Where the engine shows itself: its window and the main window's panels.
+class EngineView {
+public:
+    virtual ~EngineView() = default;
+    virtual void engineSwitched(bool on) = 0;
+    virtual void savedCountChanged(int count) = 0;
+    virtual void logLineAdded(const std::string& line) = 0;
+    virtual void warning(const std::string& text) = 0;
+    // A replay waits for the confirm hot key.
+    virtual void replayOffered(const std::string& path) { (void)path; }
+};
+
+}  // namespace vx

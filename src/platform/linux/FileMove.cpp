@@ -1,0 +1,34 @@
+#include "platform/FileMove.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <unistd.h>
+
+namespace vx::platform {
+
+namespace fs = std::filesystem;
+
+bool MoveFileNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const int err = errno;
+    std::error_code ec;
+    if (err == EINVAL || err == ENOSYS) {
+        // A file system without the no-replace flag: test, then rename.
+        if (fs::exists(to, ec)) return false;
+        fs::rename(from, to, ec);
+        return !ec;
+    }
+    if (err != EXDEV) return false;
+    // Another file system: copy, then remove the original once the copy is whole.
+    if (!fs::copy_file(from, to, fs::copy_options::none, ec)) return false;
+    if (!fs::remove(from, ec)) {
+        fs::remove(to, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vx::platform

@@ -1,0 +1,300 @@
+// The auto-save engine driven by a clock the test moves, over a temporary
+// replay folder.
+#include "autosave/AutoSaveEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "autosave/ClockTimers.h"
+#include "autosave/ReplayNameGenerator.h"
+#include "core/IniFile.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReplayContext.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Settings.h"
+#include "support/OtherReplayBuilders.h"
+#include "support/ReplayBuilder.h"
+#include "support/TempDir.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SageMagic;
+using test::SageReplayBuilder;
+using test::SageSlot;
+
+struct Recorder final : EngineSounds, EngineListener, EngineView {
+    void play(EngineSound s, const std::string&) override { played.push_back(s); }
+    void stop(EngineSound s) override { stopped.push_back(s); }
+    bool playing(EngineSound) const override { return false; }
+    void beep() override { ++beeps; }
+    void notify(bool start, bool save, const std::string& path) override {
+        notes.push_back((start ? "start " : "") + std::string(save ? "save " : "") + path);
+    }
+    void engineSwitched(bool on) override { switched.push_back(on); }
+    void savedCountChanged(int count) override { counter = count; }
+    void logLineAdded(const std::string& line) override { lines.push_back(line); }
+    void warning(const std::string& text) override { warnings.push_back(text); }
+    void replayOffered(const std::string& path) override { offered.push_back(path); }
+
+    std::vector<EngineSound> played, stopped;
+    int beeps = 0;
+    std::vector<std::string> notes, lines, warnings, offered;
+    std::vector<bool> switched;
+    int counter = -1;
+};
+
+std::string replay(const std::string& a, const std::string& b, std::int32_t seed = 21160562,
+                   std::size_t size = 8192) {
+    return SageReplayBuilder(SageMagic::Generals)
+        .seed(seed)
+        .padTo(size)
+        .withSlots({SageSlot::human(a, 1, 2, 0), SageSlot::human(b, 2, 4, 1)})
+        .build();
+}
+
+// One engine over a program folder and a Zero Hour replay folder.
+struct EngineRun {
+    EngineRun()
+        : store(dir.path() / "Options.ini", dir.path().string() + "/"),
+          replays(games),
+          namer(replays, prefs.naming, allowed, forbidden),
+          timers([this] { return now; }, [this](std::int64_t ms) { now += ms; }),
+          engine(replays, prefs, store, namer, log,
+                 EnginePorts{&timers, &rec, &rec, &rec,
+                             [this](const std::string& p) { return busy.count(fs::path(p).filename().string()) == 0; },
+                             [] { return std::string("12/13/2026"); }}) {
+        fs::create_directories(folder);
+        prefs.repPath[kZH] = folder.string() + "/";
+    }
+
+    // Lets seconds pass, one at a time.
+    void advance(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            now += 1000;
+            timers.runDue(engine);
+        }
+    }
+    fs::path lastReplay() const { return folder / "00000000.rep"; }
+    void finishGame(const std::string& bytes) const { test::TempDir::writeTo(lastReplay(), bytes); }
+    std::set<std::string> files() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder)) out.insert(e.path().filename().string());
+        return out;
+    }
+    int savedCount() const { return std::stoi(IniFile(dir.path() / "Options.ini").read("Statistics", "Saved").value_or("0")); }
+
+    test::TempDir dir;
+    fs::path folder = dir.path() / "Replays";
+    Settings store;
+    GameCatalogue games;
+    ReplayContext replays;
+    ProgramSettings prefs;
+    std::vector<std::string> allowed, forbidden, log;
+    ReplayNameGenerator namer;
+    std::int64_t now = 1'000'000;
+    std::set<std::string> busy;
+    Recorder rec;
+    ClockTimers timers;
+    AutoSaveEngine engine;
+};
+
+TEST(AutoSaveEngine, FinishedGameIsRenamedCountedAndLogged) {
+    EngineRun r;
+    r.engine.toggle();
+    EXPECT_TRUE(r.engine.isOn());
+    EXPECT_EQ(r.rec.played, std::vector<EngineSound>{EngineSound::On});
+    EXPECT_TRUE(r.rec.warnings.empty());
+
+    // The game still writes its replay: nothing happens.
+    r.busy.insert("00000000.rep");
+    r.finishGame(replay("Alpha", "Beta"));
+    r.advance(5);
+    EXPECT_EQ(r.files(), std::set<std::string>{"00000000.rep"});
+    // The game has ended: one poll later the replay has its name.
+    r.busy.clear();
+    r.advance(5);
+    EXPECT_EQ(r.files(), std::set<std::string>{"Alpha vs Beta.rep"});
+    EXPECT_EQ(r.savedCount(), 1);
+    EXPECT_EQ(r.rec.counter, 1);
+    const std::string saved = (r.folder / "Alpha vs Beta.rep").string();
+    EXPECT_EQ(r.log, std::vector<std::string>{"12/13/2026 - Replay Saved: " + saved});
+    EXPECT_EQ(r.rec.lines, r.log);
+    EXPECT_EQ(r.rec.played.back(), EngineSound::Saved);
+    EXPECT_EQ(r.rec.notes.back(), "save " + saved);
+
+    // Later games with the same players get numbered names.
+    for (const char* expected : {"Alpha vs Beta {0}.rep", "Alpha vs Beta {1}.rep"}) {
+        r.finishGame(replay("Alpha", "Beta", 77));
+        r.advance(5);
+        EXPECT_TRUE(r.files().count(expected)) << expected;
+    }
+    EXPECT_EQ(r.savedCount(), 3);
+    EXPECT_FALSE(fs::exists(r.lastReplay()));
+
+    r.engine.toggle();
+    EXPECT_FALSE(r.engine.isOn());
+    EXPECT_EQ(r.rec.played.back(), EngineSound::Off);
+    EXPECT_EQ(r.rec.notes.back(), "save ");
+    EXPECT_EQ(r.rec.switched, (std::vector<bool>{true, false}));
+}
+
+TEST(AutoSaveEngine, SmallReplaysEmptyNamesAndDontSaveMode) {
+    EngineRun r;
+    r.prefs.minRepSize = 5;
+    r.finishGame(replay("Alpha", "Beta", 1, 3 * 1024));
+    r.engine.toggle();
+    r.advance(20);
+    EXPECT_EQ(r.files(), std::set<std::string>{"00000000.rep"});
+    EXPECT_EQ(r.rec.beeps, 0);  // too small is skipped silently
+    r.prefs.minRepSize = 0;
+    r.advance(5);
+    EXPECT_EQ(r.files(), std::set<std::string>{"Alpha vs Beta.rep"});
+
+    // Not saving: every poll reads the replay again and beeps; nothing moves.
+    r.namer.setDontSave(true);
+    r.finishGame(replay("Gamma", "Delta"));
+    r.advance(10);
+    EXPECT_EQ(r.rec.beeps, 2);
+    EXPECT_TRUE(fs::exists(r.lastReplay()));
+    EXPECT_EQ(r.savedCount(), 1);
+}
+
+TEST(AutoSaveEngine, MoveIntoANewFolder) {
+    EngineRun r;
+    r.prefs.moveReplays = true;
+    r.prefs.pathToMoveReplaysTo = (r.dir.path() / "Saved").string();
+    fs::create_directories(r.prefs.pathToMoveReplaysTo);
+    r.engine.moveIntoNewFolder = true;
+    r.engine.newFolderName = "a:b";
+    r.finishGame(replay("Alpha", "Beta"));
+    r.engine.toggle();
+    r.advance(5);
+    EXPECT_TRUE(fs::exists(r.dir.path() / "Saved" / "ab" / "Alpha vs Beta.rep"));
+
+    // A folder that cannot be made: nothing is renamed, nobody is told.
+    r.engine.newFolderName = "x/y/z";  // becomes "xyz", fine
+    r.finishGame(replay("Alpha", "Beta"));
+    r.advance(5);
+    EXPECT_TRUE(fs::exists(r.dir.path() / "Saved" / "xyz" / "Alpha vs Beta.rep"));
+    r.prefs.pathToMoveReplaysTo = (r.dir.path() / "missing" / "deeper").string();
+    const auto notes = r.rec.notes.size();
+    r.finishGame(replay("Alpha", "Beta"));
+    r.advance(5);
+    EXPECT_TRUE(fs::exists(r.lastReplay()));
+    EXPECT_EQ(r.rec.notes.size(), notes + 1);  // only the poll's "game seen" notice
+    EXPECT_EQ(r.savedCount(), 2);
+}
+
+TEST(AutoSaveEngine, SaveByRequest) {
+    EngineRun r;
+    r.prefs.saveByRequest = true;
+    r.finishGame(replay("Alpha", "Beta"));
+    r.engine.toggle();
+    const std::int64_t before = r.now;
+    r.advance(5);
+    // Offered: the sound, the short pause, the confirmation window.
+    EXPECT_EQ(r.rec.played.back(), EngineSound::ReplayCanBeSaved);
+    EXPECT_GE(r.now - before, 5000 + 3500);
+    EXPECT_TRUE(r.timers.confirmationRunning());
+    EXPECT_TRUE(r.engine.armed());
+    EXPECT_EQ(r.rec.offered, std::vector<std::string>{r.lastReplay().string()});
+    r.advance(10);
+    EXPECT_EQ(r.rec.offered.size(), 1u);  // polls wait while the window runs
+    r.engine.confirm();
+    EXPECT_EQ(r.files(), std::set<std::string>{"Alpha vs Beta.rep"});
+    EXPECT_FALSE(r.timers.confirmationRunning());
+    EXPECT_EQ(r.rec.stopped.back(), EngineSound::ReplayCanBeSaved);
+    r.engine.confirm();  // nothing waits now
+    EXPECT_EQ(r.rec.beeps, 1);
+
+    // The next game is offered and, unconfirmed, expires; it is offered once
+    // more only if it is another replay.
+    r.finishGame(replay("Gamma", "Delta", 99));
+    r.advance(5);
+    ASSERT_EQ(r.rec.offered.size(), 2u);
+    r.advance(31);
+    EXPECT_FALSE(r.timers.confirmationRunning());
+    EXPECT_EQ(r.rec.played.back(), EngineSound::TimerExpired);
+    r.advance(30);
+    EXPECT_EQ(r.rec.offered.size(), 2u);
+    EXPECT_TRUE(fs::exists(r.lastReplay()));
+    // A new game overwrites it: seen as a new game starting, then offered.
+    r.finishGame(replay("Eta", "Theta", 1234));
+    r.advance(5);
+    EXPECT_EQ(r.rec.offered.size(), 3u);
+    EXPECT_EQ(r.rec.notes[r.rec.notes.size() - 1], "start ");
+    EXPECT_FALSE(r.engine.armed() && !r.timers.confirmationRunning());
+    r.engine.confirm();
+    EXPECT_TRUE(r.files().count("Eta vs Theta.rep"));
+}
+
+TEST(AutoSaveEngine, RiseOfLegendsPlaybacksAreOnlyOffered) {
+    EngineRun r;
+    const fs::path rol = r.dir.path() / "RoL";
+    fs::create_directories(rol);
+    r.prefs.repPath[kROL] = rol.string();
+    r.engine.setCurrentGame(kROL);
+    const auto bytes = test::RolReplayBuilder().build();
+    test::TempDir::writeTo(rol / "Playback - old.rec", bytes);
+    test::TempDir::writeTo(rol / "Playback - new.rec", bytes);
+    fs::last_write_time(rol / "Playback - old.rec", fs::last_write_time(rol / "Playback - new.rec") - std::chrono::hours(1));
+    test::TempDir::writeTo(rol / "playback - lower.txt", "x");
+    r.prefs.replayCanBeSavedSnd = false;  // offered with its sound all the same
+    r.prefs.minRepSize = 0;
+    r.engine.toggle();
+    r.advance(5);
+    ASSERT_EQ(r.rec.offered, std::vector<std::string>{(rol / "Playback - new.rec").string()});
+    EXPECT_EQ(r.rec.played.back(), EngineSound::ReplayCanBeSaved);
+    r.advance(40);  // expired, and offered again at the next poll
+    EXPECT_EQ(r.rec.offered.size(), 2u);
+    EXPECT_TRUE(fs::exists(rol / "Playback - new.rec"));
+    r.engine.confirm();
+    EXPECT_FALSE(fs::exists(rol / "Playback - new.rec"));
+    EXPECT_EQ(r.savedCount(), 1);
+}
+
+TEST(AutoSaveEngine, GameChangesAndGamesWithoutAWatch) {
+    EngineRun r;
+    r.engine.toggle();
+    r.engine.setCurrentGame(kBFME2);
+    EXPECT_FALSE(r.engine.isOn());
+    EXPECT_EQ(r.rec.played.back(), EngineSound::Off);
+
+    // Company of Heroes cannot be watched, but the toggle still switches on;
+    // polls then do nothing. Its folder is empty: a warning first.
+    r.engine.setCurrentGame(kCoH);
+    r.engine.toggle();
+    EXPECT_TRUE(r.engine.isOn());
+    ASSERT_EQ(r.rec.warnings.size(), 1u);
+    EXPECT_EQ(r.rec.warnings[0].substr(r.rec.warnings[0].size() - 13), " is Empty !!!");
+    r.finishGame(replay("Alpha", "Beta"));
+    r.advance(20);
+    EXPECT_TRUE(fs::exists(r.lastReplay()));
+    // Supreme Commander may be saved but has no way to spot a new replay.
+    r.engine.setCurrentGame(kSUPCOM);
+    r.engine.toggle();
+    r.advance(20);
+    EXPECT_EQ(r.savedCount(), 0);
+}
+
+TEST(AutoSaveEngine, RenameWithStatisticsRefusesWhatItCannotDo) {
+    EngineRun r;
+    const auto a = r.dir.write("a.rep", "x");
+    EXPECT_FALSE(r.engine.renameWithStatistics("", (r.folder / "b.rep").string()));
+    EXPECT_FALSE(r.engine.renameWithStatistics((r.folder / "missing.rep").string(), (r.folder / "b.rep").string()));
+    // An existing destination is never replaced.
+    const auto taken = r.dir.write("taken.rep", "keep");
+    EXPECT_FALSE(r.engine.renameWithStatistics(a.string(), taken.string()));
+    EXPECT_EQ(test::readFile(taken), "keep");
+    EXPECT_TRUE(r.engine.renameWithStatistics(a.string(), (r.folder / "b.rep").string()));
+    EXPECT_EQ(r.savedCount(), 1);
+    EXPECT_EQ(r.log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vx

@@ -6,6 +6,7 @@
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/NameCommand.h"
+#include "cli/WatchCommand.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace {
@@ -17,6 +18,8 @@ void printUsage(std::ostream& out) {
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
            "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
            "  name [--home DIR] FILE...             print the name the auto-save engine gives each replay\n"
+           "  watch [--home DIR] [--game CODE] [--once]\n"
+           "                                        save finished games as the auto-save engine does\n"
            "  db add|lookup|import|scan|optimise|dump --home DIR ...\n"
            "                                        work on the player databases (vantrix-cli db)\n"
            "  --version                             print the version\n";
@@ -43,6 +46,9 @@ int main(int argc, char** argv) {
     }
     if (command == "name") {
         return vx::RunNameCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
+    }
+    if (command == "watch") {
+        return vx::RunWatchCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
     }
     if (command == "folders") {
         return vx::RunFoldersCommand(args, std::cout, std::cerr,

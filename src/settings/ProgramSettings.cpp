@@ -70,6 +70,23 @@ ProgramSettings LoadProgramSettings(const Settings& st, const GameCatalogue& gam
     return s;
 }
 
+bool SaveNamingOptions(Settings& st, const NamingOptions& n) {
+    bool ok = true;
+    auto put = [&](const auto& key, const auto& value) { ok = st.set(key, value) && ok; };
+    put(keys::IncludePlayerName, n.includeNames);
+    put(keys::IncludePlayerFraction, n.includeFactions);
+    put(keys::IncludeFullPlayerFraction, n.fullFactionNames);
+    put(keys::IncludeDateTime, n.includeDate);
+    put(keys::IncludeGameType, n.includeGameType);
+    put(keys::TagBefore, n.tagBefore);
+    put(keys::TagAfter, n.tagAfter);
+    put(keys::SymbolsToDelete, n.symbolsToDelete);
+    put(keys::NeedDelete, n.deleteSymbols);
+    put(keys::MaxLen, n.maxLength);
+    put(keys::Ctd, n.clanTagDetector);
+    return ok;
+}
+
 bool SaveProgramSettings(Settings& st, const GameCatalogue& games, const ProgramSettings& s,
                          const std::string& version) {
     bool ok = true;
@@ -104,17 +121,7 @@ bool SaveProgramSettings(Settings& st, const GameCatalogue& games, const Program
     put(keys::TimerHasExpiredSnd, s.timerHasExpiredSnd);
     put(keys::RecheckInterval, s.recheckInterval);
     put(keys::CurGame, s.curGame);
-    put(keys::IncludePlayerName, s.naming.includeNames);
-    put(keys::IncludePlayerFraction, s.naming.includeFactions);
-    put(keys::IncludeFullPlayerFraction, s.naming.fullFactionNames);
-    put(keys::IncludeDateTime, s.naming.includeDate);
-    put(keys::IncludeGameType, s.naming.includeGameType);
-    put(keys::TagBefore, s.naming.tagBefore);
-    put(keys::TagAfter, s.naming.tagAfter);
-    put(keys::SymbolsToDelete, s.naming.symbolsToDelete);
-    put(keys::NeedDelete, s.naming.deleteSymbols);
-    put(keys::MaxLen, s.naming.maxLength);
-    put(keys::Ctd, s.naming.clanTagDetector);
+    ok = SaveNamingOptions(st, s.naming) && ok;
     put(keys::SaveByRequest, s.saveByRequest);
     put(keys::SbRqInterval, s.sbRqInterval);
     put(keys::MinRepSize, s.minRepSize);

@@ -67,6 +67,9 @@ struct ProgramSettings {
 // Reads every key (defaults for missing or damaged values).
 ProgramSettings LoadProgramSettings(const Settings& store, const GameCatalogue& games);
 
+// Writes the naming options alone; false when a write failed.
+bool SaveNamingOptions(Settings& store, const NamingOptions& naming);
+
 // The shutdown write: every key except those other parts write themselves
 // (Saved, LastCheckForUpdates, LatestPoll, UserGUID, AssociatedWithRepFiles,
 // the database sizes, the grid columns and window placements). The database

@@ -1,0 +1,163 @@
+#include "cli/WatchCommand.h"
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <ostream>
+
+#include "autosave/AutoSaveEngine.h"
+#include "autosave/ClockTimers.h"
+#include "autosave/ReplayNameGenerator.h"
+#include "core/TextFile.h"
+#include "platform/MemoryRegistry.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReplayContext.h"
+#include "settings/ProgramFolder.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Settings.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Prints what the engine does and keeps "Log.txt" in step with each save.
+class WatchOutput final : public EngineView {
+public:
+    WatchOutput(std::ostream& out, std::ostream& err, fs::path logFile, std::vector<std::string>& log)
+        : m_out(out), m_err(err), m_logFile(std::move(logFile)), m_log(log) {}
+
+    void engineSwitched(bool) override {}
+    void savedCountChanged(int) override {}
+    void logLineAdded(const std::string& line) override {
+        m_out << line << std::endl;
+        if (!WriteTextLines(m_logFile, m_log)) m_err << "vantrix-cli watch: cannot write " << m_logFile << '\n';
+    }
+    void warning(const std::string& text) override { m_err << "warning: " << text << '\n'; }
+    void replayOffered(const std::string& path) override {
+        m_out << "Replay Can Be Saved: " << path << " (confirm it in Vantrix)" << std::endl;
+    }
+
+private:
+    std::ostream& m_out;
+    std::ostream& m_err;
+    fs::path m_logFile;
+    std::vector<std::string>& m_log;
+};
+
+std::int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Waits, or returns false at once when an interrupt or termination signal
+// arrives (the signals are blocked and taken here, so no handler is needed).
+bool waitForSignal(const sigset_t& stopSignals, std::int64_t ms) {
+    timespec t{static_cast<std::time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+    for (;;) {
+        const int got = ::sigtimedwait(&stopSignals, nullptr, &t);
+        if (got > 0) return false;
+        if (errno != EINTR) return true;  // the time ran out
+    }
+}
+
+}  // namespace
+
+int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnv& env) {
+    std::optional<std::string> home;
+    std::optional<std::string> code;
+    bool once = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--once") {
+            once = true;
+        } else if ((a == "--home" || a == "--game") && i + 1 < args.size()) {
+            (a == "--home" ? home : code) = args[++i];
+        } else if (a.rfind("--home=", 0) == 0) {
+            home = a.substr(7);
+        } else if (a.rfind("--game=", 0) == 0) {
+            code = a.substr(7);
+        } else {
+            err << "usage: vantrix-cli watch [--home DIR] [--game CODE] [--once]\n";
+            return 2;
+        }
+    }
+
+    const fs::path folder = CliProgramFolder(home, env);
+    Settings settings(folder / "Options.ini", WithTrailingSeparator(folder));
+    const platform::MemoryRegistry registry;
+    const GameCatalogue games = BuildGameCatalogue(registry);
+    ProgramSettings prefs = LoadProgramSettings(settings, games);
+    if (code) {
+        const int game = games.indexOfCode(*code);
+        if (game < 0) {
+            err << "vantrix-cli watch: unknown game '" << *code << "'\n";
+            return 2;
+        }
+        prefs.curGame = game;
+    }
+    prefs.curGame = std::clamp(prefs.curGame, 0, kGameCount - 1);
+    const GameClass& game = games[prefs.curGame];
+    if (!game.has(kAutoSave) || game.NewReplayCheck == ReplayCheckKind::None) {
+        err << "vantrix-cli watch: " << game.Code << " replays cannot be watched\n";
+        return 2;
+    }
+    // Confirming needs the hot key of the program.
+    prefs.saveByRequest = false;
+
+    const fs::path logFile = folder / "Log.txt";
+    std::vector<std::string> log = ReadTextLines(logFile).value_or(std::vector<std::string>{});
+    std::vector<std::string> allowed =
+        ReadTextLines(folder / "Allowed Clans.ini").value_or(std::vector<std::string>{});
+    const std::vector<std::string> forbidden =
+        ReadTextLines(folder / "Forbidden Clans.ini").value_or(std::vector<std::string>{});
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
+    bool stopped = false;
+
+    ReplayContext replays(games);
+    ReplayNameGenerator namer(replays, prefs.naming, allowed, forbidden);
+    WatchOutput output(out, err, logFile, log);
+    ClockTimers timers(steadyMs, [&](std::int64_t ms) {
+        if (!stopped && !waitForSignal(stopSignals, ms)) stopped = true;
+    });
+    EnginePorts ports;
+    ports.timers = &timers;
+    ports.view = &output;
+    AutoSaveEngine engine(replays, prefs, settings, namer, log, ports);
+
+    const NamingOptions namingBefore = prefs.naming;
+    const std::size_t allowedBefore = allowed.size();
+    engine.toggle();
+    if (once) {
+        engine.poll();
+    } else {
+        err << "Watching " << engine.lastReplayPath() << " every " << prefs.recheckInterval
+            << " s (Ctrl+C stops)\n";
+        while (!stopped) {
+            const std::int64_t wait = timers.msUntilNext();
+            if (wait > 0 && !waitForSignal(stopSignals, wait)) break;
+            timers.runDue(engine);
+        }
+    }
+    engine.toggle();
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+    // What naming changed for good is kept, as the program keeps it.
+    bool written = true;
+    if (!(prefs.naming == namingBefore)) written = SaveNamingOptions(settings, prefs.naming) && written;
+    if (allowed.size() != allowedBefore) written = WriteTextLines(folder / "Allowed Clans.ini", allowed) && written;
+    if (!written) {
+        err << "vantrix-cli watch: settings could not be saved in " << folder.string() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vx

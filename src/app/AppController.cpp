@@ -1,6 +1,9 @@
 #include "app/AppController.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDate>
+#include <QTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -11,12 +14,16 @@
 #include <filesystem>
 
 #include "app/AppServices.h"
+#include "app/IconFactory.h"
 #include "app/DatabaseController.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/QtDatabaseUi.h"
 #include "app/ReplayView.h"
 #include "app/UserMessages.h"
+#include "autosave/AutoSaveEngine.h"
+#include "autosave/ui/AutoSaveWindow.h"
+#include "autosave/ui/QtEngineTimers.h"
 #include "core/TextFile.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
@@ -50,6 +57,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_databases = new DatabaseController(services, window);
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);
+    createEngineWindow();
     connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
         m_databases->reloadCurrentGame(m_services.replay.summary.Game);
         m_view->rowChanged(m_window.playerGrid()->currentRow());
@@ -62,6 +70,60 @@ AppController::AppController(AppServices& services, MainWindow& window)
 
 AppController::~AppController() {
     m_services.databases->setUi(nullptr);
+}
+
+void AppController::createEngineWindow() {
+    AppServices& s = m_services;
+    EngineWindowHooks hooks;
+    hooks.information = [&s](const QString& t) {
+        if (s.messages != nullptr) s.messages->information(t);
+    };
+    hooks.error = [&s](const QString& t) {
+        if (s.messages != nullptr) s.messages->error(t);
+    };
+    hooks.question = [&s](const QString& t) { return s.messages != nullptr && s.messages->question(t); };
+    hooks.askText = [&s](const QString& title, const QString& prompt) -> std::optional<QString> {
+        if (s.messages == nullptr) return std::nullopt;
+        return s.messages->askText(title, prompt);
+    };
+    hooks.chooseFolder = [&s](const QString& title, const QString& start) {
+        return s.messages != nullptr ? s.messages->chooseFolder(title, start) : QString();
+    };
+    hooks.gameIcon = [&s](int game) {
+        return icons::game(qs(s.games[std::clamp(game, 0, kGameCount - 1)].Code), icons::gameColour(game));
+    };
+    hooks.discoverFolder = [&s](int game) -> std::string {
+        DiscoverReplayFolders(s.games, game, s.system.registry(), s.system.paths());
+        const std::string& folder = s.games[game].ReplayFolder;
+        if (folder.empty()) return {};
+        const std::filesystem::path local = s.system.paths().nativePath(s.system.paths().expandEnvironment(folder));
+        std::error_code ec;
+        return std::filesystem::is_directory(local, ec) ? local.string() : std::string();
+    };
+    hooks.today = [] { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString(); };
+    hooks.timeOfDay = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(); };
+    m_engineWindow = new AutoSaveWindow(
+        EngineWindowContext{s.replay, s.prefs, s.settings, s.allowedClans, s.forbiddenClans, s.engineLog},
+        std::move(hooks), &m_window);
+    connect(m_engineWindow, &AutoSaveWindow::engineStateChanged, &m_window, &MainWindow::showEngineState);
+    connect(m_engineWindow, &AutoSaveWindow::currentGameChanged, &m_window, &MainWindow::showEngineGame);
+    if (QAction* kovt = m_window.tool(QStringLiteral("K.O.V.T."))) {
+        kovt->setEnabled(true);
+        connect(kovt, &QAction::triggered, m_engineWindow, &AutoSaveWindow::showFromMain);
+    }
+    m_window.trayEngineToggle()->setEnabled(true);
+    m_window.trayEngineWindow()->setEnabled(true);
+    connect(m_window.trayEngineToggle(), &QAction::triggered, m_engineWindow, &AutoSaveWindow::toggleFromMain);
+    connect(m_window.trayEngineWindow(), &QAction::triggered, m_engineWindow, &AutoSaveWindow::showFromMain);
+    connect(&m_window, &MainWindow::statusPanelClicked, this, [this](int panel) {
+        if (panel == 5) {
+            m_engineWindow->showPage(AutoSaveWindow::CurrentGame);
+            m_engineWindow->show();
+            m_engineWindow->raise();
+        }
+        if (panel == 7) m_engineWindow->toggleFromMain();
+    });
+    m_window.showEngineState(false);
 }
 
 void AppController::debugStep(const QString& text) {
@@ -83,10 +145,15 @@ void AppController::formShow() {
     loadSettings();
     QCoreApplication::processEvents();
     if (m_services.state.newVersionStart) firstRunWork();
+    // The engine window shows the settings (and the folder first-run work found).
+    m_engineWindow->loadFromSettings();
+    m_window.showEngineGame(m_services.prefs.curGame);
     debugStep(QStringLiteral("user settings loaded"));
 
     if (const auto log = ReadTextLines(m_services.file("Log.txt"))) m_services.engineLog = *log;
+    m_engineWindow->setLogLines(m_services.engineLog);
     m_services.savedCounter = m_services.settings.get(keys::Saved);
+    m_engineWindow->setCounter(m_services.savedCounter);
     m_window.setBrowserFolder(qs(m_services.prefs.lastDir));
 
     debugStep(QStringLiteral("loading plugins dll..."));
@@ -94,6 +161,12 @@ void AppController::formShow() {
         debugStep(QStringLiteral("using quickstart"));
         m_startupTimer->start();
         m_window.hideWaitPanel();
+    }
+    m_engineWindow->registerHotKeys();
+    m_engineWindow->showPage(AutoSaveWindow::Global);
+    // Each "/KOVT" asks for the engine to be on (a second one does not switch it off again).
+    for (int i = 0; i < m_services.switches.kovt; ++i) {
+        if (!m_engineWindow->engine().isOn()) m_engineWindow->toggleEngine();
     }
     m_window.hideWaitPanel();
     debugStep(QStringLiteral("end of main window show procedure"));
@@ -192,6 +265,8 @@ bool AppController::closeQuery() {
         s.messages->error(QStringLiteral("Settings could not be saved in ") + qs(s.programFolder) +
                           QStringLiteral(": ") + qs(s.settings.lastError()));
     }
+    m_engineWindow->releaseHotKeys();
+    m_engineWindow->timers().stopConfirmation();
     std::error_code ec;
     std::filesystem::remove(s.file("AdditionalCmd.bat"), ec);
     return !refuse;

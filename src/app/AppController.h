@@ -14,6 +14,7 @@ class DatabaseController;
 class MainWindow;
 class QtDatabaseUi;
 class ReplayView;
+class AutoSaveWindow;
 namespace platform {
 class SoundPlayer;
 }
@@ -45,6 +46,7 @@ public:
     QTimer* startupTimer() const { return m_startupTimer; }
     DatabaseController& databases() { return *m_databases; }
     ReplayView& replayView() { return *m_view; }
+    AutoSaveWindow& engineWindow() { return *m_engineWindow; }
 
 signals:
     // The databases finished loading.
@@ -52,6 +54,7 @@ signals:
 
 private:
     void showWait(const QString& caption);
+    void createEngineWindow();
 
     AppServices& m_services;
     MainWindow& m_window;
@@ -60,6 +63,7 @@ private:
     DatabaseController* m_databases;
     platform::SoundPlayer* m_sounds;
     ReplayView* m_view;
+    AutoSaveWindow* m_engineWindow;
 };
 
 }  // namespace vx

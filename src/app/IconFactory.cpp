@@ -32,6 +32,60 @@ QIcon application() {
     return icon;
 }
 
+namespace {
+
+QColor engineColour(bool on) {
+    return on ? QColor(0x2E, 0xA0, 0x43) : QColor(0xB0, 0x30, 0x30);
+}
+
+}  // namespace
+
+QIcon engineState(bool on) {
+    QIcon icon;
+    for (int size : {16, 20}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(engineColour(on).darker(140), 1));
+        p.setBrush(engineColour(on));
+        p.drawEllipse(QRectF(2.5, 2.5, size - 5, size - 5));
+        // A play mark when on, a pause mark when off.
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const double c = size / 2.0;
+        const double r = size / 5.0;
+        if (on) {
+            QPainterPath tri;
+            tri.moveTo(c - r * 0.7, c - r);
+            tri.lineTo(c + r, c);
+            tri.lineTo(c - r * 0.7, c + r);
+            tri.closeSubpath();
+            p.drawPath(tri);
+        } else {
+            p.drawRect(QRectF(c - r, c - r, r * 0.7, 2 * r));
+            p.drawRect(QRectF(c + r * 0.3, c - r, r * 0.7, 2 * r));
+        }
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+QIcon trayIcon(bool engineOn) {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pm = application().pixmap(size, size);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double d = std::max(5.0, size * 0.38);
+        p.setPen(QPen(Qt::white, std::max(1.0, size / 24.0)));
+        p.setBrush(engineColour(engineOn));
+        p.drawEllipse(QRectF(size - d - 0.5, size - d - 0.5, d, d));
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
 QColor gameColour(int game) {
     static const QColor colours[] = {
         QColor(0x3A, 0x6E, 0x2A), QColor(0x5A, 0x5A, 0x2A), QColor(0x1F, 0x6F, 0x3F),

@@ -16,6 +16,10 @@ namespace icons {
 
 // The program icon: a "V" on a round badge.
 QIcon application();
+// The engine's on/off picture of the status bar.
+QIcon engineState(bool on);
+// The tray icon: the program icon with the engine's state in a corner.
+QIcon trayIcon(bool engineOn);
 // A game badge: the game's code on a coloured square.
 QIcon game(const QString& code, const QColor& colour);
 // The badge colour of a game index.

@@ -104,6 +104,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildToolBar() {
     auto* tools = addToolBar(QStringLiteral("Tools"));
+    m_tools = tools;
     tools->setObjectName(QStringLiteral("MainToolBar"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -186,6 +187,7 @@ void MainWindow::buildStatusBar() {
     for (int i = 0; i < kStatusPanels; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->installEventFilter(this);
         if (kWidths[i] > 0) label->setMinimumWidth(kWidths[i]);
         statusBar()->addWidget(label, i == kStatusMessagePanel ? 1 : 0);
         m_panels[static_cast<std::size_t>(i)] = label;
@@ -220,18 +222,51 @@ void MainWindow::buildTray() {
         QAction* a = m_trayMenu->addAction(QString::fromLatin1(text));
         a->setEnabled(false);
     }
+    m_trayEngine = m_trayMenu->actions().at(0);
+    m_trayEngine->setObjectName(QStringLiteral("KOVTDisabled1"));
+    m_trayEngine->setIcon(icons::engineState(false));
+    m_trayEngineWindow = m_trayMenu->actions().at(1);
     m_trayMenu->addSeparator();
     QAction* close = m_trayMenu->addAction(QStringLiteral("Close Vantrix"));
     close->setObjectName(QStringLiteral("TrayClose"));
     connect(close, &QAction::triggered, this, &MainWindow::closeProgram);
 
-    m_tray = new QSystemTrayIcon(icons::application(), this);
+    m_tray = new QSystemTrayIcon(icons::trayIcon(false), this);
     m_tray->setContextMenu(m_trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger) restoreFromTray();
     });
     if (QSystemTrayIcon::isSystemTrayAvailable()) m_tray->show();
     updateTrayToolTip();
+}
+
+QAction* MainWindow::tool(const QString& caption) const {
+    for (QAction* a : m_tools->actions()) {
+        if (a->text() == caption) return a;
+    }
+    return nullptr;
+}
+
+void MainWindow::showEngineState(bool on) {
+    statusPanel(7)->setPixmap(icons::engineState(on).pixmap(16, 16));
+    m_tray->setIcon(icons::trayIcon(on));
+    m_trayEngine->setIcon(icons::engineState(on));
+    m_trayEngine->setText(on ? QStringLiteral("K.O.V.T. Enabled") : QStringLiteral("K.O.V.T. Disabled"));
+}
+
+void MainWindow::showEngineGame(int game) {
+    const GameClass& g = m_services.games[std::clamp(game, 0, kGameCount - 1)];
+    statusPanel(5)->setPixmap(icons::game(qs(g.Code), icons::gameColour(game)).pixmap(16, 16));
+    statusPanel(5)->setToolTip(qs(g.Title));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < kStatusPanels; ++i) {
+            if (watched == statusPanel(i)) emit statusPanelClicked(i);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateTrayToolTip() {

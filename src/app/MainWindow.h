@@ -13,6 +13,7 @@ class QSplitter;
 class QSystemTrayIcon;
 class QTableWidget;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QAction;
 class QMenu;
@@ -88,16 +89,29 @@ public:
     QToolButton* shortcut(int game) const { return m_shortcuts.at(static_cast<std::size_t>(game)); }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
+    // The tray's engine entry ("K.O.V.T. Disabled"/"K.O.V.T. Enabled") and
+    // "Open K.O.V.T. Options Window".
+    QAction* trayEngineToggle() const { return m_trayEngine; }
+    QAction* trayEngineWindow() const { return m_trayEngineWindow; }
+    // A main tool by its caption ("K.O.V.T.", "Find", ...).
+    QAction* tool(const QString& caption) const;
+    // The engine's state in panel 7, the tray icon and the tray entry.
+    void showEngineState(bool on);
+    // The engine's current game in panel 5.
+    void showEngineGame(int game);
     void updateTrayToolTip();
 
 signals:
     // The window was shown for the first time.
     void firstShown();
+    // A click on a status bar panel.
+    void statusPanelClicked(int panel);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildRegions();
@@ -128,6 +142,9 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QMenu* m_databasesMenu = nullptr;
+    QAction* m_trayEngine = nullptr;
+    QAction* m_trayEngineWindow = nullptr;
+    QToolBar* m_tools = nullptr;
 };
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "app/UserMessages.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -41,6 +42,10 @@ std::optional<QString> MessageBoxes::askText(const QString& title, const QString
     const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return text;
+}
+
+QString MessageBoxes::chooseFolder(const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(m_parent, title, start);
 }
 
 }  // namespace vx

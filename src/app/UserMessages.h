@@ -23,6 +23,8 @@ public:
     virtual Answer askYesNoCancel(const QString& text, bool warningIcon) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt) = 0;
+    // A folder picked in a dialog; empty when cancelled.
+    virtual QString chooseFolder(const QString& title, const QString& start) = 0;
 };
 
 // The real message boxes, parented to a window.
@@ -37,6 +39,7 @@ public:
     bool question(const QString& text) override;
     Answer askYesNoCancel(const QString& text, bool warningIcon) override;
     std::optional<QString> askText(const QString& title, const QString& prompt) override;
+    QString chooseFolder(const QString& title, const QString& start) override;
 
 private:
     QWidget* m_parent;

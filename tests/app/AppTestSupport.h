@@ -35,8 +35,13 @@ public:
         shown << QStringLiteral("input: ") + title + QStringLiteral(" / ") + prompt;
         return texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.takeFirst());
     }
+    QString chooseFolder(const QString& title, const QString&) override {
+        shown << QStringLiteral("folder: ") + title;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
     QList<Answer> answers;
     QList<QString> texts;
+    QList<QString> folders;
 };
 
 // One program run in a temporary program folder, with an empty fake home.

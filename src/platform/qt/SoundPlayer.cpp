@@ -22,6 +22,10 @@ void SoundPlayer::stop() {
     if (m_effect) m_effect->stop();
 }
 
+bool SoundPlayer::isPlaying() const {
+    return m_effect && m_effect->isPlaying();
+}
+
 void SoundPlayer::beep() {
     QApplication::beep();
 }

@@ -20,6 +20,7 @@ public:
     // Starts a wave file (the one playing stops); a missing file plays nothing.
     virtual void play(const QString& file);
     virtual void stop();
+    virtual bool isPlaying() const;
     // The system's default beep.
     virtual void beep();
 

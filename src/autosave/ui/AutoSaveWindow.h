@@ -1,0 +1,210 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "autosave/EnginePorts.h"
+
+class QCheckBox;
+class QKeySequenceEdit;
+class QLCDNumber;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QStackedWidget;
+class QStatusBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace vx {
+
+class AutoSaveEngine;
+class GameSlider;
+class QtEngineSounds;
+class QtEngineTimers;
+class ReplayNameGenerator;
+class Settings;
+struct ProgramSettings;
+struct ReplayContext;
+namespace platform {
+class GlobalHotKeys;
+}
+
+// What the engine window works on; all owned by the program.
+struct EngineWindowContext {
+    ReplayContext& replays;
+    ProgramSettings& prefs;
+    Settings& store;
+    std::vector<std::string>& allowedClans;
+    std::vector<std::string>& forbiddenClans;
+    std::vector<std::string>& log;
+};
+
+// The program's services the window calls on (message boxes, dialogs,
+// icons, folder discovery), so that it can be driven without a desktop.
+struct EngineWindowHooks {
+    std::function<void(const QString&)> information;
+    std::function<void(const QString&)> error;
+    std::function<bool(const QString&)> question;
+    std::function<std::optional<QString>(const QString& title, const QString& prompt)> askText;
+    std::function<QString(const QString& title, const QString& start)> chooseFolder;
+    std::function<QIcon(int game)> gameIcon;
+    // The game's replay folder as discovery finds it, when that folder exists.
+    std::function<std::string(int game)> discoverFolder;
+    // Today's date and the time of day as the program writes them.
+    std::function<std::string()> today;
+    std::function<std::string()> timeOfDay;
+};
+
+// The auto-save engine window "K.O.V.T.": its pages of options, the current
+// game, Save By Request and the clan lists, the on/off button, the hot keys
+// and the preview of a generated name in its status bar. Owns the engine.
+class AutoSaveWindow final : public QWidget, public EngineView {
+    Q_OBJECT
+
+public:
+    enum Page { Information = 0, Global, SavingRules, RenamingRules, CurrentGame, SaveByRequest, ClanTags };
+    static constexpr int kToggleHotKey = 1;   // "TolvHotKey"
+    static constexpr int kConfirmHotKey = 2;  // "TolvHotKey2"
+
+    AutoSaveWindow(EngineWindowContext context, EngineWindowHooks hooks, QWidget* parent = nullptr);
+    ~AutoSaveWindow() override;
+
+    AutoSaveEngine& engine() { return *m_engine; }
+    ReplayNameGenerator& namer() { return *m_namer; }
+    QtEngineTimers& timers() { return *m_timers; }
+    QtEngineSounds& sounds() { return *m_sounds; }
+    platform::GlobalHotKeys& hotKeys() { return *m_hotKeys; }
+
+    // The settings into the controls (after the settings load).
+    void loadFromSettings();
+    void setLogLines(const std::vector<std::string>& lines);
+    void setCounter(int saved);
+    int counter() const;
+    QString logText() const;
+    void showPage(int page);
+    int page() const;
+
+    // The on/off button.
+    void toggleEngine();
+    // The main window's engine toggle entry: only for games the engine watches.
+    void toggleFromMain();
+    // Shows the window as the main window's button does (finding the folder first).
+    void showFromMain();
+    // "Select a Valid path for ... game": asking first when the main window calls.
+    void selectReplayFolder(bool asking);
+    // A new current game on the slider.
+    void changeCurrentGame(int game);
+    // Pressing or releasing a hot key's register button; messages only when
+    // the user pressed it.
+    void setHotKeyRegistered(int id, bool down, bool byUser);
+    // Both register buttons down at start-up, both up at shutdown.
+    void registerHotKeys();
+    void releaseHotKeys();
+    // Builds the preview name into the status bar.
+    void updatePreview();
+    QString previewText() const;
+    QString noticeText() const;
+    QString onOffCaption() const;
+
+    // EngineView
+    void engineSwitched(bool on) override;
+    void savedCountChanged(int count) override;
+    void logLineAdded(const std::string& line) override;
+    void warning(const std::string& text) override;
+
+signals:
+    void engineStateChanged(bool on);
+    void currentGameChanged(int game);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildInformationPage();
+    QWidget* buildGlobalPage();
+    QWidget* buildSavingRulesPage();
+    QWidget* buildRenamingRulesPage();
+    QWidget* buildCurrentGamePage();
+    QWidget* buildSaveByRequestPage();
+    QWidget* buildClanTagPage();
+    void syncNamingControls();
+    void syncClanLists();
+    void clanListsChanged();
+    void moveClan(QListWidget* from, QListWidget* to);
+    void updateGameControls();
+    void hotKeyEdited(int id);
+
+    EngineWindowContext m_ctx;
+    EngineWindowHooks m_hooks;
+    std::unique_ptr<ReplayNameGenerator> m_namer;
+    QtEngineTimers* m_timers;
+    QtEngineSounds* m_sounds;
+    platform::GlobalHotKeys* m_hotKeys;
+    std::unique_ptr<AutoSaveEngine> m_engine;
+    std::mt19937 m_random;
+    bool m_loading = false;
+
+    QTreeWidget* m_inspector = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QPushButton* m_onOff = nullptr;  // SpeedButton1
+    QStatusBar* m_status = nullptr;  // StatusBar1
+    // Information
+    QPlainTextEdit* m_logView = nullptr;  // RzMemo1
+    QLCDNumber* m_odometer = nullptr;     // ssOdometer1
+    int m_count = 0;
+    // Global
+    QLineEdit* m_folder = nullptr;  // Edit2
+    QSlider* m_recheck = nullptr;   // TrackBar1
+    QLabel* m_recheckLabel = nullptr;
+    QKeySequenceEdit* m_toggleKey = nullptr;  // RzHotKeyEdit1
+    QPushButton* m_toggleKeyButton = nullptr; // SpeedButton2
+    QCheckBox* m_dontSave = nullptr;          // CheckBox5
+    QSpinBox* m_minSize = nullptr;            // MinRepSize
+    // Saving rules
+    QCheckBox* m_move = nullptr;         // CheckBox1
+    QLineEdit* m_moveTo = nullptr;       // RzButtonEdit1
+    QToolButton* m_moveToBrowse = nullptr;
+    QCheckBox* m_newFolder = nullptr;    // CheckBox6
+    QLineEdit* m_newFolderName = nullptr;  // AdvEdit1
+    // Renaming rules
+    QCheckBox* m_names = nullptr;      // CheckBox2
+    QCheckBox* m_factions = nullptr;   // CheckBox3
+    QRadioButton* m_fullFaction = nullptr;   // RadioButton1
+    QRadioButton* m_shortFaction = nullptr;  // RadioButton2
+    QCheckBox* m_date = nullptr;       // CB_AddDateTime
+    QCheckBox* m_gameType = nullptr;   // CB_AddGameType
+    QLineEdit* m_tagBefore = nullptr;  // Tag1
+    QLineEdit* m_tagAfter = nullptr;   // Tag2
+    QCheckBox* m_deleteSymbols = nullptr;  // CheckBox4
+    QLineEdit* m_symbols = nullptr;    // Edit1
+    QSpinBox* m_maxLength = nullptr;   // SpinEdit1
+    // Current game
+    GameSlider* m_games = nullptr;     // CurGameBar
+    QLabel* m_notice = nullptr;        // CurGameBarNotice
+    // Save By Request
+    QSpinBox* m_confirmSeconds = nullptr;      // RzSpinEdit1
+    QKeySequenceEdit* m_confirmKey = nullptr;  // RzHotKeyEdit2
+    QPushButton* m_confirmKeyButton = nullptr; // SpeedButton3
+    QCheckBox* m_saveByRequest = nullptr;      // CB_SaveByRequest
+    // Clan tag detector
+    QCheckBox* m_ctd = nullptr;        // CB_CTD
+    QListWidget* m_allowed = nullptr;  // CTD_AL
+    QListWidget* m_forbidden = nullptr;  // CTD_FL
+};
+
+}  // namespace vx

@@ -1,0 +1,70 @@
+#include "autosave/ui/QtEngineTimers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include "autosave/AutoSaveEngine.h"
+
+namespace vx {
+
+QtEngineTimers::QtEngineTimers(QObject* parent)
+    : QObject(parent), m_poll(new QTimer(this)), m_confirmation(new QTimer(this)) {
+    m_poll->setObjectName(QStringLiteral("Timer1"));
+    m_confirmation->setObjectName(QStringLiteral("Timer2"));
+    connect(m_poll, &QTimer::timeout, this, [this] {
+        if (!m_paused && m_engine != nullptr) m_engine->poll();
+    });
+    connect(m_confirmation, &QTimer::timeout, this, [this] {
+        if (!m_paused && m_engine != nullptr) m_engine->confirmationExpired();
+    });
+}
+
+void QtEngineTimers::startPoll(int intervalMs) {
+    m_poll->start(std::max(1, intervalMs));
+}
+
+void QtEngineTimers::stopPoll() {
+    m_poll->stop();
+}
+
+bool QtEngineTimers::pollRunning() const {
+    return m_poll->isActive();
+}
+
+void QtEngineTimers::startConfirmation(int intervalMs) {
+    m_confirmationOpen = true;
+    m_confirmation->stop();
+    // No time given: open until the replay is saved or the engine stops.
+    if (intervalMs > 0) m_confirmation->start(intervalMs);
+}
+
+void QtEngineTimers::stopConfirmation() {
+    m_confirmationOpen = false;
+    m_confirmation->stop();
+}
+
+bool QtEngineTimers::confirmationRunning() const {
+    return m_confirmationOpen;
+}
+
+void QtEngineTimers::pause(int ms) {
+    m_paused = true;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(10);
+    }
+    m_paused = false;
+}
+
+void QtEngineTimers::waitWhile(const std::function<bool()>& condition) {
+    while (condition()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include "autosave/EnginePorts.h"
+
+class QTimer;
+
+namespace vx {
+
+class AutoSaveEngine;
+
+// The engine's poll timer and confirmation window on the event loop. A pause
+// holds the engine up (its timers do not fire meanwhile) while the windows
+// still repaint.
+class QtEngineTimers final : public QObject, public EngineTimers {
+    Q_OBJECT
+
+public:
+    explicit QtEngineTimers(QObject* parent = nullptr);
+    void setEngine(AutoSaveEngine* engine) { m_engine = engine; }
+
+    void startPoll(int intervalMs) override;
+    void stopPoll() override;
+    bool pollRunning() const override;
+    void startConfirmation(int intervalMs) override;
+    void stopConfirmation() override;
+    bool confirmationRunning() const override;
+    void pause(int ms) override;
+    void waitWhile(const std::function<bool()>& condition) override;
+
+    QTimer* pollTimer() const { return m_poll; }
+    QTimer* confirmationTimer() const { return m_confirmation; }
+
+private:
+    AutoSaveEngine* m_engine = nullptr;
+    QTimer* m_poll;
+    QTimer* m_confirmation;
+    bool m_confirmationOpen = false;  // running, also with no end
+    bool m_paused = false;
+};
+
+}  // namespace vx

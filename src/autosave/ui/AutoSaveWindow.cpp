@@ -105,7 +105,7 @@ AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, EngineWindowHooks ho
 
     m_inspector = named(new QTreeWidget(this), "InspectorBar1");
     m_inspector->setHeaderHidden(true);
-    m_inspector->setFixedWidth(160);
+    m_inspector->setFixedWidth(180);
     m_pages = named(new QStackedWidget(this), "OptionPageControl");
     m_pages->addWidget(buildInformationPage());
     m_pages->addWidget(buildGlobalPage());
@@ -195,6 +195,8 @@ QWidget* AutoSaveWindow::buildGlobalPage() {
     m_recheck = named(new QSlider(Qt::Horizontal), "TrackBar1");
     m_recheck->setRange(1, 10);
     m_recheck->setTickPosition(QSlider::TicksBelow);
+    m_recheck->setTickInterval(1);
+    m_recheck->setPageStep(1);
     m_recheck->setToolTip(QStringLiteral("How often to check up, is game ended or not."));
     m_recheckLabel = named(new QLabel, "Label1");
     connect(m_recheck, &QSlider::valueChanged, this, [this](int seconds) {
@@ -287,8 +289,10 @@ QWidget* AutoSaveWindow::buildRenamingRulesPage() {
     m_gameType = checkBox("Game Type", "CB_AddGameType");
     m_tagBefore = named(new QLineEdit, "Tag1");
     m_tagAfter = named(new QLineEdit, "Tag2");
-    m_tagBefore->setMaxLength(5);
-    m_tagAfter->setMaxLength(5);
+    for (QLineEdit* tag : {m_tagBefore, m_tagAfter}) {
+        tag->setMaxLength(5);
+        tag->setFixedWidth(tag->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);
+    }
     m_deleteSymbols = checkBox("Delete Symbols", "CheckBox4");
     m_symbols = named(new QLineEdit, "Edit1");
     m_symbols->setMaxLength(35);

@@ -136,6 +136,18 @@ ReplayView::~ReplayView() {
     m_services.replay.view = nullptr;
 }
 
+int ReplayView::shownGameIndex() const {
+    const std::uint8_t game = m_services.replay.summary.Game;
+    return game < kGameCount ? game : 0;
+}
+
+void ReplayView::clearSlotRows() {
+    QTableWidget* grid = m_window.playerGrid();
+    for (int r = 0; r < kSlotRows; ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, nullptr);
+    }
+}
+
 void ReplayView::setIconSet(int game) {
     m_icons = icons::factionIconSet(m_services.games[game], game);
 }
@@ -179,16 +191,13 @@ void ReplayView::clearReplayView() {
     // even when it is the one shown before.
     m_lastMapKey.clear();
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
-    QTableWidget* grid = m_window.playerGrid();
-    for (int r = 0; r < kSlotRows; ++r) {
-        for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, nullptr);
-    }
+    clearSlotRows();
 }
 
 void ReplayView::showReplay(const std::string& path) {
     AppServices& s = m_services;
     ReplaySummary& rec = s.replay.summary;
-    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const int gameIndex = shownGameIndex();
     const GameClass& game = s.games[gameIndex];
     InfoPanel* info = m_window.infoPanel();
     QStatusBar* status = m_window.statusBar();
@@ -269,7 +278,7 @@ void ReplayView::showReplay(const std::string& path) {
 void ReplayView::buildSlots() {
     AppServices& s = m_services;
     ReplaySummary& rec = s.replay.summary;
-    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const int gameIndex = shownGameIndex();
     const GameClass& game = s.games[gameIndex];
     const GameClass& first = s.games[0];
     QTableWidget* grid = m_window.playerGrid();
@@ -342,7 +351,7 @@ void ReplayView::buildSlots() {
 void ReplayView::buildMap() {
     AppServices& s = m_services;
     ReplaySummary& rec = s.replay.summary;
-    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const int gameIndex = shownGameIndex();
     const GameClass& game = s.games[gameIndex];
     InfoPanel* info = m_window.infoPanel();
     if (qs(rec.Map).toUpper() == m_lastMapKey) return;
@@ -381,10 +390,7 @@ void ReplayView::emptyForFolder() {
     m_window.statusPanel(3)->setText(qs(summary_text::RatingText(0)));
     m_window.statusPanel(6)->clear();
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
-    QTableWidget* grid = m_window.playerGrid();
-    for (int r = 0; r < kSlotRows; ++r) {
-        for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, nullptr);
-    }
+    clearSlotRows();
     info->hidePictures();
     info->setMapCaption(QStringLiteral("No MAP For Folder"));
     m_lastMapKey = QStringLiteral("No MAP For Folder");
@@ -400,7 +406,7 @@ void ReplayView::rowChanged(int row) {
 
 void ReplayView::setSelectionColour(int row) {
     const ReplaySummary& rec = m_services.replay.summary;
-    const GameClass& game = m_services.games[rec.Game < kGameCount ? rec.Game : 0];
+    const GameClass& game = m_services.games[shownGameIndex()];
     QColor ink;
     if (game.has(kColoursKnown)) {
         const PlayerSlot* slot = row >= 0 && row < kSlotRows ? &rec.Players[static_cast<std::size_t>(row)] : nullptr;
@@ -425,7 +431,7 @@ void ReplayView::updateForRow(int row) {
 
 void ReplayView::updateMenu(int row) {
     const ReplaySummary& rec = m_services.replay.summary;
-    const GameClass& game = m_services.games[rec.Game < kGameCount ? rec.Game : 0];
+    const GameClass& game = m_services.games[shownGameIndex()];
     const QTableWidgetItem* uidItem = row < kSlotRows ? m_window.playerGrid()->item(row, 5) : nullptr;
     const bool hasUid = uidItem != nullptr && !uidItem->text().isEmpty();
     const bool human = row >= 0 && row < kSlotRows && m_window.playerGrid()->item(row, 0) != nullptr &&
@@ -438,8 +444,7 @@ void ReplayView::updateMenu(int row) {
 
 void ReplayView::updatePlayerPanel(int row) {
     AppServices& s = m_services;
-    const ReplaySummary& rec = s.replay.summary;
-    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const int gameIndex = shownGameIndex();
     PlayerPanel* panel = m_window.playerPanel();
     panel->setNoticeShown(s.databases->showsDisabledNotice(gameIndex));
     panel->setSections(EmptyPlayerPanel());
@@ -545,7 +550,7 @@ void ReplayView::addSelectedToSpecialList() {
     const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(m_currentRow)];
     m_services.databases->addPlayer(slot.Name, slot.Uid, rec.Game, DbType::Special, kNoColour,
                                     reason->toStdString());
-    const GameClass& game = m_services.games[rec.Game < kGameCount ? rec.Game : 0];
+    const GameClass& game = m_services.games[shownGameIndex()];
     if (QTableWidgetItem* state = grid->item(m_currentRow, 6);
         state != nullptr && static_cast<std::size_t>(game.SpecialImage) < m_icons.size()) {
         state->setIcon(QIcon(m_icons[static_cast<std::size_t>(game.SpecialImage)]));

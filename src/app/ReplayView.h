@@ -75,6 +75,9 @@ private:
     void updateMenu(int row);
     void updatePlayerPanel(int row);
     void setIconSet(int game);
+    // The shown replay's game (an unknown one shows as game 0).
+    int shownGameIndex() const;
+    void clearSlotRows();
     void setSelectionColour(int row);
     QString selectedFile() const;
 

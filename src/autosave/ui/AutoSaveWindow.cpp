@@ -3,17 +3,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -29,7 +24,9 @@
 
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ReplayNameGenerator.h"
+#include "autosave/ui/ClanListEditor.h"
 #include "autosave/ui/GameSlider.h"
+#include "autosave/ui/NamingRulesPage.h"
 #include "autosave/ui/QtEngineSounds.h"
 #include "autosave/ui/QtEngineTimers.h"
 #include "platform/qt/GlobalHotKeys.h"
@@ -47,11 +44,6 @@ QString qs(const std::string& s) {
 
 const QString kHotKeyHint = QStringLiteral(
     "That's a Global Hotkey. You can toggle K.O.V.T. in any moment without switching back to Vantrix Window.");
-const QString kAllowedHint = QStringLiteral(
-    "Add clan names here if they are not detected correctly.\n(F2 - edit; INS - add line to the end; DEL - delete "
-    "selected line)");
-const QString kForbiddenHint =
-    QStringLiteral("Add here if there is no such clan\n(F2 - edit; INS - add line to the end; DEL - delete selected line)");
 constexpr int kBalloonMs = 5000;
 
 template <typename T>
@@ -68,12 +60,6 @@ QLabel* wrapped(const QString& text) {
     auto* l = new QLabel(text);
     l->setWordWrap(true);
     return l;
-}
-
-std::vector<std::string> itemsOf(const QListWidget* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
-    return out;
 }
 
 }  // namespace
@@ -110,7 +96,9 @@ AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, EngineWindowHooks ho
     m_pages->addWidget(buildInformationPage());
     m_pages->addWidget(buildGlobalPage());
     m_pages->addWidget(buildSavingRulesPage());
-    m_pages->addWidget(buildRenamingRulesPage());
+    m_naming = new NamingRulesPage(m_ctx.prefs.naming);
+    connect(m_naming, &NamingRulesPage::clicked, this, &AutoSaveWindow::updatePreview);
+    m_pages->addWidget(m_naming);
     m_pages->addWidget(buildCurrentGamePage());
     m_pages->addWidget(buildSaveByRequestPage());
     m_pages->addWidget(buildClanTagPage());
@@ -278,109 +266,6 @@ QWidget* AutoSaveWindow::buildSavingRulesPage() {
     return page;
 }
 
-QWidget* AutoSaveWindow::buildRenamingRulesPage() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    m_names = checkBox("Include Full Players Names", "CheckBox2");
-    m_factions = checkBox("Include Players Factions", "CheckBox3");
-    m_fullFaction = named(new QRadioButton(QStringLiteral("Full Name")), "RadioButton1");
-    m_shortFaction = named(new QRadioButton(QStringLiteral("Shorten Name")), "RadioButton2");
-    m_date = checkBox("Date", "CB_AddDateTime");
-    m_gameType = checkBox("Game Type", "CB_AddGameType");
-    m_tagBefore = named(new QLineEdit, "Tag1");
-    m_tagAfter = named(new QLineEdit, "Tag2");
-    for (QLineEdit* tag : {m_tagBefore, m_tagAfter}) {
-        tag->setMaxLength(5);
-        tag->setFixedWidth(tag->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);
-    }
-    m_deleteSymbols = checkBox("Delete Symbols", "CheckBox4");
-    m_symbols = named(new QLineEdit, "Edit1");
-    m_symbols->setMaxLength(35);
-    m_maxLength = named(new QSpinBox, "SpinEdit1");
-    m_maxLength->setRange(50, 250);
-
-    v->addWidget(m_names);
-    v->addWidget(m_factions);
-    auto* radios = new QHBoxLayout;
-    radios->addSpacing(20);
-    radios->addWidget(m_fullFaction);
-    radios->addWidget(m_shortFaction);
-    radios->addStretch();
-    v->addLayout(radios);
-    auto* add = new QHBoxLayout;
-    add->addWidget(m_date);
-    add->addWidget(m_gameType);
-    add->addStretch();
-    v->addLayout(add);
-    auto* tags = new QHBoxLayout;
-    tags->addWidget(new QLabel(QStringLiteral("Before")));
-    tags->addWidget(m_tagBefore);
-    tags->addWidget(new QLabel(QStringLiteral("After")));
-    tags->addWidget(m_tagAfter);
-    tags->addStretch();
-    v->addLayout(tags);
-    auto* symbols = new QHBoxLayout;
-    symbols->addWidget(m_deleteSymbols);
-    symbols->addWidget(m_symbols, 1);
-    v->addLayout(symbols);
-    auto* length = new QHBoxLayout;
-    length->addWidget(new QLabel(QStringLiteral("Max. filename Length (symbols)")));
-    length->addWidget(m_maxLength);
-    length->addStretch();
-    v->addLayout(length);
-    v->addStretch();
-
-    // Every click shows the effect in the preview.
-    NamingOptions& n = m_ctx.prefs.naming;
-    connect(m_names, &QCheckBox::clicked, this, [this, &n] {
-        n.includeNames = m_names->isChecked();
-        // The name never loses both players and factions.
-        if (!m_names->isChecked() && !m_factions->isChecked()) {
-            m_factions->setChecked(true);
-            n.includeFactions = true;
-        }
-        updatePreview();
-    });
-    for (QCheckBox* box : {m_factions, m_deleteSymbols}) {
-        connect(box, &QCheckBox::clicked, this, [this, &n] {
-            n.includeFactions = m_factions->isChecked();
-            n.deleteSymbols = m_deleteSymbols->isChecked();
-            updatePreview();
-        });
-    }
-    for (QCheckBox* box : {m_date, m_gameType}) {
-        connect(box, &QCheckBox::clicked, this, [this, &n] {
-            n.includeDate = m_date->isChecked();
-            n.includeGameType = m_gameType->isChecked();
-            updatePreview();
-        });
-    }
-    for (QRadioButton* r : {m_fullFaction, m_shortFaction}) {
-        connect(r, &QRadioButton::clicked, this, [this, &n] {
-            n.fullFactionNames = m_fullFaction->isChecked();
-            updatePreview();
-        });
-    }
-    connect(m_factions, &QCheckBox::toggled, this, [this](bool on) {
-        m_fullFaction->setEnabled(on);
-        m_shortFaction->setEnabled(on);
-    });
-    for (QLineEdit* e : {m_tagBefore, m_tagAfter, m_symbols}) {
-        connect(e, &QLineEdit::textEdited, this, [this, &n] {
-            n.tagBefore = m_tagBefore->text().toStdString();
-            n.tagAfter = m_tagAfter->text().toStdString();
-            n.symbolsToDelete = m_symbols->text().toStdString();
-            updatePreview();
-        });
-    }
-    connect(m_maxLength, &QSpinBox::valueChanged, this, [this, &n](int value) {
-        if (m_loading) return;
-        n.maxLength = value;
-        updatePreview();
-    });
-    return page;
-}
-
 QWidget* AutoSaveWindow::buildCurrentGamePage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
@@ -444,39 +329,8 @@ QWidget* AutoSaveWindow::buildClanTagPage() {
         if (!m_loading) m_ctx.prefs.naming.clanTagDetector = on;
     });
     v->addWidget(m_ctd);
-    auto* lists = new QHBoxLayout;
-    m_allowed = named(new QListWidget, "CTD_AL");
-    m_forbidden = named(new QListWidget, "CTD_FL");
-    m_allowed->setToolTip(kAllowedHint);
-    m_forbidden->setToolTip(kForbiddenHint);
-    auto* moveButtons = new QVBoxLayout;
-    auto* toForbidden = named(new QToolButton, "KillGreen");
-    toForbidden->setText(QStringLiteral(">"));
-    toForbidden->setToolTip(QStringLiteral("Move selected to the Forbidden list"));
-    auto* toAllowed = named(new QToolButton, "KillRed");
-    toAllowed->setText(QStringLiteral("<"));
-    toAllowed->setToolTip(QStringLiteral("Move selected to the Allowed list"));
-    connect(toForbidden, &QToolButton::clicked, this, [this] { moveClan(m_allowed, m_forbidden); });
-    connect(toAllowed, &QToolButton::clicked, this, [this] { moveClan(m_forbidden, m_allowed); });
-    moveButtons->addStretch();
-    moveButtons->addWidget(toForbidden);
-    moveButtons->addWidget(toAllowed);
-    moveButtons->addStretch();
-    for (QListWidget* list : {m_allowed, m_forbidden}) {
-        list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
-        list->installEventFilter(this);
-        connect(list, &QListWidget::itemChanged, this, [this] { clanListsChanged(); });
-    }
-    auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Allowed")));
-    left->addWidget(m_allowed);
-    auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Forbidden")));
-    right->addWidget(m_forbidden);
-    lists->addLayout(left);
-    lists->addLayout(moveButtons);
-    lists->addLayout(right);
-    v->addLayout(lists, 1);
+    m_clans = new ClanListEditor(m_ctx.allowedClans, m_ctx.forbiddenClans, m_hooks.askText);
+    v->addWidget(m_clans, 1);
     return page;
 }
 
@@ -498,85 +352,15 @@ void AutoSaveWindow::loadFromSettings() {
     m_games->setValue(std::clamp(p.curGame, 0, 9));
     m_loading = false;
     syncNamingControls();
-    syncClanLists();
+    m_clans->refresh();
     updateGameControls();
 }
 
 void AutoSaveWindow::syncNamingControls() {
     m_loading = true;
-    const NamingOptions& n = m_ctx.prefs.naming;
-    m_names->setChecked(n.includeNames);
-    m_factions->setChecked(n.includeFactions);
-    m_fullFaction->setChecked(n.fullFactionNames);
-    m_shortFaction->setChecked(!n.fullFactionNames);
-    m_fullFaction->setEnabled(n.includeFactions);
-    m_shortFaction->setEnabled(n.includeFactions);
-    m_date->setChecked(n.includeDate);
-    m_gameType->setChecked(n.includeGameType);
-    m_tagBefore->setText(qs(n.tagBefore));
-    m_tagAfter->setText(qs(n.tagAfter));
-    m_deleteSymbols->setChecked(n.deleteSymbols);
-    m_symbols->setText(qs(n.symbolsToDelete));
-    m_maxLength->setValue(n.maxLength);
-    m_ctd->setChecked(n.clanTagDetector);
+    m_naming->refresh();
+    m_ctd->setChecked(m_ctx.prefs.naming.clanTagDetector);
     m_loading = false;
-}
-
-void AutoSaveWindow::syncClanLists() {
-    m_loading = true;
-    for (auto [list, items] : {std::pair{m_allowed, &m_ctx.allowedClans}, std::pair{m_forbidden, &m_ctx.forbiddenClans}}) {
-        if (itemsOf(list) == *items) continue;
-        list->clear();
-        for (const std::string& s : *items) {
-            auto* it = new QListWidgetItem(qs(s), list);
-            it->setFlags(it->flags() | Qt::ItemIsEditable);
-        }
-    }
-    m_loading = false;
-}
-
-void AutoSaveWindow::clanListsChanged() {
-    if (m_loading) return;
-    m_ctx.allowedClans = itemsOf(m_allowed);
-    m_ctx.forbiddenClans = itemsOf(m_forbidden);
-}
-
-void AutoSaveWindow::moveClan(QListWidget* from, QListWidget* to) {
-    QListWidgetItem* it = from->currentItem();
-    if (it == nullptr) return;
-    const QString text = it->text();
-    if (to->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
-        auto* moved = new QListWidgetItem(text, to);
-        moved->setFlags(moved->flags() | Qt::ItemIsEditable);
-    }
-    delete from->takeItem(from->row(it));
-    clanListsChanged();
-}
-
-bool AutoSaveWindow::eventFilter(QObject* watched, QEvent* event) {
-    auto* list = qobject_cast<QListWidget*>(watched);
-    if (list != nullptr && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Insert && m_hooks.askText) {
-            const QString title = list == m_allowed ? QStringLiteral("Adding clan name to the Allowed List...")
-                                                    : QStringLiteral("Adding clan name to the Forbidden List...");
-            const auto name = m_hooks.askText(title, QStringLiteral("Clan Name:"));
-            if (name && !name->isEmpty()) {
-                auto* it = new QListWidgetItem(*name, list);
-                it->setFlags(it->flags() | Qt::ItemIsEditable);
-                clanListsChanged();
-            }
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            if (QListWidgetItem* it = list->currentItem()) {
-                delete list->takeItem(list->row(it));
-                clanListsChanged();
-            }
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void AutoSaveWindow::setLogLines(const std::vector<std::string>& lines) {
@@ -681,7 +465,7 @@ void AutoSaveWindow::logLineAdded(const std::string& line) {
     m_logView->appendPlainText(qs(line));
     // Naming may have changed options and learnt clans while saving.
     syncNamingControls();
-    syncClanLists();
+    m_clans->refresh();
 }
 
 void AutoSaveWindow::warning(const std::string& text) {
@@ -800,7 +584,7 @@ void AutoSaveWindow::showFromMain() {
 void AutoSaveWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     syncNamingControls();
-    syncClanLists();
+    m_clans->refresh();
 }
 
 }  // namespace vx

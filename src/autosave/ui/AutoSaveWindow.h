@@ -18,10 +18,8 @@ class QKeySequenceEdit;
 class QLCDNumber;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QStackedWidget;
@@ -32,7 +30,9 @@ class QTreeWidget;
 namespace vx {
 
 class AutoSaveEngine;
+class ClanListEditor;
 class GameSlider;
+class NamingRulesPage;
 class QtEngineSounds;
 class QtEngineTimers;
 class ReplayNameGenerator;
@@ -131,21 +131,16 @@ signals:
     void currentGameChanged(int game);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildInformationPage();
     QWidget* buildGlobalPage();
     QWidget* buildSavingRulesPage();
-    QWidget* buildRenamingRulesPage();
     QWidget* buildCurrentGamePage();
     QWidget* buildSaveByRequestPage();
     QWidget* buildClanTagPage();
     void syncNamingControls();
-    void syncClanLists();
-    void clanListsChanged();
-    void moveClan(QListWidget* from, QListWidget* to);
     void updateGameControls();
     void hotKeyEdited(int id);
 
@@ -181,18 +176,7 @@ private:
     QToolButton* m_moveToBrowse = nullptr;
     QCheckBox* m_newFolder = nullptr;    // CheckBox6
     QLineEdit* m_newFolderName = nullptr;  // AdvEdit1
-    // Renaming rules
-    QCheckBox* m_names = nullptr;      // CheckBox2
-    QCheckBox* m_factions = nullptr;   // CheckBox3
-    QRadioButton* m_fullFaction = nullptr;   // RadioButton1
-    QRadioButton* m_shortFaction = nullptr;  // RadioButton2
-    QCheckBox* m_date = nullptr;       // CB_AddDateTime
-    QCheckBox* m_gameType = nullptr;   // CB_AddGameType
-    QLineEdit* m_tagBefore = nullptr;  // Tag1
-    QLineEdit* m_tagAfter = nullptr;   // Tag2
-    QCheckBox* m_deleteSymbols = nullptr;  // CheckBox4
-    QLineEdit* m_symbols = nullptr;    // Edit1
-    QSpinBox* m_maxLength = nullptr;   // SpinEdit1
+    NamingRulesPage* m_naming = nullptr;
     // Current game
     GameSlider* m_games = nullptr;     // CurGameBar
     QLabel* m_notice = nullptr;        // CurGameBarNotice
@@ -203,8 +187,7 @@ private:
     QCheckBox* m_saveByRequest = nullptr;      // CB_SaveByRequest
     // Clan tag detector
     QCheckBox* m_ctd = nullptr;        // CB_CTD
-    QListWidget* m_allowed = nullptr;  // CTD_AL
-    QListWidget* m_forbidden = nullptr;  // CTD_FL
+    ClanListEditor* m_clans = nullptr;
 };
 
 }  // namespace vx

@@ -1,0 +1,140 @@
+#include "autosave/ui/NamingRulesPage.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "settings/NamingOptions.h"
+
+namespace vx {
+
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QCheckBox* checkBox(const char* text, const char* name) {
+    return named(new QCheckBox(QString::fromLatin1(text)), name);
+}
+
+}  // namespace
+
+NamingRulesPage::NamingRulesPage(NamingOptions& options, QWidget* parent)
+    : QWidget(parent),
+      m_options(options),
+      m_names(checkBox("Include Full Players Names", "CheckBox2")),
+      m_factions(checkBox("Include Players Factions", "CheckBox3")),
+      m_full(named(new QRadioButton(QStringLiteral("Full Name")), "RadioButton1")),
+      m_short(named(new QRadioButton(QStringLiteral("Shorten Name")), "RadioButton2")),
+      m_date(checkBox("Date", "CB_AddDateTime")),
+      m_gameType(checkBox("Game Type", "CB_AddGameType")),
+      m_tagBefore(named(new QLineEdit, "Tag1")),
+      m_tagAfter(named(new QLineEdit, "Tag2")),
+      m_deleteSymbols(checkBox("Delete Symbols", "CheckBox4")),
+      m_symbols(named(new QLineEdit, "Edit1")),
+      m_maxLength(named(new QSpinBox, "SpinEdit1")) {
+    for (QLineEdit* tag : {m_tagBefore, m_tagAfter}) {
+        tag->setMaxLength(5);
+        tag->setFixedWidth(tag->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);
+    }
+    m_symbols->setMaxLength(35);
+    m_maxLength->setRange(50, 250);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(m_names);
+    v->addWidget(m_factions);
+    auto* radios = new QHBoxLayout;
+    radios->addSpacing(20);
+    radios->addWidget(m_full);
+    radios->addWidget(m_short);
+    radios->addStretch();
+    v->addLayout(radios);
+    auto* add = new QHBoxLayout;
+    add->addWidget(m_date);
+    add->addWidget(m_gameType);
+    add->addStretch();
+    v->addLayout(add);
+    auto* tags = new QHBoxLayout;
+    tags->addWidget(new QLabel(QStringLiteral("Before")));
+    tags->addWidget(m_tagBefore);
+    tags->addWidget(new QLabel(QStringLiteral("After")));
+    tags->addWidget(m_tagAfter);
+    tags->addStretch();
+    v->addLayout(tags);
+    auto* symbols = new QHBoxLayout;
+    symbols->addWidget(m_deleteSymbols);
+    symbols->addWidget(m_symbols, 1);
+    v->addLayout(symbols);
+    auto* length = new QHBoxLayout;
+    length->addWidget(new QLabel(QStringLiteral("Max. filename Length (symbols)")));
+    length->addWidget(m_maxLength);
+    length->addStretch();
+    v->addLayout(length);
+    v->addStretch();
+
+    connect(m_names, &QCheckBox::clicked, this, [this] {
+        // The name never loses both the players and their factions.
+        if (!m_names->isChecked() && !m_factions->isChecked()) m_factions->setChecked(true);
+        storeChecks();
+    });
+    for (QCheckBox* box : {m_factions, m_deleteSymbols, m_date, m_gameType}) {
+        connect(box, &QCheckBox::clicked, this, &NamingRulesPage::storeChecks);
+    }
+    for (QRadioButton* r : {m_full, m_short}) connect(r, &QRadioButton::clicked, this, &NamingRulesPage::storeChecks);
+    connect(m_factions, &QCheckBox::toggled, this, [this](bool on) {
+        m_full->setEnabled(on);
+        m_short->setEnabled(on);
+    });
+    for (QLineEdit* e : {m_tagBefore, m_tagAfter, m_symbols}) {
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            m_options.tagBefore = m_tagBefore->text().toStdString();
+            m_options.tagAfter = m_tagAfter->text().toStdString();
+            m_options.symbolsToDelete = m_symbols->text().toStdString();
+            emit clicked();
+        });
+    }
+    connect(m_maxLength, &QSpinBox::valueChanged, this, [this](int value) {
+        if (m_refreshing) return;
+        m_options.maxLength = value;
+        emit clicked();
+    });
+    refresh();
+}
+
+void NamingRulesPage::storeChecks() {
+    m_options.includeNames = m_names->isChecked();
+    m_options.includeFactions = m_factions->isChecked();
+    m_options.fullFactionNames = m_full->isChecked();
+    m_options.includeDate = m_date->isChecked();
+    m_options.includeGameType = m_gameType->isChecked();
+    m_options.deleteSymbols = m_deleteSymbols->isChecked();
+    emit clicked();
+}
+
+void NamingRulesPage::refresh() {
+    m_refreshing = true;
+    const NamingOptions& n = m_options;
+    m_names->setChecked(n.includeNames);
+    m_factions->setChecked(n.includeFactions);
+    m_full->setChecked(n.fullFactionNames);
+    m_short->setChecked(!n.fullFactionNames);
+    m_full->setEnabled(n.includeFactions);
+    m_short->setEnabled(n.includeFactions);
+    m_date->setChecked(n.includeDate);
+    m_gameType->setChecked(n.includeGameType);
+    m_tagBefore->setText(QString::fromStdString(n.tagBefore));
+    m_tagAfter->setText(QString::fromStdString(n.tagAfter));
+    m_deleteSymbols->setChecked(n.deleteSymbols);
+    m_symbols->setText(QString::fromStdString(n.symbolsToDelete));
+    m_maxLength->setValue(n.maxLength);
+    m_refreshing = false;
+}
+
+}  // namespace vx

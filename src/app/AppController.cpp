@@ -107,6 +107,10 @@ void AppController::createEngineWindow() {
         std::move(hooks), &m_window);
     connect(m_engineWindow, &AutoSaveWindow::engineStateChanged, &m_window, &MainWindow::showEngineState);
     connect(m_engineWindow, &AutoSaveWindow::currentGameChanged, &m_window, &MainWindow::showEngineGame);
+    connect(m_engineWindow, &AutoSaveWindow::engineEntryReset, this, [this] {
+        m_window.trayEngineToggle()->setText(QStringLiteral("K.O.V.T. Disabled"));
+        m_window.trayEngineToggle()->setIcon(icons::engineState(false));
+    });
     if (QAction* kovt = m_window.tool(QStringLiteral("K.O.V.T."))) {
         kovt->setEnabled(true);
         connect(kovt, &QAction::triggered, m_engineWindow, &AutoSaveWindow::showFromMain);

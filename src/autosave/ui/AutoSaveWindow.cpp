@@ -438,7 +438,7 @@ void AutoSaveWindow::toggleFromMain() {
     if (m_ctx.replays.game(m_engine->currentGame()).has(kAutoSave)) {
         toggleEngine();
     } else {
-        emit engineStateChanged(m_engine->isOn());
+        emit engineEntryReset();
     }
 }
 

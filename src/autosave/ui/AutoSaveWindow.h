@@ -128,6 +128,9 @@ public:
 
 signals:
     void engineStateChanged(bool on);
+    // The main window's engine entry was used for a game the engine does not
+    // watch: it goes back to "K.O.V.T. Disabled".
+    void engineEntryReset();
     void currentGameChanged(int game);
 
 protected:

@@ -137,7 +137,7 @@ ReplayView::~ReplayView() {
 }
 
 int ReplayView::shownGameIndex() const {
-    const std::uint8_t game = m_services.replay.summary.Game;
+    const std::uint8_t game = m_shown.Game;
     return game < kGameCount ? game : 0;
 }
 
@@ -197,6 +197,7 @@ void ReplayView::clearReplayView() {
 void ReplayView::showReplay(const std::string& path) {
     AppServices& s = m_services;
     ReplaySummary& rec = s.replay.summary;
+    m_shown = rec;
     const int gameIndex = shownGameIndex();
     const GameClass& game = s.games[gameIndex];
     InfoPanel* info = m_window.infoPanel();
@@ -272,6 +273,9 @@ void ReplayView::showReplay(const std::string& path) {
     }
 
     status->setUpdatesEnabled(true);
+    // What is shown stays at hand: the engine reads other replays into the
+    // summary while this one is on screen.
+    m_shown = rec;
     updateForRow(m_currentRow);
 }
 
@@ -405,7 +409,7 @@ void ReplayView::rowChanged(int row) {
 }
 
 void ReplayView::setSelectionColour(int row) {
-    const ReplaySummary& rec = m_services.replay.summary;
+    const ReplaySummary& rec = m_shown;
     const GameClass& game = m_services.games[shownGameIndex()];
     QColor ink;
     if (game.has(kColoursKnown)) {
@@ -430,7 +434,7 @@ void ReplayView::updateForRow(int row) {
 }
 
 void ReplayView::updateMenu(int row) {
-    const ReplaySummary& rec = m_services.replay.summary;
+    const ReplaySummary& rec = m_shown;
     const GameClass& game = m_services.games[shownGameIndex()];
     const QTableWidgetItem* uidItem = row < kSlotRows ? m_window.playerGrid()->item(row, 5) : nullptr;
     const bool hasUid = uidItem != nullptr && !uidItem->text().isEmpty();
@@ -458,7 +462,7 @@ void ReplayView::updatePlayerPanel(int row) {
 }
 
 std::pair<QString, QString> ReplayView::balloonFor(int row, int column) const {
-    const ReplaySummary& rec = m_services.replay.summary;
+    const ReplaySummary& rec = m_shown;
     if (row < 0 || row >= kSlotRows) return {};
     const QTableWidgetItem* name = m_window.playerGrid()->item(row, 1);
     if (name == nullptr || name->text().isEmpty()) return {};
@@ -520,6 +524,7 @@ void ReplayView::rate(int rating) {
         return;
     }
     m_services.replay.summary.Rating = static_cast<std::uint8_t>(rating);
+    m_shown.Rating = static_cast<std::uint8_t>(rating);
     m_window.statusPanel(3)->setText(qs(summary_text::RatingText(rating)));
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rating);
 }
@@ -546,7 +551,7 @@ void ReplayView::addSelectedToSpecialList() {
     const auto reason = m_services.messages->askText(QStringLiteral("Adding PLayer To Special List"),
                                                      QStringLiteral("Reason"));
     if (!reason || reason->trimmed().isEmpty()) return;
-    const ReplaySummary& rec = m_services.replay.summary;
+    const ReplaySummary& rec = m_shown;
     const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(m_currentRow)];
     m_services.databases->addPlayer(slot.Name, slot.Uid, rec.Game, DbType::Special, kNoColour,
                                     reason->toStdString());

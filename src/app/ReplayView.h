@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include "replays/PatchLabels.h"
+#include "replays/ReplaySummary.h"
 #include "replays/ReplayViewHook.h"
 
 class QAction;
@@ -85,6 +86,7 @@ private:
     MainWindow& m_window;
     platform::SoundPlayer* m_sounds;
     PatchLabels m_patches;
+    ReplaySummary m_shown;  // the replay on screen, as it was shown
     int m_lastGame = 0;
     QString m_lastMapKey;
     bool m_live = false;

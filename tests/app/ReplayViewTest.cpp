@@ -22,6 +22,8 @@
 #include "app/ReplayBrowser.h"
 #include "app/ReplayView.h"
 #include "platform/FileBusy.h"
+#include "replays/ReadOptions.h"
+#include "replays/ReplayDispatcher.h"
 #include "support/OtherReplayBuilders.h"
 #include "support/ReplayBuilder.h"
 #include "support/TempDir.h"
@@ -335,11 +337,18 @@ void ReplayViewTest::gridRowsAndPopupMenu() {
     v.run.messages.texts = {QStringLiteral("   "), QStringLiteral("Lag switch")};
     addSpecial->trigger();
     QVERIFY(s.databases->table(kZH, DbType::Special)->rowCount() == 0);
+    // The engine reading another replay meanwhile does not change who is added.
+    ReadReplay(s.replay, v.write("other.rep", SageReplayBuilder(SageMagic::Generals)
+                                                  .withSlots({SageSlot::human("Zed", 3, 2, 0, "0B0B0B0B")})
+                                                  .build())
+                             .string(),
+               false, kBuildGameType);
     addSpecial->trigger();
     QCOMPARE(v.run.messages.shown.last(), QStringLiteral("input: Adding PLayer To Special List / Reason"));
     const DatabaseTable* specials = s.databases->table(kZH, DbType::Special);
     QCOMPARE(specials->rowCount(), std::size_t{1});
     QCOMPARE(QString::fromStdString(specials->row(0).desc), QStringLiteral("Lag switch"));
+    QCOMPARE(QString::fromStdString(specials->row(0).name), QStringLiteral("Alpha"));
     QCOMPARE(v.icon(0, 6), iconOf(kZH, s.games[kZH].SpecialImage, s));
     // Read again, the row shows the reason in its balloon.
     v.select(v.write("again.rep", zeroHourMatch()));

@@ -94,11 +94,7 @@ void AppController::createEngineWindow() {
     };
     hooks.discoverFolder = [&s](int game) -> std::string {
         DiscoverReplayFolders(s.games, game, s.system.registry(), s.system.paths());
-        const std::string& folder = s.games[game].ReplayFolder;
-        if (folder.empty()) return {};
-        const std::filesystem::path local = s.system.paths().nativePath(s.system.paths().expandEnvironment(folder));
-        std::error_code ec;
-        return std::filesystem::is_directory(local, ec) ? local.string() : std::string();
+        return s.discoveredReplayFolder(game);
     };
     hooks.today = [] { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString(); };
     hooks.timeOfDay = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(); };
@@ -215,13 +211,10 @@ void AppController::firstRunWork() {
     for (int i = 0; i < kGameCount; ++i) {
         std::string& folder = s.prefs.repPath[static_cast<std::size_t>(i)];
         if (!folder.empty()) continue;
-        const GameClass& g = s.games[i];
-        const std::filesystem::path local =
-            s.system.paths().nativePath(s.system.paths().expandEnvironment(g.ReplayFolder));
-        std::error_code ec;
-        if (!g.ReplayFolder.empty() && std::filesystem::is_directory(local, ec)) {
-            folder = local.string();
-        } else if (g.has(kKeepsPlayerDatabases)) {
+        const std::string local = s.discoveredReplayFolder(i);
+        if (!local.empty()) {
+            folder = local;
+        } else if (s.games[i].has(kKeepsPlayerDatabases)) {
             s.prefs.databaseInUse[static_cast<std::size_t>(i)] = false;
         }
     }

@@ -1,5 +1,7 @@
 #include "app/AppServices.h"
 
+#include <filesystem>
+
 namespace vx {
 
 AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver,
@@ -16,6 +18,14 @@ AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver
         [this](int game) { return prefs.databaseInUse[static_cast<std::size_t>(game)]; });
     databases->databasesOff = switches.noDatabases;
     replay.databases = databases.get();
+}
+
+std::string AppServices::discoveredReplayFolder(int game) const {
+    const std::string& folder = games[game].ReplayFolder;
+    if (folder.empty()) return {};
+    const std::filesystem::path local = system.paths().nativePath(system.paths().expandEnvironment(folder));
+    std::error_code ec;
+    return std::filesystem::is_directory(local, ec) ? local.string() : std::string();
 }
 
 }  // namespace vx

@@ -52,6 +52,9 @@ struct AppServices {
     UserMessages* messages = nullptr;
 
     std::string file(const std::string& name) const { return programFolder + name; }
+    // The game's replay folder as discovery left it in the catalogue, as a
+    // local path; empty when there is none or it is no existing folder.
+    std::string discoveredReplayFolder(int game) const;
 };
 
 }  // namespace vx

@@ -534,11 +534,8 @@ void ReplayView::openReplayFolder(int game) {
     std::string folder = QString::fromStdString(s.prefs.repPath[static_cast<std::size_t>(game)]).trimmed().toStdString();
     if (folder.empty()) {
         DiscoverReplayFolders(s.games, game, s.system.registry(), s.system.paths());
-        const fs::path local =
-            s.system.paths().nativePath(s.system.paths().expandEnvironment(s.games[game].ReplayFolder));
-        std::error_code ec;
-        if (s.games[game].ReplayFolder.empty() || !fs::is_directory(local, ec)) return;
-        folder = local.string();
+        folder = s.discoveredReplayFolder(game);
+        if (folder.empty()) return;
         s.prefs.repPath[static_cast<std::size_t>(game)] = folder;
     }
     m_window.setBrowserFolder(qs(folder));

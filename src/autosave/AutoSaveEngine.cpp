@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "autosave/NameRules.h"
 #include "autosave/ReplayNameGenerator.h"
 #include "core/Text.h"
 #include "platform/FileBusy.h"
@@ -43,13 +44,9 @@ std::string systemToday() {
     return buf;
 }
 
-// Characters a folder name may not hold.
+// A folder name without the characters no file name may hold.
 std::string cleanFolderName(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if (std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos) out.push_back(c);
-    }
-    return out;
+    return text::fromUtf32(naming::RemoveChars(text::toUtf32(name), naming::kInvalidFileNameChars));
 }
 
 }  // namespace

@@ -3,17 +3,10 @@
 #include <ostream>
 
 #include "autosave/ReplayNameGenerator.h"
-#include "core/TextFile.h"
-#include "platform/MemoryRegistry.h"
-#include "replays/GameCatalogue.h"
+#include "cli/CliProgram.h"
 #include "replays/ReplayContext.h"
-#include "settings/ProgramFolder.h"
-#include "settings/ProgramSettings.h"
-#include "settings/Settings.h"
 
 namespace vx {
-
-namespace fs = std::filesystem;
 
 int RunNameCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnv& env) {
     std::optional<std::string> home;
@@ -36,19 +29,10 @@ int RunNameCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
 
-    const fs::path folder = CliProgramFolder(home, env);
-    const Settings settings(folder / "Options.ini", WithTrailingSeparator(folder));
-    const platform::MemoryRegistry registry;
-    const GameCatalogue games = BuildGameCatalogue(registry);
-    ProgramSettings prefs = LoadProgramSettings(settings, games);
-    std::vector<std::string> allowed = ReadTextLines((folder / "Allowed Clans.ini").string()).value_or(
-        std::vector<std::string>{});
-    const std::vector<std::string> forbidden =
-        ReadTextLines((folder / "Forbidden Clans.ini").string()).value_or(std::vector<std::string>{});
-
+    CliProgram program(CliProgramFolder(home, env));
     // No database hook: naming here teaches the databases nothing.
-    ReplayContext replays(games);
-    ReplayNameGenerator generator(replays, prefs.naming, allowed, forbidden);
+    ReplayContext replays(program.games);
+    ReplayNameGenerator generator(replays, program.prefs.naming, program.allowedClans, program.forbiddenClans);
     int status = 0;
     for (const std::string& file : files) {
         const std::string name = generator.shortenedName(file);

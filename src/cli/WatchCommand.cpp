@@ -8,11 +8,10 @@
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ClockTimers.h"
 #include "autosave/ReplayNameGenerator.h"
+#include "cli/CliProgram.h"
 #include "core/TextFile.h"
-#include "platform/MemoryRegistry.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
-#include "settings/ProgramFolder.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Settings.h"
 
@@ -84,11 +83,12 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
 
-    const fs::path folder = CliProgramFolder(home, env);
-    Settings settings(folder / "Options.ini", WithTrailingSeparator(folder));
-    const platform::MemoryRegistry registry;
-    const GameCatalogue games = BuildGameCatalogue(registry);
-    ProgramSettings prefs = LoadProgramSettings(settings, games);
+    CliProgram program(CliProgramFolder(home, env));
+    const fs::path& folder = program.folder;
+    Settings& settings = program.settings;
+    const GameCatalogue& games = program.games;
+    ProgramSettings& prefs = program.prefs;
+    std::vector<std::string>& allowed = program.allowedClans;
     if (code) {
         const int game = games.indexOfCode(*code);
         if (game < 0) {
@@ -108,10 +108,6 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
 
     const fs::path logFile = folder / "Log.txt";
     std::vector<std::string> log = ReadTextLines(logFile).value_or(std::vector<std::string>{});
-    std::vector<std::string> allowed =
-        ReadTextLines(folder / "Allowed Clans.ini").value_or(std::vector<std::string>{});
-    const std::vector<std::string> forbidden =
-        ReadTextLines(folder / "Forbidden Clans.ini").value_or(std::vector<std::string>{});
 
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -122,7 +118,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     bool stopped = false;
 
     ReplayContext replays(games);
-    ReplayNameGenerator namer(replays, prefs.naming, allowed, forbidden);
+    ReplayNameGenerator namer(replays, prefs.naming, allowed, program.forbiddenClans);
     WatchOutput output(out, err, logFile, log);
     ClockTimers timers(steadyMs, [&](std::int64_t ms) {
         if (!stopped && !waitForSignal(stopSignals, ms)) stopped = true;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "replays/GameCatalogue.h"
+#include "settings/ProgramSettings.h"
+#include "settings/Settings.h"
+
+namespace vx {
+
+// What the naming commands read from a program folder: its settings store,
+// the settings in it and the two clan lists.
+struct CliProgram {
+    explicit CliProgram(const std::filesystem::path& programFolder);
+
+    std::filesystem::path folder;
+    Settings settings;
+    GameCatalogue games;
+    ProgramSettings prefs;
+    std::vector<std::string> allowedClans;
+    std::vector<std::string> forbiddenClans;
+};
+
+}  // namespace vx

@@ -73,6 +73,10 @@ int AutoSaveEngine::currentGame() const {
     return std::clamp(m_prefs.curGame, 0, kGameCount - 1);
 }
 
+bool AutoSaveEngine::watchesCurrentGame() const {
+    return m_replays.game(currentGame()).has(kAutoSave);
+}
+
 int AutoSaveEngine::pollIntervalMs() const {
     // The slider holds 1 to 10 seconds; the timer takes the stored value.
     return (m_prefs.recheckInterval > 0 ? m_prefs.recheckInterval : 1) * 1000;
@@ -123,8 +127,8 @@ std::string AutoSaveEngine::lastReplayPath() const {
 }
 
 void AutoSaveEngine::poll() {
+    if (!watchesCurrentGame()) return;
     const GameClass& game = m_replays.game(currentGame());
-    if (!game.has(kAutoSave)) return;
     switch (game.NewReplayCheck) {
         case ReplayCheckKind::FixedFile:
             checkFixedFile(lastReplayPath());

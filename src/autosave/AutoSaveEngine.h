@@ -55,6 +55,9 @@ public:
     void setRecheckInterval(int seconds);
 
     int currentGame() const;
+    // Whether the engine watches the current game at all (the button and the
+    // main window's entry act only then).
+    bool watchesCurrentGame() const;
     // The path the poll looks at for a fixed last-replay file.
     std::string lastReplayPath() const;
     const std::string& waitingReplay() const { return m_waiting; }

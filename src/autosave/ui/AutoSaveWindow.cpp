@@ -409,7 +409,7 @@ void AutoSaveWindow::updateGameControls() {
     m_folder->setText(qs(m_ctx.prefs.repPath[static_cast<std::size_t>(game)]));
     m_loading = false;
     m_notice->clear();
-    if (g.has(kAutoSave)) {
+    if (m_engine->watchesCurrentGame()) {
         m_onOff->setEnabled(true);
         m_onOff->setText(m_engine->isOn() ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
         if (g.has(kSaveByRequest)) {
@@ -435,7 +435,7 @@ void AutoSaveWindow::toggleEngine() {
 }
 
 void AutoSaveWindow::toggleFromMain() {
-    if (m_ctx.replays.game(m_engine->currentGame()).has(kAutoSave)) {
+    if (m_engine->watchesCurrentGame()) {
         toggleEngine();
     } else {
         emit engineEntryReset();
@@ -444,7 +444,7 @@ void AutoSaveWindow::toggleFromMain() {
 
 void AutoSaveWindow::engineSwitched(bool on) {
     m_onOff->setChecked(on);
-    if (m_ctx.replays.game(m_engine->currentGame()).has(kAutoSave) || on) {
+    if (m_engine->watchesCurrentGame() || on) {
         m_onOff->setText(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     }
     emit engineStateChanged(on);

@@ -14,6 +14,7 @@
 #include "replays/GameCatalogue.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 #include "replays/ReplayDispatcher.h"
 #include "replays/SageReader.h"
 #include "support/ReplayBuilder.h"
@@ -40,10 +41,11 @@ void BM_SummariseSageHead(benchmark::State& state) {
     MemoryReplaySource source(head);
     ReplayInput input{source, false};
     for (auto _ : state) {
-        const bool invalid =
-            SummariseSageHead(ctx, head, kBuildGameType | kNoDatabaseUpdate, input);
-        benchmark::DoNotOptimize(invalid);
-        benchmark::DoNotOptimize(ctx.summary);
+        ReplayRead out;
+        const ReadResult result =
+            SummariseSageHead(ctx, head, kBuildGameType | kNoDatabaseUpdate, input, out);
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(out);
     }
 }
 BENCHMARK(BM_SummariseSageHead);

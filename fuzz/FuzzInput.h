@@ -15,6 +15,7 @@
 
 namespace vx::fuzz {
 
+// True when the input is not a valid replay.
 inline bool readFuzzInput(const GameCatalogue& games, const std::uint8_t* data, std::size_t size) {
     if (size == 0) return true;
     static const char* const names[] = {"a.rep", "a.CNC3Replay", "a.BfME2Replay", "a.rec",
@@ -26,7 +27,7 @@ inline bool readFuzzInput(const GameCatalogue& games, const std::uint8_t* data, 
     ReplayContext ctx(games);
     ctx.RecPreference = (data[0] >> 2) & 1;
     MemoryReplaySource source(bytes);
-    return ReadReplaySource(ctx, source, name, false, options | kBuildGameType, false);
+    return !ReadReplaySource(ctx, source, name, false, options | kBuildGameType, false).valid();
 }
 
 }  // namespace vx::fuzz

@@ -59,7 +59,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_view = new ReplayView(services, window, m_sounds);
     createEngineWindow();
     connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
-        m_databases->reloadCurrentGame(m_services.replay.summary.Game);
+        m_databases->reloadCurrentGame(m_view->shownReplay().summary.Game);
         m_view->rowChanged(m_window.playerGrid()->currentRow());
     });
     connect(&window, &MainWindow::firstShown, this, &AppController::formShow);
@@ -253,7 +253,7 @@ bool AppController::closeQuery() {
     QCoreApplication::processEvents();
     m_window.storeLayout();
     s.prefs.lastDir = m_window.browserFolder().toStdString();
-    s.prefs.lastViewedGame = s.replay.summary.Game;
+    s.prefs.lastViewedGame = m_view->shownReplay().summary.Game;
     bool written = SaveProgramSettings(s.settings, s.games, s.prefs, s.version);
     written = WriteTextLines(s.file("Allowed Clans.ini"), s.allowedClans) && written;
     written = WriteTextLines(s.file("Forbidden Clans.ini"), s.forbiddenClans) && written;

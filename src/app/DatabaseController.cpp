@@ -78,7 +78,7 @@ void DatabaseController::offerShippedDatabases() {
             false)) {
             case UserMessages::Answer::Yes: {
                 m_window.waitPanel()->setToolTip(kBusyHint);
-                const int added = MergeShippedDatabases(store, m_services.replay);
+                const int added = MergeShippedDatabases(store);
                 if (added >= 0) {
                     m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(added));
                 }
@@ -143,7 +143,7 @@ void DatabaseController::importFile(const QString& file) {
     if (suffix == QStringLiteral("XML")) {
         m_window.waitPanel()->setCaption(QStringLiteral("Updating your databases..."));
         m_window.showWaitPanel(m_window.waitPanel()->caption());
-        const int added = ImportDatabaseXml(store, m_services.replay, file.toStdString(), game,
+        const int added = ImportDatabaseXml(store, file.toStdString(), game,
                                             "(" + QFileInfo(file).fileName().toStdString() + ")");
         m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(added < 0 ? 0 : added));
         m_window.hideWaitPanel();
@@ -154,7 +154,7 @@ void DatabaseController::importFile(const QString& file) {
         if (!go) return;
         m_window.waitPanel()->setCaption(QStringLiteral("Updating your databases..."));
         m_window.showWaitPanel(m_window.waitPanel()->caption());
-        ImportMapHackerText(store, m_services.replay, file.toStdString(), game);
+        ImportMapHackerText(store, file.toStdString(), game);
         m_window.hideWaitPanel();
     }
 }

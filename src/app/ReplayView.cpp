@@ -31,10 +31,13 @@
 #include "databases/PlayerPanelModel.h"
 #include "databases/UidAddress.h"
 #include "platform/FileBusy.h"
+#include "platform/SamePath.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/MapPreview.h"
 #include "replays/ReadOptions.h"
+#include "replays/ReplayBytes.h"
 #include "replays/ReplayDispatcher.h"
+#include "replays/ReplayRead.h"
 #include "replays/ReplayFolderDiscovery.h"
 #include "replays/SummaryLabels.h"
 #include "replays/SummaryText.h"
@@ -137,7 +140,7 @@ ReplayView::~ReplayView() {
 }
 
 int ReplayView::shownGameIndex() const {
-    const std::uint8_t game = m_shown.Game;
+    const std::uint8_t game = m_shown.summary.Game;
     return game < kGameCount ? game : 0;
 }
 
@@ -194,10 +197,12 @@ void ReplayView::clearReplayView() {
     clearSlotRows();
 }
 
-void ReplayView::showReplay(const std::string& path) {
+void ReplayView::showReplay(const std::string& path, const ReplayRead& read) {
     AppServices& s = m_services;
-    ReplaySummary& rec = s.replay.summary;
-    m_shown = rec;
+    // What is shown stays at hand as it was read; the engine reads other
+    // replays while this one is on screen.
+    m_shown = read;
+    ReplaySummary& rec = m_shown.summary;
     const int gameIndex = shownGameIndex();
     const GameClass& game = s.games[gameIndex];
     InfoPanel* info = m_window.infoPanel();
@@ -216,7 +221,7 @@ void ReplayView::showReplay(const std::string& path) {
         info->setVersionLine(label.empty() ? qs(rec.Version) : qs(rec.Version + " (" + label + ")"));
     }
 
-    m_backgroundAll = (s.replay.RevealMarker && game.has(kRandomReveal)) ||
+    m_backgroundAll = (m_shown.RevealMarker && game.has(kRandomReveal)) ||
                       (!label.empty() && gameIndex == kBFME2);
     m_window.playerGrid()->setProperty("backgroundBehindAllCells", m_backgroundAll);
 
@@ -241,8 +246,10 @@ void ReplayView::showReplay(const std::string& path) {
     m_window.browser()->setIngameFileName(QStringLiteral("Ingame File Name:  ") + qs(rec.FileName));
 
     const fs::path file(path);
-    const std::string folder = file.parent_path().string() + "/";
-    m_live = !game.LastReplayName.empty() && folder == s.prefs.repPath[static_cast<std::size_t>(gameIndex)] &&
+    const std::string& replayFolder = s.prefs.repPath[static_cast<std::size_t>(gameIndex)];
+    // The folder chosen in a dialog comes without a trailing separator: the
+    // folders are compared, not their spelling.
+    m_live = !game.LastReplayName.empty() && platform::SamePath(file.parent_path(), replayFolder) &&
              file.filename().string() == game.LastReplayName + game.Extension && platform::IsFileBusy(file);
 
     buildSlots();
@@ -273,15 +280,12 @@ void ReplayView::showReplay(const std::string& path) {
     }
 
     status->setUpdatesEnabled(true);
-    // What is shown stays at hand: the engine reads other replays into the
-    // summary while this one is on screen.
-    m_shown = rec;
     updateForRow(m_currentRow);
 }
 
 void ReplayView::buildSlots() {
     AppServices& s = m_services;
-    ReplaySummary& rec = s.replay.summary;
+    ReplaySummary& rec = m_shown.summary;
     const int gameIndex = shownGameIndex();
     const GameClass& game = s.games[gameIndex];
     const GameClass& first = s.games[0];
@@ -312,7 +316,7 @@ void ReplayView::buildSlots() {
                 factionIcon = icon(game.ObserverImage);
             } else {
                 int index = slot.Faction + 1;
-                if (half > 0 && s.replay.RevealedRandom[static_cast<std::size_t>(i - 1)] && !m_live) {
+                if (half > 0 && m_shown.RevealedRandom[static_cast<std::size_t>(i - 1)] && !m_live) {
                     index += static_cast<int>(half);
                 }
                 factionIcon = icon(index);
@@ -354,7 +358,7 @@ void ReplayView::buildSlots() {
 
 void ReplayView::buildMap() {
     AppServices& s = m_services;
-    ReplaySummary& rec = s.replay.summary;
+    ReplaySummary& rec = m_shown.summary;
     const int gameIndex = shownGameIndex();
     const GameClass& game = s.games[gameIndex];
     InfoPanel* info = m_window.infoPanel();
@@ -409,7 +413,7 @@ void ReplayView::rowChanged(int row) {
 }
 
 void ReplayView::setSelectionColour(int row) {
-    const ReplaySummary& rec = m_shown;
+    const ReplaySummary& rec = m_shown.summary;
     const GameClass& game = m_services.games[shownGameIndex()];
     QColor ink;
     if (game.has(kColoursKnown)) {
@@ -434,7 +438,7 @@ void ReplayView::updateForRow(int row) {
 }
 
 void ReplayView::updateMenu(int row) {
-    const ReplaySummary& rec = m_shown;
+    const ReplaySummary& rec = m_shown.summary;
     const GameClass& game = m_services.games[shownGameIndex()];
     const QTableWidgetItem* uidItem = row < kSlotRows ? m_window.playerGrid()->item(row, 5) : nullptr;
     const bool hasUid = uidItem != nullptr && !uidItem->text().isEmpty();
@@ -462,7 +466,7 @@ void ReplayView::updatePlayerPanel(int row) {
 }
 
 std::pair<QString, QString> ReplayView::balloonFor(int row, int column) const {
-    const ReplaySummary& rec = m_shown;
+    const ReplaySummary& rec = m_shown.summary;
     if (row < 0 || row >= kSlotRows) return {};
     const QTableWidgetItem* name = m_window.playerGrid()->item(row, 1);
     if (name == nullptr || name->text().isEmpty()) return {};
@@ -514,17 +518,12 @@ bool ReplayView::eventFilter(QObject* watched, QEvent* event) {
 void ReplayView::rate(int rating) {
     const QString file = selectedFile();
     if (file.isEmpty() || rating < 1 || rating > 10) return;
-    char marker[4];
-    std::snprintf(marker, sizeof marker, "R%02d", rating);
-    std::ofstream out(file.toStdString(), std::ios::binary | std::ios::app);
-    if (out) out.write(marker, 3);
-    out.flush();
-    if (!out) {
-        showError(std::strerror(errno != 0 ? errno : EIO));
+    const std::string error = AppendRatingMarker(file.toStdString(), rating);
+    if (!error.empty()) {
+        showError(error);
         return;
     }
-    m_services.replay.summary.Rating = static_cast<std::uint8_t>(rating);
-    m_shown.Rating = static_cast<std::uint8_t>(rating);
+    m_shown.summary.Rating = static_cast<std::uint8_t>(rating);
     m_window.statusPanel(3)->setText(qs(summary_text::RatingText(rating)));
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rating);
 }
@@ -548,7 +547,7 @@ void ReplayView::addSelectedToSpecialList() {
     const auto reason = m_services.messages->askText(QStringLiteral("Adding PLayer To Special List"),
                                                      QStringLiteral("Reason"));
     if (!reason || reason->trimmed().isEmpty()) return;
-    const ReplaySummary& rec = m_shown;
+    const ReplaySummary& rec = m_shown.summary;
     const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(m_currentRow)];
     m_services.databases->addPlayer(slot.Name, slot.Uid, rec.Game, DbType::Special, kNoColour,
                                     reason->toStdString());

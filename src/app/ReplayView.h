@@ -10,7 +10,7 @@
 #include <QPixmap>
 
 #include "replays/PatchLabels.h"
-#include "replays/ReplaySummary.h"
+#include "replays/ReplayRead.h"
 #include "replays/ReplayViewHook.h"
 
 class QAction;
@@ -37,7 +37,7 @@ public:
 
     // ReplayViewHook
     void clearReplayView() override;
-    void showReplay(const std::string& path) override;
+    void showReplay(const std::string& path, const ReplayRead& read) override;
     void showStatusMessage(const std::string& text) override;
     void showError(const std::string& text) override;
 
@@ -58,6 +58,8 @@ public:
 
     const QString& lastMapKey() const { return m_lastMapKey; }
     int shownGame() const { return m_lastGame; }
+    // The replay on screen (empty before the first one).
+    const ReplayRead& shownReplay() const { return m_shown; }
     bool live() const { return m_live; }
     // Whether the grid's background picture covers every cell.
     bool backgroundBehindAllCells() const { return m_backgroundAll; }
@@ -86,7 +88,7 @@ private:
     MainWindow& m_window;
     platform::SoundPlayer* m_sounds;
     PatchLabels m_patches;
-    ReplaySummary m_shown;  // the replay on screen, as it was shown
+    ReplayRead m_shown;  // the replay on screen, as it was read
     int m_lastGame = 0;
     QString m_lastMapKey;
     bool m_live = false;

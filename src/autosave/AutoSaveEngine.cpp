@@ -141,9 +141,9 @@ void AutoSaveEngine::poll() {
     }
 }
 
-void AutoSaveEngine::mapHackerSoundCheck() {
+void AutoSaveEngine::mapHackerSoundCheck(const ReplaySummary& rec) {
     if (!m_prefs.mhInGameSndEnabled) return;
-    for (const PlayerSlot& p : m_replays.summary.Players) {
+    for (const PlayerSlot& p : rec.Players) {
         if (p.Kind == 'H' && p.MapHacker) {
             play(EngineSound::MapHackerInGame, true, m_prefs.mhInGameSnd);
             return;
@@ -152,26 +152,23 @@ void AutoSaveEngine::mapHackerSoundCheck() {
 }
 
 void AutoSaveEngine::checkFixedFile(const std::string& path) {
-    if (!exists(path) || ReadReplay(m_replays, path, false, kQuickHeaderCheck)) return;
-    // The id of the replay now in the file. The quick check leaves the seed of
-    // whatever replay was read in full before, so a new game would look like
-    // the one handled last; the file's own head is read for it.
-    ReadReplay(m_replays, path, false, kNoDatabaseUpdate | kSkipHeaderDetails);
-    m_currentId = m_replays.summary.Seed;
+    if (!exists(path) || !ReadReplay(m_replays, path, false, kQuickHeaderCheck).valid()) return;
+    // The id of the replay now in the file, from its own head (the quick check
+    // stops before the seed while the game may still be writing the rest).
+    m_currentId = ReadReplay(m_replays, path, false, kNoDatabaseUpdate | kSkipHeaderDetails).summary.Seed;
     if (m_ports.timers->confirmationRunning()) return;
     if (m_handledId && m_currentId == *m_handledId) return;
     if (!exists(path)) return;
     if (m_ports.listener != nullptr) m_ports.listener->notify(m_armed, false, std::string());
     if (m_armed) {
         // A new game has started since the last offer.
-        ReadReplay(m_replays, path, false, kSkipHeaderDetails | kFlagsOnly);
+        const ReplayRead started = ReadReplay(m_replays, path, false, kSkipHeaderDetails | kFlagsOnly);
         m_armed = false;
-        m_namer.setWorking(m_replays.summary);
-        mapHackerSoundCheck();
+        m_namer.setWorking(started.summary);
+        mapHackerSoundCheck(started.summary);
     }
     if (!m_ports.fileFree(path)) return;  // the game still writes it
-    ReadReplay(m_replays, path, false, kBuildGameType | kSkipHeaderDetails);
-    m_namer.setWorking(m_replays.summary);
+    m_namer.setWorking(ReadReplay(m_replays, path, false, kBuildGameType | kSkipHeaderDetails).summary);
     m_waiting = path;
     if (m_prefs.saveByRequest) {
         offer(false);
@@ -208,9 +205,9 @@ void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
     if (m_ports.listener != nullptr) m_ports.listener->notify(m_armed, false, std::string());
     m_armed = false;
     if (!m_ports.fileFree(file)) return;
-    ReadReplay(m_replays, file, false, kBuildGameType);
-    m_namer.setWorking(m_replays.summary);
-    mapHackerSoundCheck();
+    const ReplayRead read = ReadReplay(m_replays, file, false, kBuildGameType);
+    m_namer.setWorking(read.summary);
+    mapHackerSoundCheck(read.summary);
     m_waiting = file;
     offer(true);
 }

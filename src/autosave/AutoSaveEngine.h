@@ -11,6 +11,7 @@
 namespace vx {
 
 struct ReplayContext;
+struct ReplaySummary;
 struct ProgramSettings;
 class ReplayNameGenerator;
 class Settings;
@@ -78,7 +79,7 @@ private:
     void checkFixedFile(const std::string& path);
     void checkNewestPlayback(const std::string& path);
     void offer(bool playSoundAlways);
-    void mapHackerSoundCheck();
+    void mapHackerSoundCheck(const ReplaySummary& rec);
     void play(EngineSound sound, bool enabled, const std::string& file);
     int pollIntervalMs() const;
 

@@ -116,8 +116,9 @@ std::u32string ReplayNameGenerator::generate(Mode mode, const std::string& path)
     if (mode == Mode::Real) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return {};
-        if (ReadReplay(m_replays, path, false, kBuildGameType)) return {};
-        m_working = m_replays.summary;
+        ReplayRead read = ReadReplay(m_replays, path, false, kBuildGameType);
+        if (!read.valid()) return {};
+        m_working = std::move(read.summary);
         for (const PlayerSlot& p : m_working.Players) {
             if (inName(p) && p.Team >= -1 && p.Team <= 3) ++m_teamCounts[static_cast<std::size_t>(p.Team + 1)];
         }

@@ -17,6 +17,7 @@
 #include "platform/MemoryRegistry.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplaySummary.h"
 #include "settings/ProgramFolder.h"
 #include "settings/Settings.h"
 
@@ -208,14 +209,14 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
         const std::string ext = text::toUpper(file.extension().string());
         int added = 0;
         if (ext == ".XML") {
-            added = ImportDatabaseXml(store, replay, file, game, "(" + file.filename().string() + ")");
+            added = ImportDatabaseXml(store, file, game, "(" + file.filename().string() + ")");
             if (added < 0) {
                 if (!store.checked(game)) err << "error: " << games[game].Code << " databases are not in use\n";
                 return 1;
             }
         } else if (ext == ".TXT") {
             std::string error;
-            added = ImportMapHackerText(store, replay, file, game, &error);
+            added = ImportMapHackerText(store, file, game, &error);
             if (!error.empty()) return 1;
         } else {
             err << "vantrix-cli db import: the file must be .xml or .txt\n";

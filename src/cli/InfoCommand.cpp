@@ -13,6 +13,20 @@
 
 namespace vx {
 
+namespace {
+
+bool isFolder(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::is_directory(file, ec);
+}
+
+bool isRegularFile(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+}  // namespace
+
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool json = false;
     unsigned options = kBuildGameType | kNoDatabaseUpdate;
@@ -60,27 +74,31 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
     bool anyMissing = false;
     bool anyInvalid = false;
     for (const std::string& file : files) {
-        std::error_code ec;
-        const auto status = std::filesystem::status(file, ec);
-        if (ec || !std::filesystem::exists(status)) {
+        ReplayContext ctx(games);
+        ctx.RecPreference = recPreference;
+        const ReplayRead read = ReadReplay(ctx, file, false, options);
+        recPreference = ctx.RecPreference;
+        const ReadResult& result = read.result;
+        if (result.status == ReadStatus::Missing) {
             err << "vantrix-cli info: " << file << ": no such file\n";
             anyMissing = true;
             continue;
         }
-        if (std::filesystem::is_directory(status)) {
+        if (result.status == ReadStatus::NotAReplay && isFolder(file)) {
             err << "vantrix-cli info: " << file << ": is a folder, not a replay file\n";
             anyMissing = true;
             continue;
         }
-        ReplayContext ctx(games);
-        ctx.RecPreference = recPreference;
-        const bool invalid = ReadReplay(ctx, file, false, options);
-        recPreference = ctx.RecPreference;
-        anyInvalid = anyInvalid || invalid;
+        if (result.status == ReadStatus::Unreadable ||
+            (result.status == ReadStatus::NotAReplay && !isRegularFile(file))) {
+            // Not a verdict on replay bytes: say why the file was not read.
+            err << "vantrix-cli info: " << file << ": " << result.reason << '\n';
+        }
+        anyInvalid = anyInvalid || !read.valid();
         if (json) {
-            out << JsonLine(SummaryToJson(ctx, file, !invalid)) << '\n';
+            out << JsonLine(SummaryToJson(games, read, file)) << '\n';
         } else {
-            out << SummaryToText(ctx, file, !invalid) << '\n';
+            out << SummaryToText(games, read, file) << '\n';
         }
     }
     if (anyMissing) return 2;

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "replays/GameCatalogue.h"
-#include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 
 namespace vx {
 
@@ -15,13 +15,15 @@ std::string kindText(char kind) {
 
 }  // namespace
 
-nlohmann::json SummaryToJson(const ReplayContext& ctx, const std::string& file, bool valid) {
-    const ReplaySummary& rec = ctx.summary;
+nlohmann::json SummaryToJson(const GameCatalogue& games, const ReplayRead& read,
+                             const std::string& file) {
+    const ReplaySummary& rec = read.summary;
+    const bool valid = read.valid();
     nlohmann::json j = nlohmann::json::object();
     j["File"] = file;
     j["Valid"] = valid;
     j["Game"] = rec.Game;
-    j["GameCode"] = rec.Game < kGameCount ? ctx.game(rec.Game).Code : std::string();
+    j["GameCode"] = rec.Game < kGameCount ? games[rec.Game].Code : std::string();
     j["Date"] = rec.Date;
     j["Time"] = rec.Time;
     j["Version"] = rec.Version;
@@ -54,8 +56,8 @@ nlohmann::json SummaryToJson(const ReplayContext& ctx, const std::string& file, 
     j["ExeId"] = rec.ExeId;
     j["FileName"] = rec.FileName;
     j["RevealedRandom"] = nlohmann::json::array();
-    for (bool r : ctx.RevealedRandom) j["RevealedRandom"].push_back(r);
-    j["RevealMarker"] = ctx.RevealMarker;
+    for (bool r : read.RevealedRandom) j["RevealedRandom"].push_back(r);
+    j["RevealMarker"] = read.RevealMarker;
     return j;
 }
 
@@ -63,12 +65,13 @@ std::string JsonLine(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string SummaryToText(const ReplayContext& ctx, const std::string& file, bool valid) {
-    const ReplaySummary& rec = ctx.summary;
-    const GameClass& game = ctx.game(rec.Game < kGameCount ? rec.Game : 0);
+std::string SummaryToText(const GameCatalogue& games, const ReplayRead& read,
+                          const std::string& file) {
+    const ReplaySummary& rec = read.summary;
+    const GameClass& game = games[rec.Game < kGameCount ? rec.Game : 0];
     std::ostringstream out;
     out << "File: " << file << '\n';
-    if (!valid) {
+    if (!read.valid()) {
         out << "Valid: no\n";
         return out.str();
     }
@@ -94,7 +97,7 @@ std::string SummaryToText(const ReplayContext& ctx, const std::string& file, boo
         if (p.Kind != 'H' && p.Kind != 'C') continue;
         out << "Player " << (i + 1) << ": " << p.Kind << ' ' << p.Name;
         out << " | Faction " << static_cast<int>(p.Faction) << ' ' << game.factionName(p.Faction);
-        if (ctx.RevealedRandom[i]) out << " (random)";
+        if (read.RevealedRandom[i]) out << " (random)";
         out << " | Colour " << static_cast<int>(p.Colour);
         if (game.has(kColoursKnown)) out << ' ' << game.colourName(p.Colour);
         out << " | Team " << static_cast<int>(p.Team);

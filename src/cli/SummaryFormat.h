@@ -6,12 +6,15 @@
 
 namespace vx {
 
-struct ReplayContext;
+class GameCatalogue;
+struct ReplayRead;
 
-// The current summary of ctx as the JSON object of "vantrix-cli info --json".
-nlohmann::json SummaryToJson(const ReplayContext& ctx, const std::string& file, bool valid);
+// One read replay as the JSON object of "vantrix-cli info --json".
+nlohmann::json SummaryToJson(const GameCatalogue& games, const ReplayRead& read,
+                             const std::string& file);
 // The same as "Field: value" lines for people.
-std::string SummaryToText(const ReplayContext& ctx, const std::string& file, bool valid);
+std::string SummaryToText(const GameCatalogue& games, const ReplayRead& read,
+                          const std::string& file);
 // One JSON value as a single line of UTF-8.
 std::string JsonLine(const nlohmann::json& value);
 

@@ -7,20 +7,19 @@
 #include "databases/DatabaseXml.h"
 #include "databases/PlayerDatabases.h"
 #include "replays/GameCatalogue.h"
-#include "replays/ReplayContext.h"
+#include "replays/ReplaySummary.h"
 
 namespace vx {
 
 namespace fs = std::filesystem;
 
-int ImportDatabaseXml(PlayerDatabases& store, ReplayContext& replay, const fs::path& file, int game,
+int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game,
                       const std::string& label) {
     std::error_code ec;
     if (!fs::exists(file, ec) || !store.checked(game)) return -1;
     DatabaseUi& ui = store.ui();
     ui.waitLabel("Updating your databases...");
     ui.showWait(true);
-    const ReplaySummary saved = replay.summary;
 
     const XmlImportRecords parsed = ReadImportXml(file);
     if (parsed.status == XmlImportRecords::Status::UnknownType) {
@@ -30,7 +29,7 @@ int ImportDatabaseXml(PlayerDatabases& store, ReplayContext& replay, const fs::p
     }
     int added = 0;
     int names = 0;
-    PlayerSlot& slot = replay.summary.Players[1];
+    PlayerSlot slot;
     for (const auto& rec : parsed.records) {
         assignLimited(slot.Name, rec.name, limits::kName);
         assignLimited(slot.Uid, rec.uid, limits::kUid);
@@ -49,7 +48,6 @@ int ImportDatabaseXml(PlayerDatabases& store, ReplayContext& replay, const fs::p
         ui.messagePanel("");
         ui.error("Invaild Database XML file!(" + file.string() + ")");
     }
-    replay.summary = saved;
     if (DatabaseTable* t = store.table(game, parsed.type)) {
         t->label = "Total Records: " + std::to_string(t->rowCount());
     }
@@ -58,7 +56,7 @@ int ImportDatabaseXml(PlayerDatabases& store, ReplayContext& replay, const fs::p
     return added;
 }
 
-int ImportMapHackerText(PlayerDatabases& store, ReplayContext& replay, const fs::path& file,
+int ImportMapHackerText(PlayerDatabases& store, const fs::path& file,
                         int game, std::string* errorOut) {
     DatabaseTable* list = store.table(game, DbType::MapHacker);
     DatabaseUi& ui = store.ui();
@@ -74,7 +72,7 @@ int ImportMapHackerText(PlayerDatabases& store, ReplayContext& replay, const fs:
         ui.showWait(false);
         return 0;
     }
-    PlayerSlot& slot = replay.summary.Players[1];
+    PlayerSlot slot;
     int added = 0;
     std::string previousUid;
     for (const std::string& raw : *lines) {

@@ -6,20 +6,17 @@
 namespace vx {
 
 class PlayerDatabases;
-struct ReplayContext;
 
 // Adds the names of a database XML file (its type from its root element) to
 // the game's table of that type through the add rule, player slot 2 of the
 // summary carrying each name and UID; the summary is restored afterwards.
 // Returns the rows added, or -1 when the file is missing, the game is not
 // ticked in Options or the file is of no known type.
-int ImportDatabaseXml(PlayerDatabases& store, ReplayContext& replay,
-                      const std::filesystem::path& file, int game, const std::string& label);
+int ImportDatabaseXml(PlayerDatabases& store, const std::filesystem::path& file, int game, const std::string& label);
 
 // Adds "name<TAB>UID" lines to the game's map-hacker list (a line without a
 // TAB takes the previous UID). Bypasses the add rule. Returns the rows added;
 // errorOut receives a message when the file cannot be read.
-int ImportMapHackerText(PlayerDatabases& store, ReplayContext& replay,
-                        const std::filesystem::path& file, int game, std::string* errorOut = nullptr);
+int ImportMapHackerText(PlayerDatabases& store, const std::filesystem::path& file, int game, std::string* errorOut = nullptr);
 
 }  // namespace vx

@@ -107,7 +107,7 @@ bool MoveShippedDatabases(PlayerDatabases& store) {
     return true;
 }
 
-int MergeShippedDatabases(PlayerDatabases& store, ReplayContext& replay) {
+int MergeShippedDatabases(PlayerDatabases& store) {
     DatabaseUi& ui = store.ui();
     if (!store.loaded()) {
         ui.messagePanel("Databases not loaded");
@@ -126,7 +126,7 @@ int MergeShippedDatabases(PlayerDatabases& store, ReplayContext& replay) {
             const std::string file = std::string(DbTypeName(t)) + ".xml";
             if (!fs::exists(folder / file, ec)) continue;
             ui.keepResponsive();
-            const int added = ImportDatabaseXml(store, replay, folder / file, g,
+            const int added = ImportDatabaseXml(store, folder / file, g,
                                                 "(new_Databases\\" + games[g].Code + "\\" + file + ")");
             if (added > 0) sum += added;
         }

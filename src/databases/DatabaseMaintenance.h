@@ -25,7 +25,7 @@ bool MoveShippedDatabases(PlayerDatabases& store);
 // Merges the shipped databases into the loaded ones through the XML import
 // and removes the shipped folder. Returns the rows added (-1 when the
 // databases are not loaded).
-int MergeShippedDatabases(PlayerDatabases& store, ReplayContext& replay);
+int MergeShippedDatabases(PlayerDatabases& store);
 
 // Removes the shipped folder (to the trash where the system has one).
 void RemoveShippedDatabases(PlayerDatabases& store);

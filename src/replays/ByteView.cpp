@@ -1,11 +1,17 @@
 #include "replays/ByteView.h"
 
+#include <algorithm>
+
 namespace vx {
+
+void ByteView::fail(const char* what, std::size_t offset) const {
+    throw FormatError(what, m_base == FormatError::kNoOffset ? m_base : m_base + offset);
+}
 
 std::uint32_t ByteView::le(std::size_t offset, int count) const {
     if (count < 1 || count > 4 || offset > m_bytes.size() ||
         m_bytes.size() - offset < static_cast<std::size_t>(count)) {
-        throw FormatError("number past the end");
+        fail("number past the end", offset);
     }
     std::uint32_t v = 0;
     for (int i = count - 1; i >= 0; --i) {
@@ -16,7 +22,7 @@ std::uint32_t ByteView::le(std::size_t offset, int count) const {
 
 std::string_view ByteView::sub(std::size_t offset, std::size_t count) const {
     if (offset > m_bytes.size() || m_bytes.size() - offset < count) {
-        throw FormatError("range past the end");
+        fail("range past the end", offset);
     }
     return m_bytes.substr(offset, count);
 }
@@ -28,7 +34,7 @@ std::size_t ByteView::findOrNpos(std::string_view needle, std::size_t from) cons
 
 std::size_t ByteView::find(std::string_view needle, std::size_t from) const {
     const std::size_t pos = findOrNpos(needle, from);
-    if (pos == std::string_view::npos) throw FormatError("marker not found");
+    if (pos == std::string_view::npos) fail("marker not found", std::min(from, m_bytes.size()));
     return pos;
 }
 

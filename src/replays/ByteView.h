@@ -11,20 +11,31 @@ namespace vx {
 // and report an invalid replay; it never leaves a reader.
 class FormatError final : public std::runtime_error {
 public:
-    explicit FormatError(const char* what) : std::runtime_error(what) {}
+    static constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
+
+    explicit FormatError(const char* what, std::size_t offset = kNoOffset)
+        : std::runtime_error(what), m_offset(offset) {}
+
+    // Byte offset in the file where the bytes stopped fitting, kNoOffset when unknown.
+    std::size_t offset() const { return m_offset; }
+
+private:
+    std::size_t m_offset;
 };
 
 // Bounds-checked access to replay bytes with 0-based offsets. Every access
-// outside the bytes throws FormatError.
+// outside the bytes throws FormatError, which carries the file offset of the
+// access when the view knows where its bytes begin in the file (base).
 class ByteView final {
 public:
-    explicit ByteView(std::string_view bytes) : m_bytes(bytes) {}
+    explicit ByteView(std::string_view bytes, std::size_t base = FormatError::kNoOffset)
+        : m_bytes(bytes), m_base(base) {}
 
     std::size_t size() const { return m_bytes.size(); }
     std::string_view bytes() const { return m_bytes; }
 
     std::uint8_t at(std::size_t offset) const {
-        if (offset >= m_bytes.size()) throw FormatError("read past the end");
+        if (offset >= m_bytes.size()) fail("read past the end", offset);
         return static_cast<std::uint8_t>(m_bytes[offset]);
     }
     // count (1..4) bytes at offset, least significant first.
@@ -43,7 +54,10 @@ public:
     std::size_t skipBelow(std::size_t from, std::uint8_t limit) const;
 
 private:
+    [[noreturn]] void fail(const char* what, std::size_t offset) const;
+
     std::string_view m_bytes;
+    std::size_t m_base;
 };
 
 }  // namespace vx

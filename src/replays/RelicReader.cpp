@@ -5,6 +5,7 @@
 #include "replays/ReaderHelpers.h"
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 
 namespace vx {
 
@@ -74,9 +75,9 @@ std::size_t cutTo(std::string_view& head, std::string_view tag) {
     return pos;
 }
 
-// Steps 4 to 11 of the reading; any FormatError ends it with what was read.
-void readChunks(ReplayContext& ctx, std::string_view head) {
-    ReplaySummary& rec = ctx.summary;
+// The chunks after the game tag: date, length, map, file name, settings and
+// players. Any FormatError ends the reading with what was read.
+void readChunks(const ReplayContext& ctx, ReplaySummary& rec, std::string_view head) {
     const bool coh = rec.Game == kCoH;
     const GameClass& game = ctx.game(rec.Game);
 
@@ -182,10 +183,11 @@ void readChunks(ReplayContext& ctx, std::string_view head) {
 
 }  // namespace
 
-bool ReadRelicReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
-    std::string head = ReadReplayBytes(ctx, input, options, false, kHeadLimit, kHeadLimit);
-    if (head.empty()) return true;
-    ReplaySummary& rec = ctx.summary;
+ReadResult ReadRelicReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
+                           ReplayRead& out) {
+    ReplaySummary& rec = out.summary;
+    std::string head = ReadReplayBytes(ctx, input, rec, options, false, kHeadLimit, kHeadLimit);
+    if (head.empty()) return ReadResult::NotAReplay("the file is empty");
     for (auto& slot : rec.Players) slot.Kind = 'X';
 
     const std::string_view tag =
@@ -194,16 +196,17 @@ bool ReadRelicReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
         rec.Game = kCoH;
     } else if (tag == "dxp") {
         rec.Game = kDoW;
-        head = ReadReplayBytes(ctx, input, options, false, kDawnOfWarLimit, kDawnOfWarLimit);
+        // The whole Dawn of War head in one read; the first block is in it again.
+        head = ReadReplayBytes(ctx, input, rec, options, false, kDawnOfWarLimit, kDawnOfWarLimit);
     } else {
-        return true;
+        return ReadResult::NotAReplay("no Relic game tag", 4);
     }
     try {
-        readChunks(ctx, head);
+        readChunks(ctx, rec, head);
     } catch (const FormatError&) {
         // Past the game tag the reading ends quietly with what it found.
     }
-    return false;
+    return ReadResult::Valid();
 }
 
 }  // namespace vx

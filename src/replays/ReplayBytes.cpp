@@ -1,8 +1,17 @@
 #include "replays/ReplayBytes.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Numbers.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplaySummary.h"
 #include "replays/ReplayViewHook.h"
 
 namespace vx {
@@ -11,17 +20,18 @@ namespace {
 
 constexpr const char* kCantRead = "Can't read replay file";
 
-// Appends 1600-byte blocks from offset until limit bytes are in or the file ends.
+// What reading 1600-byte blocks from offset until limit bytes are in (or the
+// file ends) gathers, taken with one request: whole blocks up to the limit.
 bool readBlocks(ReplaySource& src, std::uint64_t offset, std::size_t limit, std::string& out) {
-    while (out.size() < limit) {
-        const std::size_t before = out.size();
-        out.resize(before + kReplayBlockSize);
-        const auto got = src.readAt(offset, out.data() + before, kReplayBlockSize);
-        if (!got) return false;
-        out.resize(before + *got);
-        if (*got == 0) break;
-        offset += *got;
+    if (limit == 0) return true;
+    const std::size_t blocks = (limit + kReplayBlockSize - 1) / kReplayBlockSize;
+    out.resize(blocks * kReplayBlockSize);
+    const auto got = src.readAt(offset, out.data(), out.size());
+    if (!got) {
+        out.clear();
+        return false;
     }
+    out.resize(*got);
     return true;
 }
 
@@ -45,8 +55,9 @@ bool readRating(ReplaySummary& rec, ReplaySource& src) {
 
 }  // namespace
 
-std::string ReadReplayBytes(ReplayContext& ctx, ReplayInput& input, unsigned options,
-                            bool fromEnd, std::size_t quickLimit, std::size_t limit) {
+std::string ReadReplayBytes(const ReplayContext& ctx, ReplayInput& input, ReplaySummary& rec,
+                            unsigned options, bool fromEnd, std::size_t quickLimit,
+                            std::size_t limit) {
     const bool quick = (options & kQuickHeaderCheck) != 0;
     const std::size_t byteLimit = quick ? quickLimit : limit;
     ReplaySource& src = input.source;
@@ -63,21 +74,57 @@ std::string ReadReplayBytes(ReplayContext& ctx, ReplayInput& input, unsigned opt
 
     if (!src.isOpen()) return {};
     std::uint64_t offset = 0;
-    std::optional<std::uint64_t> size;
     if (fromEnd) {
-        size = src.size();
+        const auto size = src.size();
         if (!size || *size < byteLimit) return {};
         offset = *size - byteLimit;
     }
-    result.reserve(std::max(byteLimit, kReplayBlockSize));
     if (!readBlocks(src, offset, byteLimit, result)) return {};
 
-    if (!quick && !readRating(ctx.summary, src)) return {};
+    if (!quick && !readRating(rec, src)) return {};
     return result;
 }
 
-void ReadRatingMarker(ReplayContext& ctx, ReplayInput& input) {
-    if (!input.wide && input.source.isOpen()) readRating(ctx.summary, input.source);
+std::string ReadReplayTail(ReplayInput& input, std::size_t count) {
+    ReplaySource& src = input.source;
+    std::string result;
+    if (input.wide || !src.isOpen()) return result;
+    const auto size = src.size();
+    if (!size || *size < count) return result;
+    readBlocks(src, *size - count, count, result);
+    return result;
+}
+
+void ReadRatingMarker(ReplayInput& input, ReplaySummary& rec) {
+    if (!input.wide && input.source.isOpen()) readRating(rec, input.source);
+}
+
+std::string AppendRatingMarker(const std::string& path, int rating) {
+    if (rating < 1 || rating > 10) return "rating out of range";
+    char marker[4];
+    std::snprintf(marker, sizeof marker, "R%02d", rating);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    std::string error;
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+    } else {
+        std::size_t done = 0;
+        while (done < 3) {
+            const ssize_t n = ::write(fd, marker + done, 3 - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = std::strerror(n < 0 ? errno : EIO);
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+    return error;
 }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include "replays/ReadOptions.h"
 #include "replays/RelicReader.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 #include "replays/ReplayInput.h"
 #include "replays/ReplayViewHook.h"
 #include "replays/RolReader.h"
@@ -29,66 +30,87 @@ std::string ReplayExtension(std::string_view path) {
 
 namespace {
 
+constexpr const char* kCantRead = "Can't read replay file";
+
 // ".rec" belongs to Rise of Legends, Company of Heroes and Dawn of War; the
-// reader that last succeeded is tried first.
-bool readRec(ReplayContext& ctx, ReplayInput& input, unsigned options) {
-    if (ctx.RecPreference == 0) {
-        if (!ReadRolReplay(ctx, input, options)) return false;
-        if (ReadRelicReplay(ctx, input, options)) return true;
-        ctx.RecPreference = 1;
-        return false;
+// reader that last succeeded is tried first. Each reader starts from the
+// same fresh summary.
+ReadResult readRec(ReplayContext& ctx, ReplayInput& input, unsigned options, ReplayRead& out) {
+    const ReplayRead fresh = out;
+    const bool rolFirst = ctx.RecPreference == 0;
+    ReadResult result = rolFirst ? ReadRolReplay(ctx, input, options, out)
+                                 : ReadRelicReplay(ctx, input, options, out);
+    if (result) return result;
+    out = fresh;
+    result = rolFirst ? ReadRelicReplay(ctx, input, options, out)
+                      : ReadRolReplay(ctx, input, options, out);
+    if (!result) {
+        return ReadResult::NotAReplay(
+            "neither a Rise of Legends nor a Company of Heroes or Dawn of War recording");
     }
-    if (!ReadRelicReplay(ctx, input, options)) return false;
-    if (ReadRolReplay(ctx, input, options)) return true;
-    ctx.RecPreference = 0;
-    return false;
+    ctx.RecPreference = rolFirst ? 1 : 0;
+    return result;
 }
 
 }  // namespace
 
-bool ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name,
-                      bool show, unsigned options, bool wide) {
-    ctx.summary.FileName = ReplayFileName(name);
+ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name,
+                            bool show, unsigned options, bool wide) {
+    ReplayRead out;
+    out.summary.FileName = ReplayFileName(name);
     const std::string ext = ReplayExtension(name);
     ReplayInput input{source, wide};
 
-    bool invalid = true;
-    if (ext == ".supremecommanderreplay") {
-        invalid = ReadSupComReplay(ctx, input, options);
+    if (!source.isOpen()) {
+        out.result = source.openResult();
+        if (out.result.status == ReadStatus::Unreadable && wide && ctx.view != nullptr) {
+            ctx.view->showError(kCantRead);
+        }
+    } else if (ext == ".supremecommanderreplay") {
+        out.result = ReadSupComReplay(ctx, input, options, out);
     } else if (ext == ".rec") {
-        invalid = readRec(ctx, input, options);
+        out.result = readRec(ctx, input, options, out);
     } else {
-        invalid = ReadSageReplay(ctx, input, options);
+        out.result = ReadSageReplay(ctx, input, options, out);
     }
+    // A failing medium is no verdict on the bytes.
+    if (!out.result && source.readFailed()) out.result = ReadResult::Unreadable("read error");
 
     source.release();
-    if (invalid) {
+    if (!out.result) {
         if (show && ctx.view != nullptr) {
             ctx.view->clearReplayView();
             ctx.view->showStatusMessage("Invaild Replay file!");
         }
-        return true;
+        return out;
     }
     if ((options & kBuildGameType) != 0) {
-        assignLimited(ctx.summary.GameType, BuildGameType(ctx.summary), limits::kGameType);
+        assignLimited(out.summary.GameType, BuildGameType(out.summary), limits::kGameType);
     }
-    if (show && ctx.view != nullptr) ctx.view->showReplay(name);
-    return false;
+    if (show && ctx.view != nullptr) ctx.view->showReplay(name, out);
+    return out;
 }
 
-bool ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned options,
-                std::u16string_view widePath) {
+ReplayRead ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned options,
+                      std::u16string_view widePath) {
     if (ctx.idleTimer != nullptr) ctx.idleTimer->restartIdleTimerIfRunning();
 
     const std::string name = widePath.empty() ? path : text::fromUtf16(widePath);
     FileReplaySource source(name);
-    if (!source.exists()) return false;
+    if (source.openResult().status == ReadStatus::Missing) {
+        // Nothing to read and nothing to show; the view keeps what it shows.
+        ReplayRead missing;
+        missing.result = source.openResult();
+        return missing;
+    }
     try {
         return ReadReplaySource(ctx, source, name, show, options, !widePath.empty());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Readers report bad input themselves; this only keeps an unforeseen
         // failure (memory, say) from taking the program down with a file.
-        return true;
+        ReplayRead failed;
+        failed.result = ReadResult::Unreadable(e.what());
+        return failed;
     }
 }
 

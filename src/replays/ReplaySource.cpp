@@ -9,15 +9,50 @@
 
 namespace vx {
 
+std::string NonRegularFileKind(unsigned mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+namespace {
+
+ReadResult openFailure(int error) {
+    if (error == ENOENT || error == ENOTDIR) return ReadResult::Missing("no such file");
+    return ReadResult::Unreadable(std::strerror(error));
+}
+
+ReadResult notRegular(unsigned mode) {
+    return ReadResult::NotAReplay("is " + NonRegularFileKind(mode) + ", not a replay file");
+}
+
+}  // namespace
+
 FileReplaySource::FileReplaySource(const std::string& path) {
-    if (path.empty()) return;
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd >= 0) {
-        m_exists = true;
+    if (path.empty()) {
+        m_open = ReadResult::Missing("no file name");
         return;
     }
-    // Found but not readable still counts as found: the read then fails.
-    m_exists = errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG && errno != ELOOP;
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_open = openFailure(errno);
+        return;
+    }
+    // Opening without blocking returns at once even for a pipe that has no
+    // writer; nothing but a regular file is read.
+    struct stat st {};
+    const bool statOk = ::fstat(m_fd, &st) == 0;
+    if (!statOk || !S_ISREG(st.st_mode)) {
+        m_open = statOk ? notRegular(st.st_mode) : ReadResult::Unreadable(std::strerror(errno));
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_size = static_cast<std::uint64_t>(st.st_size);
+    m_open = ReadResult::Valid();
 }
 
 FileReplaySource::~FileReplaySource() {
@@ -30,21 +65,26 @@ void FileReplaySource::release() {
 }
 
 std::optional<std::uint64_t> FileReplaySource::size() {
-    if (m_size) return m_size;
     if (m_fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    m_size = static_cast<std::uint64_t>(st.st_size);
     return m_size;
 }
 
 std::optional<std::size_t> FileReplaySource::readAt(std::uint64_t offset, char* buf, std::size_t n) {
     if (m_fd < 0) return std::nullopt;
-    for (;;) {
-        const ssize_t got = ::pread(m_fd, buf, n, static_cast<off_t>(offset));
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) return std::nullopt;
+    std::size_t done = 0;
+    // Whole requests: a regular file gives short reads only at its end or
+    // when a signal comes in.
+    while (done < n) {
+        const ssize_t got = ::pread(m_fd, buf + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            m_readFailed = true;
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
     }
+    return done;
 }
 
 std::optional<std::size_t> MemoryReplaySource::readAt(std::uint64_t offset, char* buf,

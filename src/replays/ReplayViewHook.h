@@ -4,6 +4,8 @@
 
 namespace vx {
 
+struct ReplayRead;
+
 // Calls from the replay readers up to the window that shows replays. The main
 // window registers one; without it reads are silent.
 class ReplayViewHook {
@@ -12,8 +14,8 @@ public:
 
     // Empties the replay view after an invalid replay.
     virtual void clearReplayView() = 0;
-    // Shows the current summary of the replay at path.
-    virtual void showReplay(const std::string& path) = 0;
+    // Shows the replay at path as read; the view keeps its own copy.
+    virtual void showReplay(const std::string& path, const ReplayRead& read) = 0;
     // A transient notice in the status bar.
     virtual void showStatusMessage(const std::string& text) = 0;
     // A modal error message with an OK button.

@@ -7,6 +7,7 @@
 #include "replays/ReaderHelpers.h"
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 #include "replays/ReplayLines.h"
 
 namespace vx {
@@ -65,8 +66,7 @@ bool readPlayer(const std::string& line, PlayerSlot& slot) {
     return true;
 }
 
-void fileHost(ReplayContext& ctx, unsigned options) {
-    ReplaySummary& rec = ctx.summary;
+void fileHost(const ReplayContext& ctx, ReplaySummary& rec, unsigned options) {
     PlayerSlot& slot = rec.Players[0];
     PlayerDatabaseHook* db = ctx.databases;
     if ((options & kNoDatabaseUpdate) != 0 || db == nullptr || !db->databasesLoaded()) return;
@@ -79,20 +79,21 @@ void fileHost(ReplayContext& ctx, unsigned options) {
 
 }  // namespace
 
-bool ReadRolReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
-    if (!input.wide && !input.source.isOpen()) return true;
+ReadResult ReadRolReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
+                         ReplayRead& out) {
+    if (!input.wide && !input.source.isOpen()) return ReadResult::NotAReplay("not open");
     ReplayLines lines(input);
     lines.next();
-    if (lines.next() != "<ROOT>") return true;
+    if (lines.next() != "<ROOT>") return ReadResult::NotAReplay("no <ROOT> line");
     const std::string setup = text::trim(lines.next());
-    if (!startsWith(setup, "<GAMESETUPDATA")) return true;
+    if (!startsWith(setup, "<GAMESETUPDATA")) return ReadResult::NotAReplay("no <GAMESETUPDATA line");
 
-    ReplaySummary& rec = ctx.summary;
+    ReplaySummary& rec = out.summary;
     rec.Game = kROL;
     rec.Seed = numbers::parseInt(RolAttribute(setup, "seed")).value_or(-1);
-    if ((options & kQuickHeaderCheck) != 0) return false;
+    if ((options & kQuickHeaderCheck) != 0) return ReadResult::Valid();
     // Rated recordings carry the marker like every other replay.
-    ReadRatingMarker(ctx, input);
+    ReadRatingMarker(input, rec);
 
     std::string map = text::fromAnsi(RolAttribute(setup, "map_file"));
     const std::size_t paren = map.find(')');
@@ -118,10 +119,10 @@ bool ReadRolReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
     } while (!line.empty() && !startsWith(line, "<PLAYER"));
 
     for (std::size_t i = 0; i < rec.Players.size(); ++i) {
-        if (!readPlayer(line, rec.Players[i])) return false;
+        if (!readPlayer(line, rec.Players[i])) return ReadResult::Valid();
         if (i + 1 < rec.Players.size()) {
             line = text::trim(lines.next());
-            if (!startsWith(line, "<PLAYER")) return false;
+            if (!startsWith(line, "<PLAYER")) return ReadResult::Valid();
         }
     }
 
@@ -132,14 +133,14 @@ bool ReadRolReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
         if (startsWith(text::trim(lines.next()), "</GAME_")) break;
     }
     rec.QuickMatch = true;
-    if (!startsWith(text::trim(lines.next()), "<MULTIP")) return false;
+    if (!startsWith(text::trim(lines.next()), "<MULTIP")) return ReadResult::Valid();
     rec.QuickMatch = false;
     const std::string uid = IpToUid(RolAttribute(text::trim(lines.next()), "server_ip"));
     if (!uid.empty()) {
         assignLimited(rec.Players[0].Uid, uid, limits::kUid);
-        fileHost(ctx, options);
+        fileHost(ctx, rec, options);
     }
-    return false;
+    return ReadResult::Valid();
 }
 
 }  // namespace vx

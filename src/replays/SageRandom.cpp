@@ -1,7 +1,7 @@
 #include "replays/SageRandom.h"
 
 #include "replays/GameClass.h"
-#include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 
 namespace vx {
 
@@ -33,8 +33,8 @@ std::uint32_t SageRandom::NextRandom() {
     return a;
 }
 
-void ClearRevealed(ReplayContext& ctx) {
-    ctx.RevealedRandom.fill(false);
+void ClearRevealed(ReplayRead& read) {
+    read.RevealedRandom.fill(false);
 }
 
 namespace {
@@ -70,10 +70,10 @@ constexpr int kMaxColourDraws = 100000;
 
 }  // namespace
 
-void RevealRandomChoices(ReplayContext& ctx) {
-    ctx.RevealMarker = false;
-    ClearRevealed(ctx);
-    auto& rec = ctx.summary;
+void RevealRandomChoices(ReplayRead& read) {
+    read.RevealMarker = false;
+    ClearRevealed(read);
+    auto& rec = read.summary;
     const int game = rec.Game;
     const RevealTable table = revealTable(game);
     if (table.factionCount == 0) return;
@@ -93,14 +93,14 @@ void RevealRandomChoices(ReplayContext& ctx) {
         PlayerSlot& slot = rec.Players[i];
         if (slot.Kind == 'X') continue;
         if (slot.Faction == -1) {
-            ctx.RevealedRandom[i] = true;
+            read.RevealedRandom[i] = true;
             const int r = rec.Seed % 7;
-            ctx.RevealMarker = (game == kBFME2 && (r == 0 || r == 1 || r == 6)) ||
+            read.RevealMarker = (game == kBFME2 && (r == 0 || r == 1 || r == 6)) ||
                                (game == kBFME && r == 0);
             for (int k = 0; k < r; ++k) random.RandomBelow(1);
             if (r < 0) {
                 random.RandomBelow(1);
-                ctx.RevealedRandom[i] = false;
+                read.RevealedRandom[i] = false;
                 continue;
             }
             std::uint32_t x = random.RandomBelow(1000) % table.factionCount;

@@ -5,7 +5,7 @@
 
 namespace vx {
 
-struct ReplayContext;
+struct ReplayRead;
 
 // The SAGE games' own random number generator: six 32-bit words seeded from
 // the game seed and stepped with an add-with-carry chain.
@@ -25,8 +25,8 @@ private:
 
 // Replays the generator from the summary's seed to reveal the factions and
 // colours that players left to chance; sets RevealedRandom and RevealMarker.
-void RevealRandomChoices(ReplayContext& ctx);
+void RevealRandomChoices(ReplayRead& read);
 // Forgets any earlier reveal.
-void ClearRevealed(ReplayContext& ctx);
+void ClearRevealed(ReplayRead& read);
 
 }  // namespace vx

@@ -10,6 +10,7 @@
 #include "replays/ReaderHelpers.h"
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 #include "replays/SageRandom.h"
 #include "replays/SetupText.h"
 
@@ -109,8 +110,7 @@ private:
     bool m_atStart = true;
 };
 
-void fileInDatabases(ReplayContext& ctx, int slotNo, unsigned options) {
-    ReplaySummary& rec = ctx.summary;
+void fileInDatabases(const ReplayContext& ctx, ReplaySummary& rec, int slotNo, unsigned options) {
     PlayerSlot& slot = rec.Players[static_cast<std::size_t>(slotNo - 1)];
     slot.MapHacker = false;
     slot.Special = false;
@@ -133,9 +133,8 @@ void fileInDatabases(ReplayContext& ctx, int slotNo, unsigned options) {
     }
 }
 
-void parseSlots(ReplayContext& ctx, std::string_view slotList, unsigned options,
-                const OnlineIds& onlineIds) {
-    ReplaySummary& rec = ctx.summary;
+void parseSlots(const ReplayContext& ctx, ReplaySummary& rec, std::string_view slotList,
+                unsigned options, const OnlineIds& onlineIds) {
     const int game = rec.Game;
     const bool cnc3 = game == kCNC3;
     std::size_t nextId = 0;
@@ -213,16 +212,26 @@ void parseSlots(ReplayContext& ctx, std::string_view slotList, unsigned options,
         cur.skipToColon();
 
         if (cnc3 && slot.Faction == 3) slot.Kind = 'X';
-        if (slot.Kind == 'H') fileInDatabases(ctx, slotNo, options);
+        if (slot.Kind == 'H') fileInDatabases(ctx, rec, slotNo, options);
     }
 }
 
-// Steps 6 to 13 for the games other than C&C3; returns false when the quick
-// header check ends the read.
-bool readClassicHeader(ReplayContext& ctx, SetupText& setup, unsigned options) {
-    ReplaySummary& rec = ctx.summary;
+// The map name of an "M=" value: the part after the last "/", at most 50
+// characters. The path goes first, so that long user-map folders do not eat
+// the name.
+std::string mapName(std::string_view value) {
+    std::string map = text::fromAnsi(value);
+    const std::size_t slash = map.rfind('/');
+    if (slash != std::string::npos) map.erase(0, slash + 1);
+    return text::leftChars(map, limits::kMap);
+}
+
+// The header of the games other than C&C3: date block, version texts, start
+// and end times, executable id and map; returns false when the quick header
+// check ends the read after the date.
+bool readClassicHeader(ReplaySummary& rec, SetupText& setup, unsigned options) {
     const std::string_view head = setup.view();
-    ByteView view(head);
+    ByteView view(head, 0);
     std::size_t pairFrom = 28;
     if (isBfmeFamily(rec.Game)) {
         const std::size_t nameAt = view.skipBelow(28, 32);
@@ -266,9 +275,7 @@ bool readClassicHeader(ReplayContext& ctx, SetupText& setup, unsigned options) {
     if (m2 == std::string_view::npos) throw FormatError("no map entry");
     setup.cutFront(m2);
 
-    std::string map = text::leftChars(text::fromAnsi(setup.take("M=")), limits::kMap);
-    const std::size_t slash = map.rfind('/');
-    if (slash != std::string::npos) map.erase(0, slash + 1);
+    std::string map = mapName(setup.take("M="));
     if (isBfmeFamily(rec.Game)) {
         const std::string plain = text::trim(map);
         // "map mp fords of isen" -> "fords of isen"
@@ -283,11 +290,10 @@ bool readClassicHeader(ReplayContext& ctx, SetupText& setup, unsigned options) {
     return true;
 }
 
-// Steps 14 to 16: the C&C3 header with its online player ids.
-void readCnc3Header(ReplayContext& ctx, SetupText& setup, OnlineIds& ids) {
-    ReplaySummary& rec = ctx.summary;
+// The C&C3 header with its titles and online player ids, then the map.
+void readCnc3Header(ReplaySummary& rec, SetupText& setup, OnlineIds& ids) {
     const std::string_view head = setup.view();
-    ByteView view(head);
+    ByteView view(head, 0);
     rec.ExeId.clear();
     // Match title, description and map title follow each other. Each text ends
     // at its zero code unit, so titles in any script keep their characters and
@@ -313,10 +319,7 @@ void readCnc3Header(ReplayContext& ctx, SetupText& setup, OnlineIds& ids) {
     const std::size_t tag = view.find("CNC3RPL");
     const std::size_t m = view.find("M=", tag);
     setup.cutFront(m);
-    std::string map = text::leftChars(text::fromAnsi(setup.take("M=")), limits::kMap);
-    const std::size_t slash = map.rfind('/');
-    if (slash != std::string::npos) map.erase(0, slash + 1);
-    rec.Map = map;
+    rec.Map = mapName(setup.take("M="));
 }
 
 std::string nthSpaceField(const std::string& value, int from, int to) {
@@ -335,10 +338,9 @@ std::string nthSpaceField(const std::string& value, int from, int to) {
     return {};
 }
 
-// Step 22: file name, date, version and length after the C&C3 setup text.
-void readCnc3Trailer(ReplayContext& ctx, std::string_view rest, unsigned options,
+// File name, date, version and length after the C&C3 setup text.
+void readCnc3Trailer(ReplaySummary& rec, std::string_view rest, unsigned options,
                      ReplayInput& input) {
-    ReplaySummary& rec = ctx.summary;
     ByteView view(rest);
     const std::size_t units = view.at(9);
     rec.FileName = text::fromUtf16LE(view.sub(13, units * 2));
@@ -354,7 +356,9 @@ void readCnc3Trailer(ReplayContext& ctx, std::string_view rest, unsigned options
     rec.BuildDate = "Release date not defined";
 
     if ((options & kSkipHeaderDetails) == 0) {
-        std::string tail = ReadReplayBytes(ctx, input, options, true, kFooterBytes, kFooterBytes);
+        // The head read took the rating already; the footer is read once more
+        // only for its frame count.
+        std::string tail = ReadReplayTail(input, kFooterBytes);
         const std::size_t footer = tail.find("FOOTER");
         tail.erase(0, footer == std::string::npos ? std::min<std::size_t>(5, tail.size())
                                                   : footer + 6);
@@ -371,10 +375,10 @@ void readCnc3Trailer(ReplayContext& ctx, std::string_view rest, unsigned options
 
 }  // namespace
 
-bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
-                       ReplayInput& input) {
-    if (head.empty()) return true;
-    ReplaySummary& rec = ctx.summary;
+ReadResult SummariseSageHead(const ReplayContext& ctx, std::string head, unsigned options,
+                             ReplayInput& input, ReplayRead& out) {
+    if (head.empty()) return ReadResult::NotAReplay("the file is empty");
+    ReplaySummary& rec = out.summary;
     for (auto& slot : rec.Players) slot.Kind = 'X';
 
     const std::string_view magic = std::string_view(head).substr(0, 6);
@@ -387,16 +391,16 @@ bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
     } else if (magic == "C&C3 R") {
         rec.Game = kCNC3;
     } else {
-        return true;
+        return ReadResult::NotAReplay("no replay header", 0);
     }
 
     try {
         SetupText setup(std::move(head));
         OnlineIds onlineIds;
         if (rec.Game == kCNC3) {
-            readCnc3Header(ctx, setup, onlineIds);
-        } else if (!readClassicHeader(ctx, setup, options)) {
-            return false;  // quick header check: date and time only
+            readCnc3Header(rec, setup, onlineIds);
+        } else if (!readClassicHeader(rec, setup, options)) {
+            return ReadResult::Valid();  // quick header check: date and time only
         }
         const GameClass& game = ctx.game(rec.Game == kCCG ? int{kZH} : int{rec.Game});
         assignLimited(rec.Map, game.Code + "\\" + rec.Map, limits::kMap);
@@ -424,7 +428,7 @@ bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
         }
         rec.SettingsText = "Starting Cash: $" + text::fromAnsi(money);
 
-        parseSlots(ctx, setup.take("S="), options, onlineIds);
+        parseSlots(ctx, rec, setup.take("S="), options, onlineIds);
 
         const std::string_view rest = setup.view();
         rec.RecorderSlot = kUnknownRecorder;
@@ -434,18 +438,21 @@ bool SummariseSageHead(ReplayContext& ctx, std::string head, unsigned options,
                     ? static_cast<std::uint8_t>(rest[0])
                     : static_cast<std::uint8_t>(static_cast<std::uint8_t>(rest[1]) - '0');
         }
-        if (rec.Game == kCNC3) readCnc3Trailer(ctx, rest, options, input);
-    } catch (const FormatError&) {
-        ClearRevealed(ctx);
-        return true;
+        if (rec.Game == kCNC3) readCnc3Trailer(rec, rest, options, input);
+    } catch (const FormatError& e) {
+        ClearRevealed(out);
+        return ReadResult::NotAReplay(
+            e.what(), e.offset() == FormatError::kNoOffset ? std::nullopt : std::optional(e.offset()));
     }
-    RevealRandomChoices(ctx);
-    return false;
+    RevealRandomChoices(out);
+    return ReadResult::Valid();
 }
 
-bool ReadSageReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
-    std::string head = ReadReplayBytes(ctx, input, options, false, kHeadQuickLimit, kHeadLimit);
-    return SummariseSageHead(ctx, std::move(head), options, input);
+ReadResult ReadSageReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
+                          ReplayRead& out) {
+    std::string head =
+        ReadReplayBytes(ctx, input, out.summary, options, false, kHeadQuickLimit, kHeadLimit);
+    return SummariseSageHead(ctx, std::move(head), options, input, out);
 }
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include "replays/ByteView.h"
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplayRead.h"
 
 namespace vx {
 
@@ -102,10 +103,11 @@ std::string firstLine(std::string_view head) {
 
 }  // namespace
 
-bool ReadSupComReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) {
-    const std::string head = ReadReplayBytes(ctx, input, options, false, kHeadLimit, kHeadLimit);
-    if (head.compare(0, 3, "Sup") != 0) return true;
-    ReplaySummary& rec = ctx.summary;
+ReadResult ReadSupComReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
+                            ReplayRead& out) {
+    ReplaySummary& rec = out.summary;
+    const std::string head = ReadReplayBytes(ctx, input, rec, options, false, kHeadLimit, kHeadLimit);
+    if (head.compare(0, 3, "Sup") != 0) return ReadResult::NotAReplay("no Supreme Commander header", 0);
     for (auto& slot : rec.Players) slot.Kind = 'X';
     rec.Game = kSUPCOM;
 
@@ -188,12 +190,13 @@ bool ReadSupComReplay(ReplayContext& ctx, ReplayInput& input, unsigned options) 
             if (next == std::string_view::npos) break;
             army.cutAt(next);
         }
-    } catch (const FormatError&) {
-        return true;
-    } catch (const std::exception&) {
-        return true;
+    } catch (const FormatError& e) {
+        return ReadResult::NotAReplay(
+            e.what(), e.offset() == FormatError::kNoOffset ? std::nullopt : std::optional(e.offset()));
+    } catch (const std::exception& e) {
+        return ReadResult::NotAReplay(e.what());
     }
-    return false;
+    return ReadResult::Valid();
 }
 
 }  // namespace vx

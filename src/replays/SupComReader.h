@@ -1,12 +1,15 @@
 #pragma once
 
+#include "replays/ReadResult.h"
 #include "replays/ReplayInput.h"
 
 namespace vx {
 
 struct ReplayContext;
+struct ReplayRead;
 
-// Supreme Commander replays. Returns true when the file is not one.
-bool ReadSupComReplay(ReplayContext& ctx, ReplayInput& input, unsigned options);
+// Supreme Commander replays.
+ReadResult ReadSupComReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
+                          ReplayRead& out);
 
 }  // namespace vx

@@ -224,8 +224,8 @@ void ReplayViewTest::liveLastReplayHidesFactions() {
                                   .build();
     const fs::path saved = v.write("saved.rep", bytes);
     v.select(saved);
-    QVERIFY(s.replay.RevealedRandom[0]);
-    const int revealed = s.replay.summary.Players[0].Faction;
+    QVERIFY(v.view().shownReplay().RevealedRandom[0]);
+    const int revealed = v.view().shownReplay().summary.Players[0].Faction;
     QVERIFY(revealed >= 0);
     const int half = static_cast<int>(icons::factionIconSet(s.games[kZH], kZH).size() / 2);
     QCOMPARE(v.icon(0, 2), iconOf(kZH, revealed + 1 + half, s));  // the marked copy
@@ -378,7 +378,7 @@ void ReplayViewTest::ratingAppendsToTheFile() {
     QCOMPARE(fs::file_size(file), size + 6);
     QCOMPARE(test::readFile(file).substr(size), std::string("R07R10"));
     QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
-    QCOMPARE(int(v.run.services.replay.summary.Rating), 10);
+    QCOMPARE(int(v.view().shownReplay().summary.Rating), 10);
     const auto checked = [&v] {
         QList<int> out;
         for (QAction* a : v.run.window->rateMenu()->actions()) {
@@ -398,7 +398,7 @@ void ReplayViewTest::ratingAppendsToTheFile() {
     fs::create_directory(file);
     v.view().rate(3);
     QCOMPARE(v.run.messages.shown.last(), QStringLiteral("error: Is a directory"));
-    QCOMPARE(int(v.run.services.replay.summary.Rating), 10);
+    QCOMPARE(int(v.view().shownReplay().summary.Rating), 10);
     QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
 }
 

@@ -149,7 +149,7 @@ TEST(ReplayName, NothingIsMadeFromBadFilesOrWhenNotSaving) {
     n.generator.setDontSave(true);
     EXPECT_EQ(n.name(kTwoVsTwo), "");
     // The replay was still read (the databases learn from it).
-    EXPECT_EQ(n.replays.summary.Players[0].Name, "Alpha");
+    EXPECT_EQ(n.generator.working().Players[0].Name, "Alpha");
 }
 
 TEST(ReplayName, LengthLimitingSwitchesOptionsForGood) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "databases/DatabaseFixture.h"
+#include "replays/ReplaySummary.h"
 #include "replays/ReadOptions.h"
 #include "support/PlainDatabaseRules.h"
 
@@ -63,7 +64,7 @@ TEST_F(AddRuleTest, SpecialListAliasesCarryTheirDescription) {
 TEST_F(AddRuleTest, ReplaysFileTheirPlayersThroughTheHook) {
     add("Hacker", "0A000002", DbType::MapHacker);
     add("Friend", "0A000003", DbType::Special, "nice");
-    ReplaySummary& rec = replay.summary;
+    ReplaySummary rec;
     rec.Game = kZH;
     rec.Players[0] = PlayerSlot{};
     rec.Players[0].Name = "NewName";

@@ -16,33 +16,29 @@ protected:
     void SetUp() override { ready(); }
 };
 
-TEST_F(ImportTest, XmlImportGoesThroughTheAddRuleAndRestoresTheSummary) {
+TEST_F(ImportTest, XmlImportGoesThroughTheAddRule) {
     db->addPlayer("Known", "0A000001", kZH, DbType::Special, kNoColour, "old");
-    replay.summary.Players[1].Name = "kept";
-    replay.summary.Map = "ZH\\kept";
     put("import.xml", "<SPEC><ID1>0A000001<Plr1>Known<Desc>x</Desc></Plr1><Plr2>NewAlias</Plr2></ID1>"
                       "<ID2>00000000<Plr1>Zero</Plr1></ID2>"
                       "<ID3>0B000001<Plr1>A very long name that goes on and on<Desc></Desc></Plr1></ID3></SPEC>");
-    EXPECT_EQ(ImportDatabaseXml(*db, replay, home.path() / "import.xml", kZH, "(import.xml)"), 2);
+    EXPECT_EQ(ImportDatabaseXml(*db, home.path() / "import.xml", kZH, "(import.xml)"), 2);
     EXPECT_EQ(db->table(kZH, DbType::Special)->rows(),
               (std::vector<DbRow>{row("0A000001", "Known", "old"), row(" ", "NewAlias", "-"),
                                   row("0B000001", "A very long name that goes o", "")}));
-    EXPECT_EQ(replay.summary.Players[1].Name, "kept");
-    EXPECT_EQ(replay.summary.Map, "ZH\\kept");
     EXPECT_EQ(db->table(kZH, DbType::Special)->label, "Total Records: 3");
 }
 
 TEST_F(ImportTest, XmlImportFailures) {
     put("other.xml", "<PLAYERS><ID1>0A<Plr1>x</Plr1></ID1></PLAYERS>");
-    EXPECT_EQ(ImportDatabaseXml(*db, replay, home.path() / "other.xml", kZH, ""), -1);
+    EXPECT_EQ(ImportDatabaseXml(*db, home.path() / "other.xml", kZH, ""), -1);
     EXPECT_EQ(ui.errors.back(), "Unable to determine database type. Skipping...");
-    EXPECT_EQ(ImportDatabaseXml(*db, replay, home.path() / "missing.xml", kZH, ""), -1);
+    EXPECT_EQ(ImportDatabaseXml(*db, home.path() / "missing.xml", kZH, ""), -1);
     put("broken.xml", "<UID><ID1>0A000001<Plr1>First</Plr1></ID1><ID2/></UID>");
-    EXPECT_EQ(ImportDatabaseXml(*db, replay, home.path() / "broken.xml", kZH, ""), 1);
+    EXPECT_EQ(ImportDatabaseXml(*db, home.path() / "broken.xml", kZH, ""), 1);
     EXPECT_EQ(ui.errors.back(), "Invaild Database XML file!(" + (home.path() / "broken.xml").string() + ")");
     ticked[kZH] = false;
     put("ok.xml", "<UID><ID1>0A000002<Plr1>Second</Plr1></ID1></UID>");
-    EXPECT_EQ(ImportDatabaseXml(*db, replay, home.path() / "ok.xml", kZH, ""), -1);
+    EXPECT_EQ(ImportDatabaseXml(*db, home.path() / "ok.xml", kZH, ""), -1);
 }
 
 TEST_F(ImportTest, TextImportIntoTheMapHackerList) {
@@ -54,13 +50,13 @@ TEST_F(ImportTest, TextImportIntoTheMapHackerList) {
                   "-\t0C000001\n"
                   "Delta\t \n"
                   "\t0D000001\n");
-    EXPECT_EQ(ImportMapHackerText(*db, replay, home.path() / "mh.txt", kZH), 5);
+    EXPECT_EQ(ImportMapHackerText(*db, home.path() / "mh.txt", kZH), 5);
     EXPECT_EQ(db->table(kZH, DbType::MapHacker)->rows(),
               (std::vector<DbRow>{row("", "Orphan"), row("0A1B2C3D", "Alpha"), row(" ", "Beta"),
                                   row("0B000001", "Gamma"), row(" ", "Delta")}));
     EXPECT_TRUE(db->table(kZH, DbType::MapHacker)->modified);
     std::string error;
-    EXPECT_EQ(ImportMapHackerText(*db, replay, home.path() / "none.txt", kZH, &error), 0);
+    EXPECT_EQ(ImportMapHackerText(*db, home.path() / "none.txt", kZH, &error), 0);
     EXPECT_FALSE(error.empty());
 }
 
@@ -83,7 +79,7 @@ TEST_F(ImportTest, FolderScanReadsReplaysDepthFirstForEachDatabaseGame) {
 TEST_F(ImportTest, ShippedDatabasesAreMergedOrMovedIntoPlace) {
     put("new_Databases/ZH/UID.xml", "<UID><ID1>0A000001<Plr1>Shipped</Plr1></ID1></UID>");
     put("new_Databases/ZH/MH.xml", "<SPEC><ID1>0A000002<Plr1>Other</Plr1></ID1></SPEC>");
-    EXPECT_EQ(MergeShippedDatabases(*db, replay), 2);  // the MH file holds a special list
+    EXPECT_EQ(MergeShippedDatabases(*db), 2);  // the MH file holds a special list
     EXPECT_EQ(ui.messages.back(), "Done (Added: 2)");
     EXPECT_FALSE(std::filesystem::exists(NewDatabasesFolder(*db)));
 
@@ -97,7 +93,7 @@ TEST_F(ImportTest, ShippedDatabasesAreMergedOrMovedIntoPlace) {
 
     PlayerDatabases notLoaded(games, freshSettings, WithTrailingSeparator(fresh.path()), [](int) { return true; });
     notLoaded.setUi(&ui);
-    EXPECT_EQ(MergeShippedDatabases(notLoaded, replay), -1);
+    EXPECT_EQ(MergeShippedDatabases(notLoaded), -1);
     EXPECT_EQ(ui.messages.back(), "Databases not loaded");
 }
 

@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
+#include "support/ReadingContext.h"
 #include "replays/ReplayDispatcher.h"
 
 namespace vx {
@@ -47,8 +48,8 @@ TEST_P(CorpusTest, EveryReplayIsReadAsItsGameWithSanePlayers) {
     const int index = games.indexOfCode(code);
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
-        ReplayContext ctx(games);
-        ASSERT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+        test::ReadingContext ctx(games);
+        ASSERT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate)).valid());
         const ReplaySummary& rec = ctx.summary;
         const GameClass& game = games[index];
         EXPECT_EQ(rec.Game, index);
@@ -100,8 +101,8 @@ TEST_P(OtherCorpusTest, EveryReplayIsReadAsItsGame) {
     const int index = games.indexOfCode(code);
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
-        ReplayContext ctx(games);
-        ASSERT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+        test::ReadingContext ctx(games);
+        ASSERT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate)).valid());
         EXPECT_EQ(ctx.summary.Game, index);
         EXPECT_EQ(ctx.summary.Map.rfind(games[index].Code + "\\", 0), 0u) << ctx.summary.Map;
         int players = 0;
@@ -126,8 +127,8 @@ TEST(ForgedAlliance, ReplaysAreNotSupremeCommanderReplays) {
     int seen = 0;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         if (e.path().extension() != ".scfareplay") continue;
-        ReplayContext ctx(games);
-        EXPECT_TRUE(ReadReplay(ctx, e.path().string(), false, kBuildGameType)) << e.path();
+        test::ReadingContext ctx(games);
+        EXPECT_FALSE(ctx.keep(ReadReplay(ctx, e.path().string(), false, kBuildGameType)).valid()) << e.path();
         ++seen;
     }
     if (seen == 0) GTEST_SKIP();
@@ -137,13 +138,13 @@ TEST(ForgedAlliance, ReplaysAreNotSupremeCommanderReplays) {
 class CorpusFacts : public ::testing::Test {
 protected:
     GameCatalogue games;
-    ReplayContext ctx{games};
+    test::ReadingContext ctx{games};
 
     // Reads one corpus file; false (and the test skips) when it is absent.
     bool read(const std::string& relative) {
         const fs::path file = corpusDir() / relative;
         if (!fs::exists(file)) return false;
-        EXPECT_FALSE(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate));
+        EXPECT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate)).valid());
         return true;
     }
 };

@@ -2,18 +2,21 @@
 
 #include <string>
 
-#include "replays/ReplayContext.h"
 #include "replays/ReplaySource.h"
+#include "support/ReadingContext.h"
 
 namespace vx::test {
 
-// Runs one reader over replay bytes held in memory.
+// Runs one reader over replay bytes held in memory, from an empty summary;
+// ctx keeps what the read gave.
 template <typename Reader>
-bool readWith(Reader reader, ReplayContext& ctx, const std::string& file, unsigned options = 0,
-              bool wide = false) {
+ReadResult readWith(Reader reader, ReadingContext& ctx, const std::string& file,
+                    unsigned options = 0, bool wide = false) {
     MemoryReplaySource src(file);
     ReplayInput in{src, wide};
-    return reader(ctx, in, options);
+    ReplayRead out;
+    out.result = reader(ctx, in, options, out);
+    return ctx.keep(out).result;
 }
 
 }  // namespace vx::test

@@ -15,16 +15,15 @@ using test::RelicReplayBuilder;
 class RelicReaderTest : public ::testing::Test {
 protected:
     GameCatalogue games;
-    ReplayContext ctx{games};
+    test::ReadingContext ctx{games};
 
-    bool read(const RelicReplayBuilder& b, unsigned options = 0) {
+    ReadResult read(const RelicReplayBuilder& b, unsigned options = 0) {
         return test::readWith(ReadRelicReplay, ctx, b.build(), options);
     }
 };
 
 TEST_F(RelicReaderTest, CompanyOfHeroesRecording) {
-    ctx.summary.Version = "kept";
-    ASSERT_FALSE(read(RelicReplayBuilder(false)));
+    ASSERT_TRUE(read(RelicReplayBuilder(false)));
     const ReplaySummary& rec = ctx.summary;
     EXPECT_EQ(rec.Game, kCoH);
     EXPECT_EQ(rec.Date, "2007-03-12");
@@ -33,7 +32,7 @@ TEST_F(RelicReaderTest, CompanyOfHeroesRecording) {
     EXPECT_EQ(rec.Map, "CoH\\2p_semois");
     EXPECT_EQ(rec.FileName, "Semois showdown");
     EXPECT_EQ(rec.SettingsText, "Game Type: Victory Point Control");
-    EXPECT_EQ(rec.Version, "kept");
+    EXPECT_EQ(rec.Version, "");
     EXPECT_EQ(rec.RecorderSlot, kUnknownRecorder);
     EXPECT_EQ(rec.Players[0].Name, "Baker");
     EXPECT_EQ(rec.Players[0].Kind, 'H');
@@ -46,7 +45,7 @@ TEST_F(RelicReaderTest, CompanyOfHeroesRecording) {
 }
 
 TEST_F(RelicReaderTest, CompanyOfHeroesTeamsFollowTheFirstPlayersFaction) {
-    ASSERT_FALSE(read(RelicReplayBuilder(false).players(
+    ASSERT_TRUE(read(RelicReplayBuilder(false).players(
         {RelicPlayer{u"A", "axis"}, RelicPlayer{u"B", "allies"}, RelicPlayer{u"C", "axis"},
          RelicPlayer{u"D", "allies"}})));
     const auto& p = ctx.summary.Players;
@@ -65,17 +64,16 @@ TEST_F(RelicReaderTest, CompanyOfHeroesGameTypes) {
         {0x12345678, "Game Type: Unknown"},
     };
     for (const auto& [code, text] : cases) {
-        ASSERT_FALSE(read(RelicReplayBuilder(false).gameType(code)));
+        ASSERT_TRUE(read(RelicReplayBuilder(false).gameType(code)));
         EXPECT_EQ(ctx.summary.SettingsText, text);
     }
 }
 
 TEST_F(RelicReaderTest, DawnOfWarRecordingFarIntoTheFile) {
-    ctx.summary.Date = "kept";
-    ASSERT_FALSE(read(RelicReplayBuilder(true)));
+    ASSERT_TRUE(read(RelicReplayBuilder(true)));
     const ReplaySummary& rec = ctx.summary;
     EXPECT_EQ(rec.Game, kDoW);
-    EXPECT_EQ(rec.Date, "kept");
+    EXPECT_EQ(rec.Date, "");
     EXPECT_EQ(rec.Map, "DoW\\2p_fata_morgana");
     EXPECT_EQ(rec.FileName, "Fata showdown");
     EXPECT_EQ(rec.SettingsText, "Win Conditions: Annihilation, Game Timer");
@@ -95,7 +93,7 @@ TEST_F(RelicReaderTest, DawnOfWarWinConditions) {
          "Win Conditions: Take and Hold, Sudden Death, Assassinate, Economic Victory"},
     };
     for (const auto& [codes, text] : cases) {
-        ASSERT_FALSE(read(RelicReplayBuilder(true).winConditions(codes)));
+        ASSERT_TRUE(read(RelicReplayBuilder(true).winConditions(codes)));
         EXPECT_EQ(ctx.summary.SettingsText, text);
     }
 }
@@ -107,13 +105,13 @@ TEST_F(RelicReaderTest, DawnOfWarRaces) {
         {"witch_hunter_race", 14},  // not in the table: shows as unknown
     };
     for (const auto& [race, faction] : cases) {
-        ASSERT_FALSE(read(RelicReplayBuilder(true).players({RelicPlayer{u"P", race, 3}})));
+        ASSERT_TRUE(read(RelicReplayBuilder(true).players({RelicPlayer{u"P", race, 3}})));
         EXPECT_EQ(ctx.summary.Players[0].Faction, faction) << race;
     }
 }
 
 TEST_F(RelicReaderTest, PlayerNames) {
-    ASSERT_FALSE(read(RelicReplayBuilder(false).players(
+    ASSERT_TRUE(read(RelicReplayBuilder(false).players(
         {RelicPlayer{u"", "allies"}, RelicPlayer{u"\u0418\u0432\u0430\u043d", "axis"},
          RelicPlayer{u"\u0411\u043e\u0440\u0438\u0441", "allies"},
          RelicPlayer{std::u16string(u"x") + char16_t(0x5), "axis"}})));
@@ -132,24 +130,24 @@ TEST_F(RelicReaderTest, PlayerNames) {
 TEST_F(RelicReaderTest, LengthInEighthsOfASecond) {
     const std::pair<std::uint32_t, int> cases[] = {{14400, 1800}, {7, 0}, {15, 1}, {0, 0}};
     for (const auto& [ticks, length] : cases) {
-        ASSERT_FALSE(read(RelicReplayBuilder(false).ticks(ticks)));
+        ASSERT_TRUE(read(RelicReplayBuilder(false).ticks(ticks)));
         EXPECT_EQ(ctx.summary.Length, length);
     }
 }
 
 TEST_F(RelicReaderTest, UnknownTagIsInvalidButDamageAfterTheTagIsNot) {
-    EXPECT_TRUE(test::readWith(ReadRelicReplay, ctx, ""));
-    EXPECT_TRUE(test::readWith(ReadRelicReplay, ctx, std::string("\x05\0\0\0XYZ....", 11)));
-    EXPECT_TRUE(test::readWith(ReadRelicReplay, ctx, "<?xml?>\r\n<ROOT>\r\n"));
+    EXPECT_FALSE(test::readWith(ReadRelicReplay, ctx, ""));
+    EXPECT_FALSE(test::readWith(ReadRelicReplay, ctx, std::string("\x05\0\0\0XYZ....", 11)));
+    EXPECT_FALSE(test::readWith(ReadRelicReplay, ctx, "<?xml?>\r\n<ROOT>\r\n"));
     const std::string good = RelicReplayBuilder(false).build();
     // Cut inside the players: the reading keeps what it found and succeeds.
     const std::string cut = good.substr(0, good.find("DATAINFO") + 40);
     ctx.summary.Players[0].Name = "old";
-    EXPECT_FALSE(test::readWith(ReadRelicReplay, ctx, cut));
+    EXPECT_TRUE(test::readWith(ReadRelicReplay, ctx, cut));
     EXPECT_EQ(ctx.summary.Game, kCoH);
     EXPECT_EQ(ctx.summary.Map, "CoH\\2p_semois");
     // Nothing but the tag.
-    EXPECT_FALSE(test::readWith(ReadRelicReplay, ctx, std::string("\x05\0\0\0COH", 7)));
+    EXPECT_TRUE(test::readWith(ReadRelicReplay, ctx, std::string("\x05\0\0\0COH", 7)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
+#include "replays/ReplaySummary.h"
 #include "support/FakeHooks.h"
 
 namespace vx {
@@ -13,12 +14,13 @@ class ReplayBytesTest : public ::testing::Test {
 protected:
     GameCatalogue games;
     ReplayContext ctx{games};
+    ReplaySummary rec;
 
     std::string read(std::string_view file, unsigned options, bool fromEnd, std::size_t quick,
                      std::size_t limit, bool wide = false) {
         MemoryReplaySource src(file);
         ReplayInput in{src, wide};
-        return ReadReplayBytes(ctx, in, options, fromEnd, quick, limit);
+        return ReadReplayBytes(ctx, in, rec, options, fromEnd, quick, limit);
     }
 };
 
@@ -39,6 +41,17 @@ TEST_F(ReplayBytesTest, FromTheEndReadsTheLastLimitBytes) {
     EXPECT_EQ(read("short", 0, true, 31, 31), "");  // seek before the start fails
 }
 
+TEST_F(ReplayBytesTest, TailIsTheLastBytesWithoutTheRating) {
+    MemoryReplaySource src(std::string(5000, 'a') + "FOOTERxyzR07");
+    ReplayInput in{src, false};
+    EXPECT_EQ(ReadReplayTail(in, 6), "xyzR07");
+    ReplayInput wide{src, true};
+    EXPECT_EQ(ReadReplayTail(wide, 6), "");
+    MemoryReplaySource shortSource("abc");
+    ReplayInput shortInput{shortSource, false};
+    EXPECT_EQ(ReadReplayTail(shortInput, 31), "");
+}
+
 TEST_F(ReplayBytesTest, RatingMarker) {
     struct Case {
         const char* tail;
@@ -46,35 +59,35 @@ TEST_F(ReplayBytesTest, RatingMarker) {
     };
     const Case cases[] = {{"R07", 7}, {"R99", 99}, {"Rx7", 0}, {"r07", 0}, {"X07", 0}, {"R 7", 0}};
     for (const auto& c : cases) {
-        ctx.summary.Rating = 55;
+        rec.Rating = 55;
         read(std::string(2000, 'a') + c.tail, 0, false, 256, 1024);
-        EXPECT_EQ(ctx.summary.Rating, c.rating) << c.tail;
+        EXPECT_EQ(rec.Rating, c.rating) << c.tail;
     }
 }
 
 TEST_F(ReplayBytesTest, QuickCheckAndTinyFilesLeaveTheRatingAlone) {
-    ctx.summary.Rating = 55;
+    rec.Rating = 55;
     read(std::string(2000, 'a') + "R07", kQuickHeaderCheck, false, 256, 1024);
-    EXPECT_EQ(ctx.summary.Rating, 55);
+    EXPECT_EQ(rec.Rating, 55);
     read("R07", 0, false, 256, 1024);  // not longer than three bytes
-    EXPECT_EQ(ctx.summary.Rating, 55);
+    EXPECT_EQ(rec.Rating, 55);
 }
 
 TEST_F(ReplayBytesTest, WideFormReadsFromTheStartOnlyWithoutRating) {
     test::FakeView view;
     ctx.view = &view;
-    ctx.summary.Rating = 55;
+    rec.Rating = 55;
     const std::string file = std::string(2000, 'a') + "R07";
     EXPECT_EQ(read(file, 0, false, 256, 1024, true).size(), 1600u);
-    EXPECT_EQ(ctx.summary.Rating, 55);
+    EXPECT_EQ(rec.Rating, 55);
     EXPECT_EQ(read(file, 0, true, 31, 31, true), "");
     EXPECT_TRUE(view.calls.empty());
 }
 
 class FailingSource final : public ReplaySource {
 public:
-    bool exists() const override { return true; }
     bool isOpen() const override { return true; }
+    ReadResult openResult() const override { return ReadResult::Valid(); }
     std::optional<std::uint64_t> size() override { return 5000; }
     std::optional<std::size_t> readAt(std::uint64_t, char*, std::size_t) override {
         return std::nullopt;
@@ -84,14 +97,14 @@ public:
 TEST_F(ReplayBytesTest, ReadErrorsGiveNothingAndKeepTheRating) {
     test::FakeView view;
     ctx.view = &view;
-    ctx.summary.Rating = 55;
+    rec.Rating = 55;
     FailingSource src;
     ReplayInput in{src, false};
-    EXPECT_EQ(ReadReplayBytes(ctx, in, 0, false, 256, 1024), "");
-    EXPECT_EQ(ctx.summary.Rating, 55);
+    EXPECT_EQ(ReadReplayBytes(ctx, in, rec, 0, false, 256, 1024), "");
+    EXPECT_EQ(rec.Rating, 55);
     EXPECT_TRUE(view.calls.empty());
     ReplayInput wide{src, true};
-    EXPECT_EQ(ReadReplayBytes(ctx, wide, 0, false, 256, 1024), "");
+    EXPECT_EQ(ReadReplayBytes(ctx, wide, rec, 0, false, 256, 1024), "");
     EXPECT_EQ(view.calls, std::vector<std::string>{"error Can't read replay file"});
 }
 

@@ -1,6 +1,10 @@
 #include "replays/ReplayDispatcher.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Text.h"
 #include "replays/ReadOptions.h"
@@ -28,17 +32,17 @@ protected:
 TEST_F(ReplayDispatcherTest, ExtensionChoosesTheReaderWhateverItsCase) {
     struct Case {
         const char* name;
-        bool invalid;
+        bool valid;
     };
     // The content of a Zero Hour replay: only the SAGE reader accepts it.
     const Case cases[] = {
-        {"a.rep", false},  {"b.REP", false},       {"noextension", false},
-        {"c.bfme2replay", false}, {"dir.x/plain", false},
-        {"d.rec", true},   {"e.SupremeCommanderReplay", true}, {"f.supremecommanderreplay", true},
+        {"a.rep", true},  {"b.REP", true},       {"noextension", true},
+        {"c.bfme2replay", true}, {"dir.x/plain", true},
+        {"d.rec", false},   {"e.SupremeCommanderReplay", false}, {"f.supremecommanderreplay", false},
     };
     for (const auto& c : cases) {
         const auto path = dir.write(c.name, zh);
-        EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0), c.invalid) << c.name;
+        EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0).valid(), c.valid) << c.name;
     }
 }
 
@@ -57,13 +61,17 @@ TEST_F(ReplayDispatcherTest, EachFormatReachesItsReader) {
     };
     for (const auto& c : cases) {
         const auto path = dir.write(c.name, c.bytes);
-        ASSERT_FALSE(ReadReplay(ctx, path.string(), false, kBuildGameType)) << c.name;
-        EXPECT_EQ(ctx.summary.Game, c.game) << c.name;
-        EXPECT_FALSE(ctx.summary.GameType.empty()) << c.name;
+        const ReplayRead r = ReadReplay(ctx, path.string(), false, kBuildGameType);
+        ASSERT_TRUE(r.valid()) << c.name;
+        EXPECT_EQ(r.result.status, ReadStatus::Valid);
+        EXPECT_EQ(r.summary.Game, c.game) << c.name;
+        EXPECT_FALSE(r.summary.GameType.empty()) << c.name;
     }
     // A Supreme Commander replay under a SAGE extension is not a SAGE replay.
-    EXPECT_TRUE(ReadReplay(ctx, dir.write("f.rep", test::SupComReplayBuilder().build()).string(),
-                           false, 0));
+    const ReplayRead wrong =
+        ReadReplay(ctx, dir.write("f.rep", test::SupComReplayBuilder().build()).string(), false, 0);
+    EXPECT_EQ(wrong.result.status, ReadStatus::NotAReplay);
+    EXPECT_FALSE(wrong.result.reason.empty());
 }
 
 TEST_F(ReplayDispatcherTest, RecFilesTryTheReaderThatLastSucceededFirst) {
@@ -75,33 +83,80 @@ TEST_F(ReplayDispatcherTest, RecFilesTryTheReaderThatLastSucceededFirst) {
                                                  test::RolReplayBuilder().build().find("<ROOT>"))).string();
 
     EXPECT_EQ(ctx.RecPreference, 0);
-    ASSERT_FALSE(ReadReplay(ctx, both, false, 0));
-    EXPECT_EQ(ctx.summary.Game, kROL);
-    ASSERT_FALSE(ReadReplay(ctx, rol, false, 0));
+    EXPECT_EQ(ReadReplay(ctx, both, false, 0).summary.Game, kROL);
+    ASSERT_TRUE(ReadReplay(ctx, rol, false, 0).valid());
     EXPECT_EQ(ctx.RecPreference, 0);
-    ASSERT_FALSE(ReadReplay(ctx, coh, false, 0));
+    ASSERT_TRUE(ReadReplay(ctx, coh, false, 0).valid());
     EXPECT_EQ(ctx.RecPreference, 1);
-    ASSERT_FALSE(ReadReplay(ctx, both, false, 0));
-    EXPECT_EQ(ctx.summary.Game, kCoH);  // the Relic reader went first
-    EXPECT_TRUE(ReadReplay(ctx, junk, false, 0));
+    EXPECT_EQ(ReadReplay(ctx, both, false, 0).summary.Game, kCoH);  // the Relic reader went first
+    EXPECT_EQ(ReadReplay(ctx, junk, false, 0).result.status, ReadStatus::NotAReplay);
     EXPECT_EQ(ctx.RecPreference, 1);
-    ASSERT_FALSE(ReadReplay(ctx, rol, false, 0));
+    const ReplayRead again = ReadReplay(ctx, rol, false, 0);
+    ASSERT_TRUE(again.valid());
     EXPECT_EQ(ctx.RecPreference, 0);
-    EXPECT_EQ(ctx.summary.Game, kROL);
+    EXPECT_EQ(again.summary.Game, kROL);
 }
 
-TEST_F(ReplayDispatcherTest, MissingFileIsNotInvalidAndReadsNothing) {
-    ctx.summary.Map = "kept";
+// Whatever was read before, a read gives exactly what reading the file in a
+// fresh program gives: no seed, date, player or UID of the earlier replay.
+TEST_F(ReplayDispatcherTest, NothingOfAnEarlierReadSurvives) {
+    test::SageReplayBuilder zeroHour(SageMagic::Generals);
+    zeroHour.zeroHour(true).seed(987654).date({2031, 7, 2, 9, 14, 5}).times(1000, 2400);
+    zeroHour.withSlots({test::SageSlot::human("Alpha", 0, 3, 0, "10.0.0.7"),
+                        test::SageSlot::human("Beta", 1, 4, 1, "10.0.0.8"),
+                        test::SageSlot::human("Gamma", 2, 5, 0, "10.0.0.9"),
+                        test::SageSlot::human("Delta", 3, 6, 1, "10.0.0.10")});
+    test::RelicReplayBuilder dawnOfWar(true);
+    test::SupComArmy cpu;
+    cpu.ai = "adaptive";
+    cpu.human = false;
+    cpu.name = "Cpu";
+    const std::string files[][2] = {
+        {"zh.rep", zeroHour.build()},
+        {"supcom.SupremeCommanderReplay", test::SupComReplayBuilder().armies({cpu}).build()},
+        {"cnc3.CNC3Replay", SageReplayBuilder(SageMagic::Cnc3).build()},
+        {"dow.rec", dawnOfWar.build()},
+        {"broken.rep", "GENREP broken beyond repair"},
+        {"rol.rec", test::RolReplayBuilder().build()},
+        {"rated.rep", SageReplayBuilder(SageMagic::Generals).rating("R09").build()},
+    };
+    struct Case {
+        int first, second;
+    };
+    const Case sequences[] = {{0, 1}, {2, 3}, {4, 5}, {6, 3}, {0, 4}, {3, 0}};
+    for (const auto& c : sequences) {
+        const auto first = dir.write(files[c.first][0], files[c.first][1]).string();
+        const auto second = dir.write(files[c.second][0], files[c.second][1]).string();
+        GameCatalogue freshGames;
+        ReplayContext fresh(freshGames);
+        const ReplayRead alone = ReadReplay(fresh, second, false, kBuildGameType);
+
+        ReadReplay(ctx, first, false, kBuildGameType);
+        const ReplayRead after = ReadReplay(ctx, second, false, kBuildGameType);
+        EXPECT_EQ(after.result.status, alone.result.status) << files[c.first][0] << " then " << files[c.second][0];
+        EXPECT_EQ(after.summary, alone.summary) << files[c.first][0] << " then " << files[c.second][0];
+        EXPECT_EQ(after.RevealedRandom, alone.RevealedRandom);
+        EXPECT_EQ(after.RevealMarker, alone.RevealMarker);
+    }
+}
+
+TEST_F(ReplayDispatcherTest, MissingFileIsNeverValidAndLeavesTheViewAlone) {
     ctx.view = &view;
-    EXPECT_FALSE(ReadReplay(ctx, (dir.path() / "missing.rep").string(), true, 0));
-    EXPECT_EQ(ctx.summary.Map, "kept");
+    ASSERT_TRUE(ReadReplay(ctx, dir.write("good.rep", zh).string(), false, 0).valid());
+    const ReplayRead missing = ReadReplay(ctx, (dir.path() / "missing.rep").string(), true, 0);
+    EXPECT_FALSE(missing.valid());
+    EXPECT_EQ(missing.result.status, ReadStatus::Missing);
+    EXPECT_EQ(missing.summary, ReplaySummary{});
     EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(ReadReplay(ctx, (dir.path() / "no/such/folder/x.rep").string(), false, 0).result.status,
+              ReadStatus::Missing);
 }
 
 TEST_F(ReplayDispatcherTest, FileNameIsThePartAfterTheLastSlash) {
     const auto path = dir.write("sub dir/my game.rep", zh);
-    ASSERT_FALSE(ReadReplay(ctx, path.string(), false, 0));
-    EXPECT_EQ(ctx.summary.FileName, "my game.rep");
+    const ReplayRead r = ReadReplay(ctx, path.string(), false, 0);
+    ASSERT_TRUE(r.valid());
+    EXPECT_EQ(r.summary.FileName, "my game.rep");
     EXPECT_EQ(ReplayFileName("a\\b:c.rep"), "a\\b:c.rep");
     EXPECT_EQ(ReplayExtension("/x.y/z"), "");
     EXPECT_EQ(ReplayExtension("/x/z.CNC3Replay"), ".cnc3replay");
@@ -112,9 +167,9 @@ TEST_F(ReplayDispatcherTest, ShowHandsTheResultToTheView) {
     ctx.idleTimer = &view;
     const auto good = dir.write("good.rep", zh);
     const auto bad = dir.write("bad.rep", "not a replay at all");
-    EXPECT_FALSE(ReadReplay(ctx, good.string(), true, 0));
-    EXPECT_TRUE(ReadReplay(ctx, bad.string(), true, 0));
-    EXPECT_TRUE(ReadReplay(ctx, bad.string(), false, 0));
+    EXPECT_TRUE(ReadReplay(ctx, good.string(), true, 0).valid());
+    EXPECT_FALSE(ReadReplay(ctx, bad.string(), true, 0).valid());
+    EXPECT_FALSE(ReadReplay(ctx, bad.string(), false, 0).valid());
     const std::vector<std::string> expected = {
         "idle", "show " + good.string(), "idle", "clear", "status Invaild Replay file!", "idle"};
     EXPECT_EQ(view.calls, expected);
@@ -122,32 +177,61 @@ TEST_F(ReplayDispatcherTest, ShowHandsTheResultToTheView) {
 
 TEST_F(ReplayDispatcherTest, BuildGameTypeOption) {
     const auto path = dir.write("a.rep", zh);
-    ctx.summary.GameType = "old";
-    ASSERT_FALSE(ReadReplay(ctx, path.string(), false, 0));
-    EXPECT_EQ(ctx.summary.GameType, "old");
-    ASSERT_FALSE(ReadReplay(ctx, path.string(), false, kBuildGameType));
-    EXPECT_EQ(ctx.summary.GameType, "1v1");
+    EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0).summary.GameType, "");
+    EXPECT_EQ(ReadReplay(ctx, path.string(), false, kBuildGameType).summary.GameType, "1v1");
 }
 
 TEST_F(ReplayDispatcherTest, RatingMarkerIsReadWithTheHead) {
     const auto path = dir.write("rated.rep", SageReplayBuilder(SageMagic::Generals).rating("R07").build());
-    ASSERT_FALSE(ReadReplay(ctx, path.string(), false, 0));
-    EXPECT_EQ(ctx.summary.Rating, 7);
+    EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0).summary.Rating, 7);
 }
 
 TEST_F(ReplayDispatcherTest, WidePathNamesTheFileAndSkipsTheRating) {
     const auto path = dir.write("wide \xd0\x91.rep", SageReplayBuilder(SageMagic::Generals).rating("R07").build());
-    ctx.summary.Rating = 3;
-    ASSERT_FALSE(ReadReplay(ctx, "", false, 0, text::toUtf16(path.string())));
-    EXPECT_EQ(ctx.summary.Rating, 3);
-    EXPECT_EQ(ctx.summary.FileName, "wide \xd0\x91.rep");
-    EXPECT_EQ(ctx.summary.Game, kZH);
+    const ReplayRead r = ReadReplay(ctx, "", false, 0, text::toUtf16(path.string()));
+    ASSERT_TRUE(r.valid());
+    EXPECT_EQ(r.summary.Rating, 0);
+    EXPECT_EQ(r.summary.FileName, "wide \xd0\x91.rep");
+    EXPECT_EQ(r.summary.Game, kZH);
 }
 
-TEST_F(ReplayDispatcherTest, FoldersAndUnreadableFilesAreInvalid) {
+// Anything but a regular file is "not a replay" at once: nothing waits for a
+// writer that never comes.
+TEST_F(ReplayDispatcherTest, OnlyRegularFilesAreRead) {
     std::filesystem::create_directories(dir.path() / "folder.rep");
-    EXPECT_TRUE(ReadReplay(ctx, (dir.path() / "folder.rep").string(), false, 0));
-    EXPECT_TRUE(ReadReplay(ctx, dir.write("empty.rep", "").string(), false, 0));
+    const auto pipe = dir.path() / "pipe.rep";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto link = dir.path() / "device.rep";
+    std::filesystem::create_symlink("/dev/zero", link);
+    ctx.view = &view;
+    for (const auto& path : {dir.path() / "folder.rep", pipe, link}) {
+        const ReplayRead r = ReadReplay(ctx, path.string(), true, 0);
+        EXPECT_EQ(r.result.status, ReadStatus::NotAReplay) << path;
+        EXPECT_NE(r.result.reason.find("not a replay file"), std::string::npos) << r.result.reason;
+    }
+    EXPECT_EQ(ReadReplay(ctx, dir.write("empty.rep", "").string(), false, 0).result.status,
+              ReadStatus::NotAReplay);
+    // The view was cleared for each of them.
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "clear"), 3);
+}
+
+TEST_F(ReplayDispatcherTest, UnreadableFileSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const auto path = dir.write("locked.rep", zh);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    const ReplayRead r = ReadReplay(ctx, path.string(), false, 0);
+    EXPECT_EQ(r.result.status, ReadStatus::Unreadable);
+    EXPECT_FALSE(r.result.reason.empty());
+}
+
+TEST_F(ReplayDispatcherTest, FormatErrorsCarryTheirOffset) {
+    // A Zero Hour head cut off inside its header: the reader knows where.
+    const std::string cut = zh.substr(0, 40);
+    const ReplayRead r = ReadReplay(ctx, dir.write("cut.rep", cut).string(), false, 0);
+    EXPECT_EQ(r.result.status, ReadStatus::NotAReplay);
+    ASSERT_TRUE(r.result.offset.has_value()) << r.result.describe();
+    EXPECT_LE(*r.result.offset, cut.size());
+    EXPECT_EQ(ReadReplay(ctx, dir.write("other.rep", "XYZ").string(), false, 0).result.offset, 0u);
 }
 
 }  // namespace

@@ -16,24 +16,22 @@ using test::RolReplayBuilder;
 class RolReaderTest : public ::testing::Test {
 protected:
     GameCatalogue games;
-    ReplayContext ctx{games};
+    test::ReadingContext ctx{games};
 
-    bool read(const RolReplayBuilder& b, unsigned options = 0, bool wide = false) {
+    ReadResult read(const RolReplayBuilder& b, unsigned options = 0, bool wide = false) {
         return test::readWith(ReadRolReplay, ctx, b.build(), options, wide);
     }
 };
 
 TEST_F(RolReaderTest, HeaderPlayersAndHost) {
-    ctx.summary.Version = "old";
-    ctx.summary.Length = 55;
-    ASSERT_FALSE(read(RolReplayBuilder()));
+    ASSERT_TRUE(read(RolReplayBuilder()));
     const ReplaySummary& rec = ctx.summary;
     EXPECT_EQ(rec.Game, kROL);
     EXPECT_EQ(rec.Seed, 12345);
     EXPECT_EQ(rec.Map, "ROL\\Ascendance");
     EXPECT_EQ(rec.SettingsText, "Starting Cash: $N/A");
     EXPECT_EQ(rec.Version, "");
-    EXPECT_EQ(rec.Length, 55);  // not touched
+    EXPECT_EQ(rec.Length, 0);  // the header has none
     EXPECT_FALSE(rec.QuickMatch);
     EXPECT_EQ(rec.Players[0].Name, "Host");
     EXPECT_EQ(rec.Players[0].Kind, 'H');
@@ -60,7 +58,7 @@ TEST_F(RolReaderTest, PlayerAttributeMappings) {
     for (const auto& c : cases) {
         std::vector<RolPlayer> players(8, RolPlayer{"0", "0", "0", "0", "0", ""});
         players[0] = c.player;
-        ASSERT_FALSE(read(RolReplayBuilder().players(players)));
+        ASSERT_TRUE(read(RolReplayBuilder().players(players)));
         const PlayerSlot& p = ctx.summary.Players[0];
         SCOPED_TRACE(c.player.flags + "/" + c.player.tribe + "/" + c.player.who);
         EXPECT_EQ(p.Kind, c.kind);
@@ -79,33 +77,31 @@ TEST_F(RolReaderTest, NotRiseOfLegends) {
         {"Relic file", std::string("\x05\0\0\0COH", 7)},
     };
     for (const auto& [what, bytes] : cases) {
-        EXPECT_TRUE(test::readWith(ReadRolReplay, ctx, bytes)) << what;
+        EXPECT_FALSE(test::readWith(ReadRolReplay, ctx, bytes)) << what;
     }
 }
 
 TEST_F(RolReaderTest, SeedAndMapRules) {
-    ASSERT_FALSE(read(RolReplayBuilder().seed("x").mapFile("maps/Plain.xml")));
+    ASSERT_TRUE(read(RolReplayBuilder().seed("x").mapFile("maps/Plain.xml")));
     EXPECT_EQ(ctx.summary.Seed, -1);
     EXPECT_EQ(ctx.summary.Map, "ROL\\ain");  // no ")": the first seven characters go
-    ASSERT_FALSE(read(RolReplayBuilder().mapFile("")));
+    ASSERT_TRUE(read(RolReplayBuilder().mapFile("")));
     EXPECT_EQ(ctx.summary.Map, "ROL\\");
 }
 
 TEST_F(RolReaderTest, QuickHeaderCheckChangesOnlyGameAndSeed) {
-    ctx.summary.Map = "kept";
-    ctx.summary.Players[0].Name = "kept";
-    ASSERT_FALSE(read(RolReplayBuilder().seed("-7"), kQuickHeaderCheck));
-    EXPECT_EQ(ctx.summary.Game, kROL);
-    EXPECT_EQ(ctx.summary.Seed, -7);
-    EXPECT_EQ(ctx.summary.Map, "kept");
-    EXPECT_EQ(ctx.summary.Players[0].Name, "kept");
+    ASSERT_TRUE(read(RolReplayBuilder().seed("-7"), kQuickHeaderCheck));
+    ReplaySummary expected;
+    expected.Game = kROL;
+    expected.Seed = -7;
+    EXPECT_EQ(ctx.summary, expected);
 }
 
 TEST_F(RolReaderTest, EarlyEndsAreSuccessful) {
     // A player number that is not a number ends the reading with what was read.
     std::vector<RolPlayer> players(8, RolPlayer{"3", "0", "0", "0", "0", "P"});
     players[1].team = "x";
-    ASSERT_FALSE(read(RolReplayBuilder().players(players)));
+    ASSERT_TRUE(read(RolReplayBuilder().players(players)));
     EXPECT_EQ(ctx.summary.Players[1].Kind, 'H');
     EXPECT_EQ(ctx.summary.Players[1].Colour, 0);
     EXPECT_EQ(ctx.summary.Players[1].Name, "");
@@ -113,19 +109,19 @@ TEST_F(RolReaderTest, EarlyEndsAreSuccessful) {
     // Fewer than eight player lines.
     players.resize(3);
     players[1].team = "1";
-    ASSERT_FALSE(read(RolReplayBuilder().players(players)));
+    ASSERT_TRUE(read(RolReplayBuilder().players(players)));
     EXPECT_EQ(ctx.summary.Players[2].Kind, 'H');
     EXPECT_EQ(ctx.summary.Players[3].Kind, 'X');
 }
 
 TEST_F(RolReaderTest, QuickMatchWithoutMultiplayerBlock) {
-    ASSERT_FALSE(read(RolReplayBuilder().serverIp(std::nullopt)));
+    ASSERT_TRUE(read(RolReplayBuilder().serverIp(std::nullopt)));
     EXPECT_TRUE(ctx.summary.QuickMatch);
     EXPECT_EQ(ctx.summary.Players[0].Uid, "");
 }
 
 TEST_F(RolReaderTest, MissingGameInfoEndStopsAtTheEndOfTheFile) {
-    ASSERT_FALSE(read(RolReplayBuilder().gameInfoEnd(false)));
+    ASSERT_TRUE(read(RolReplayBuilder().gameInfoEnd(false)));
     EXPECT_TRUE(ctx.summary.QuickMatch);
     EXPECT_EQ(ctx.summary.Players[1].Name, "Guest");
 }
@@ -134,7 +130,7 @@ TEST_F(RolReaderTest, HostIsFiledInTheDatabases) {
     test::FakeDatabases db;
     db.specials = {"0A000001"};
     ctx.databases = &db;
-    ASSERT_FALSE(read(RolReplayBuilder()));
+    ASSERT_TRUE(read(RolReplayBuilder()));
     EXPECT_TRUE(ctx.summary.Players[0].Special);
     EXPECT_FALSE(ctx.summary.Players[0].MapHacker);
     ASSERT_EQ(db.added.size(), 2u);
@@ -145,20 +141,20 @@ TEST_F(RolReaderTest, HostIsFiledInTheDatabases) {
     EXPECT_EQ(db.added[1].description, std::optional<std::string>("-"));
 
     db.added.clear();
-    ASSERT_FALSE(read(RolReplayBuilder(), kNoDatabaseUpdate));
+    ASSERT_TRUE(read(RolReplayBuilder(), kNoDatabaseUpdate));
     EXPECT_TRUE(db.added.empty());
     EXPECT_FALSE(ctx.summary.Players[0].Special);
-    ASSERT_FALSE(read(RolReplayBuilder().serverIp("10.0.x.1")));
+    ASSERT_TRUE(read(RolReplayBuilder().serverIp("10.0.x.1")));
     EXPECT_TRUE(db.added.empty());
 }
 
 TEST_F(RolReaderTest, LineEndsInBothForms) {
-    ASSERT_FALSE(read(RolReplayBuilder().lineEnd("\n")));
+    ASSERT_TRUE(read(RolReplayBuilder().lineEnd("\n")));
     EXPECT_EQ(ctx.summary.Players[0].Uid, "0A000001");
-    ASSERT_FALSE(read(RolReplayBuilder(), 0, true));
+    ASSERT_TRUE(read(RolReplayBuilder(), 0, true));
     EXPECT_EQ(ctx.summary.Players[0].Uid, "0A000001");
     // The UTF-16-path form splits at CR LF only.
-    EXPECT_TRUE(read(RolReplayBuilder().lineEnd("\n"), 0, true));
+    EXPECT_FALSE(read(RolReplayBuilder().lineEnd("\n"), 0, true));
 }
 
 TEST_F(RolReaderTest, AttributeRule) {
@@ -170,7 +166,7 @@ TEST_F(RolReaderTest, AttributeRule) {
 }
 
 TEST_F(RolReaderTest, RatingMarkerIsRead) {
-    ASSERT_FALSE(read(RolReplayBuilder().rating("R05")));
+    ASSERT_TRUE(read(RolReplayBuilder().rating("R05")));
     EXPECT_EQ(ctx.summary.Rating, 5);
 }
 

@@ -15,14 +15,14 @@ using test::SageSlot;
 class SageSlotsTest : public ::testing::Test {
 protected:
     GameCatalogue games;
-    ReplayContext ctx{games};
+    test::ReadingContext ctx{games};
 
     const PlayerSlot& readSlot(SageMagic magic, SageSlot slot, unsigned options = 0) {
         SageReplayBuilder b(magic);
         b.withSlots({slot, SageSlot::empty(), SageSlot::empty(), SageSlot::empty(),
                  SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty()})
             .seed(7);  // remainder 0: no draws before the reveal
-        EXPECT_FALSE(test::readSage(ctx, b.build(), options));
+        EXPECT_TRUE(test::readSage(ctx, b.build(), options));
         return ctx.summary.Players[0];
     }
 };
@@ -93,7 +93,7 @@ TEST_F(SageSlotsTest, ComputersAndEmptySlots) {
     b.withSlots({SageSlot::human("A", 0, 2, 0), SageSlot::computer('H', 1, 3, 1),
              SageSlot::empty('O'), SageSlot::computer('E', 2, 4, 0), SageSlot::empty(),
              SageSlot::empty(), SageSlot::empty(), SageSlot::computer('M', 3, 5, 3)});
-    ASSERT_FALSE(test::readSage(ctx, b.build()));
+    ASSERT_TRUE(test::readSage(ctx, b.build()));
     const auto& p = ctx.summary.Players;
     EXPECT_EQ(p[1].Kind, 'C');
     EXPECT_EQ(p[1].Name, "H");
@@ -112,7 +112,7 @@ TEST_F(SageSlotsTest, ComputerTeamEndsAtCommaInBfme2AndCnc3) {
         b.withSlots({SageSlot::human("A", 0, 7, 0), SageSlot::computer('B', 1, 7, 1),
                  SageSlot::computer('B', 2, 8, 9), SageSlot::empty(), SageSlot::empty(),
                  SageSlot::empty(), SageSlot::empty(), SageSlot::empty()});
-        ASSERT_FALSE(test::readSage(ctx, b.build()));
+        ASSERT_TRUE(test::readSage(ctx, b.build()));
         EXPECT_EQ(ctx.summary.Players[1].Team, 1);
         EXPECT_EQ(ctx.summary.Players[2].Team, 9);  // no range check for computers
     }
@@ -121,9 +121,9 @@ TEST_F(SageSlotsTest, ComputerTeamEndsAtCommaInBfme2AndCnc3) {
 TEST_F(SageSlotsTest, MissingEntriesMakeTheReplayInvalid) {
     SageReplayBuilder b(SageMagic::Generals);
     b.rawSetup("M=03maps/x;MC=1;MS=1;SD=1;SC=1;S=HA,0A000001,8088,TT,-1,2,-1,-1,1:X:X:;");
-    EXPECT_TRUE(test::readSage(ctx, b.build()));
+    EXPECT_FALSE(test::readSage(ctx, b.build()));
     b.rawSetup("M=03maps/x;MC=1;MS=1;SD=1;SC=1;S=HA,0A000001:X:X:X:X:X:X:X:;");
-    EXPECT_TRUE(test::readSage(ctx, b.build()));
+    EXPECT_FALSE(test::readSage(ctx, b.build()));
 }
 
 TEST_F(SageSlotsTest, Cnc3ObserversCommentatorsAndOnlineIds) {
@@ -133,7 +133,7 @@ TEST_F(SageSlotsTest, Cnc3ObserversCommentatorsAndOnlineIds) {
              SageSlot::human("Third", -1, 6, -1), SageSlot::empty(), SageSlot::empty(),
              SageSlot::empty()})
         .onlinePlayers({{1001u, u"First"}, {1002u, u"Second"}});
-    ASSERT_FALSE(test::readSage(ctx, b.build()));
+    ASSERT_TRUE(test::readSage(ctx, b.build()));
     const auto& p = ctx.summary.Players;
     EXPECT_EQ(p[0].Faction, -2);
     EXPECT_EQ(p[0].Uid, "");
@@ -170,7 +170,7 @@ TEST_F(SageSlotsTest, PlayersAreFiledInTheDatabases) {
     b.withSlots({SageSlot::human("A", 0, 2, 0, "0A000001"), SageSlot::human("B", 1, 2, 0, "A000002"),
              SageSlot::computer('E', 2, 3, 1), SageSlot::human("Zero", 3, 3, 1, "0"),
              SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty()});
-    ASSERT_FALSE(test::readSage(ctx, b.build()));
+    ASSERT_TRUE(test::readSage(ctx, b.build()));
     using T = DatabaseType;
     using A = test::FakeDatabases::Added;
     const std::vector<A> expected = {
@@ -251,7 +251,7 @@ TEST_F(SageSlotsTest, RandomFactionsAndColoursAreRevealedFromTheSeed) {
         while (slots.size() < 8) slots.push_back(SageSlot::empty());
         b.withSlots(slots).seed(c.seed);
         if (c.bfme2ToRotwk) b.version(u"2.01");
-        ASSERT_FALSE(test::readSage(ctx, b.build())) << c.seed;
+        ASSERT_TRUE(test::readSage(ctx, b.build())) << c.seed;
         for (std::size_t i = 0; i < c.factionColour.size(); ++i) {
             EXPECT_EQ(ctx.summary.Players[i].Faction, c.factionColour[i].first) << c.seed << " " << i;
             EXPECT_EQ(ctx.summary.Players[i].Colour, c.factionColour[i].second) << c.seed << " " << i;
@@ -271,7 +271,7 @@ TEST_F(SageSlotsTest, BattleForMiddleEarthRevealsOnlyHumanGamesWithAChosenFactio
         while (slots.size() < 8) slots.push_back(SageSlot::empty());
         SageReplayBuilder b(SageMagic::Bfme);
         b.withSlots(slots).seed(14);
-        ASSERT_FALSE(test::readSage(ctx, b.build()));
+        ASSERT_TRUE(test::readSage(ctx, b.build()));
         EXPECT_EQ(ctx.summary.Players[0].Faction, -1);
         EXPECT_FALSE(ctx.RevealedRandom[0]);
     }
@@ -285,7 +285,7 @@ TEST_F(SageSlotsTest, RandomColoursNeverCollide) {
                  SageSlot::computer('E', 5, 6, -1), SageSlot::computer('E', -1, 7, -1),
                  SageSlot::human("F", 6, -2, -1), SageSlot::human("G", -1, 2, -1)})
             .seed(seed);
-        ASSERT_FALSE(test::readSage(ctx, b.build()));
+        ASSERT_TRUE(test::readSage(ctx, b.build()));
         std::set<int> seen;
         for (const auto& p : ctx.summary.Players) {
             EXPECT_GE(p.Colour, 0);

@@ -15,27 +15,25 @@ using test::SupComReplayBuilder;
 class SupComReaderTest : public ::testing::Test {
 protected:
     GameCatalogue games;
-    ReplayContext ctx{games};
+    test::ReadingContext ctx{games};
 
-    bool read(const SupComReplayBuilder& b, unsigned options = 0) {
+    ReadResult read(const SupComReplayBuilder& b, unsigned options = 0) {
         return test::readWith(ReadSupComReplay, ctx, b.build(), options);
     }
 };
 
 TEST_F(SupComReaderTest, HeaderMapAndOneHuman) {
-    ctx.summary.Date = "old";
-    ctx.summary.Seed = 99;
     SupComArmy a;
     a.name = "Brackman";
     a.ownerId = "77123";
-    ASSERT_FALSE(read(SupComReplayBuilder().armies({a})));
+    ASSERT_TRUE(read(SupComReplayBuilder().armies({a})));
     const ReplaySummary& rec = ctx.summary;
     EXPECT_EQ(rec.Game, kSUPCOM);
     EXPECT_EQ(rec.Version, "1.1.3280");
     EXPECT_EQ(rec.BuildDate, "Release date not defined");
     EXPECT_EQ(rec.Date, "");
     EXPECT_EQ(rec.ExeId, "");
-    EXPECT_EQ(rec.Seed, 99);  // not touched
+    EXPECT_EQ(rec.Seed, 0);  // the format has none
     EXPECT_EQ(rec.Map, "SUPCOM\\Seton's Clutch");
     EXPECT_EQ(rec.SettingsText, "Starting Cash: $N/A");
     EXPECT_EQ(rec.RecorderSlot, kUnknownRecorder);
@@ -57,7 +55,7 @@ TEST_F(SupComReaderTest, VersionFromTheFirstLine) {
         {"Supreme Commander", "SupremeCommander"},
     };
     for (const auto& [line, version] : cases) {
-        ASSERT_FALSE(read(SupComReplayBuilder().firstLine(line))) << line;
+        ASSERT_TRUE(read(SupComReplayBuilder().firstLine(line))) << line;
         EXPECT_EQ(ctx.summary.Version, version) << line;
     }
 }
@@ -69,7 +67,7 @@ TEST_F(SupComReaderTest, MapNames) {
         {"Burial Mounds", "SUPCOM\\Burial Mounds"},
     };
     for (const auto& [name, map] : cases) {
-        ASSERT_FALSE(read(SupComReplayBuilder().map(name))) << name;
+        ASSERT_TRUE(read(SupComReplayBuilder().map(name))) << name;
         EXPECT_EQ(ctx.summary.Map, map) << name;
     }
 }
@@ -92,7 +90,7 @@ TEST_F(SupComReaderTest, ValueMappings) {
         a.colour = c.colour;
         a.faction = c.faction;
         a.team = c.team;
-        ASSERT_FALSE(read(SupComReplayBuilder().armies({a})));
+        ASSERT_TRUE(read(SupComReplayBuilder().armies({a})));
         EXPECT_EQ(ctx.summary.Players[0].Colour, c.wantColour) << c.colour;
         EXPECT_EQ(ctx.summary.Players[0].Faction, c.wantFaction) << c.faction;
         EXPECT_EQ(ctx.summary.Players[0].Team, c.wantTeam) << c.team;
@@ -114,7 +112,7 @@ TEST_F(SupComReaderTest, KindFromHumanCivilianAndAi) {
         a.human = c.human;
         a.civilian = c.civilian;
         a.ai = c.ai;
-        ASSERT_FALSE(read(SupComReplayBuilder().armies({a})));
+        ASSERT_TRUE(read(SupComReplayBuilder().armies({a})));
         EXPECT_EQ(ctx.summary.Players[0].Kind, c.kind) << c.human << c.civilian << c.ai;
     }
 }
@@ -130,7 +128,7 @@ TEST_F(SupComReaderTest, ArmiesInEitherOrderUpToEight) {
         a.faction = i % 2 == 1 ? 3.0f : 2.0f;
         armies.push_back(a);
     }
-    ASSERT_FALSE(read(SupComReplayBuilder().armies(armies)));
+    ASSERT_TRUE(read(SupComReplayBuilder().armies(armies)));
     for (int i = 0; i < 8; ++i) {
         const PlayerSlot& p = ctx.summary.Players[static_cast<std::size_t>(i)];
         EXPECT_EQ(p.Name, "P" + std::to_string(i));
@@ -145,27 +143,25 @@ TEST_F(SupComReaderTest, LongArmyNamesFallBackToTheKeyOrder) {
     a.ownerId = "555";
     a.factionFirst = true;
     a.faction = 3.0f;
-    ASSERT_FALSE(read(SupComReplayBuilder().armies({a, SupComArmy{}})));
+    ASSERT_TRUE(read(SupComReplayBuilder().armies({a, SupComArmy{}})));
     EXPECT_EQ(ctx.summary.Players[0].Uid, "555");
     EXPECT_EQ(ctx.summary.Players[0].Faction, 2);
     EXPECT_EQ(ctx.summary.Players[1].Kind, 'H');
 }
 
 TEST_F(SupComReaderTest, InvalidAndShortFiles) {
-    EXPECT_TRUE(test::readWith(ReadSupComReplay, ctx, ""));
-    EXPECT_TRUE(test::readWith(ReadSupComReplay, ctx, "SUPreme Commander v1\r\n"));
-    EXPECT_TRUE(test::readWith(ReadSupComReplay, ctx, "Sup"));  // nothing to read after the magic
+    EXPECT_FALSE(test::readWith(ReadSupComReplay, ctx, ""));
+    EXPECT_FALSE(test::readWith(ReadSupComReplay, ctx, "SUPreme Commander v1\r\n"));
+    EXPECT_FALSE(test::readWith(ReadSupComReplay, ctx, "Sup"));  // nothing to read after the magic
     const std::string good = SupComReplayBuilder().build();
-    EXPECT_TRUE(test::readWith(ReadSupComReplay, ctx, good.substr(0, good.find("OwnerID") + 12)));
+    EXPECT_FALSE(test::readWith(ReadSupComReplay, ctx, good.substr(0, good.find("OwnerID") + 12)));
 }
 
 TEST_F(SupComReaderTest, RatingAndQuickCheck) {
-    ctx.summary.Rating = 1;
-    ASSERT_FALSE(read(SupComReplayBuilder().rating("R42")));
+    ASSERT_TRUE(read(SupComReplayBuilder().rating("R42")));
     EXPECT_EQ(ctx.summary.Rating, 42);
-    ctx.summary.Rating = 1;
-    ASSERT_FALSE(read(SupComReplayBuilder().rating("R42"), kQuickHeaderCheck));
-    EXPECT_EQ(ctx.summary.Rating, 1);
+    ASSERT_TRUE(read(SupComReplayBuilder().rating("R42"), kQuickHeaderCheck));
+    EXPECT_EQ(ctx.summary.Rating, 0);
 }
 
 }  // namespace

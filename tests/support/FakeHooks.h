@@ -52,7 +52,7 @@ public:
     std::vector<std::string> calls;
 
     void clearReplayView() override { calls.push_back("clear"); }
-    void showReplay(const std::string& path) override { calls.push_back("show " + path); }
+    void showReplay(const std::string& path, const ReplayRead&) override { calls.push_back("show " + path); }
     void showStatusMessage(const std::string& text) override { calls.push_back("status " + text); }
     void showError(const std::string& text) override { calls.push_back("error " + text); }
     void restartIdleTimerIfRunning() override { calls.push_back("idle"); }

@@ -444,8 +444,13 @@ void AutoSaveWindow::toggleFromMain() {
 
 void AutoSaveWindow::engineSwitched(bool on) {
     m_onOff->setChecked(on);
-    if (m_engine->watchesCurrentGame() || on) {
-        m_onOff->setText(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
+    // The caption follows the engine, also when a hot key switched it for a
+    // game it does not watch.
+    if (on) {
+        m_onOff->setText(QStringLiteral("Enabled"));
+    } else {
+        m_onOff->setText(m_engine->watchesCurrentGame() ? QStringLiteral("Disabled")
+                                                        : QStringLiteral("Not supported"));
     }
     emit engineStateChanged(on);
 }
@@ -480,7 +485,8 @@ void AutoSaveWindow::updatePreview() {
     in.time = m_hooks.timeOfDay ? m_hooks.timeOfDay() : std::string();
     in.random = &m_random;
     const std::string name = m_namer->previewName(in);
-    m_status->showMessage(qs(name + m_ctx.replays.currentGame().Extension));
+    // The extension of the game the engine watches; reads keep no "last replay".
+    m_status->showMessage(qs(name + m_ctx.replays.game(in.game).Extension));
     syncNamingControls();
 }
 

@@ -52,7 +52,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_startupTimer->setSingleShot(true);
     m_startupTimer->setInterval(kStartupDelayMs);
     connect(m_startupTimer, &QTimer::timeout, this, &AppController::startupTimerFired);
-    m_databaseUi = std::make_unique<QtDatabaseUi>(window, services.messages);
+    m_databaseUi = std::make_unique<QtDatabaseUi>(window, services.messages, services.trash);
     services.databases->setUi(m_databaseUi.get());
     m_databases = new DatabaseController(services, window);
     m_sounds = new platform::SoundPlayer(this);

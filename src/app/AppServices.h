@@ -16,6 +16,9 @@
 namespace vx {
 
 class UserMessages;
+namespace platform {
+class Trash;
+}
 
 // The run-state flags other parts of the program read.
 struct RunState {
@@ -50,6 +53,7 @@ struct AppServices {
 
     std::unique_ptr<PlayerDatabases> databases;
     UserMessages* messages = nullptr;
+    platform::Trash* trash = nullptr;  // the desktop's trash (a recording one in tests)
 
     std::string file(const std::string& name) const { return programFolder + name; }
     // The game's replay folder as discovery left it in the catalogue, as a

@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/UserMessages.h"
 #include "app/WaitPanel.h"
+#include "platform/Trash.h"
 
 namespace vx {
 
@@ -73,7 +74,7 @@ void QtDatabaseUi::keepResponsive() {
 }
 
 bool QtDatabaseUi::moveToTrash(const std::string& path) {
-    return QFile::moveToTrash(QString::fromStdString(path));
+    return m_trash != nullptr && m_trash->moveToTrash(path).empty();
 }
 
 }  // namespace vx

@@ -6,12 +6,16 @@ namespace vx {
 
 class MainWindow;
 class UserMessages;
+namespace platform {
+class Trash;
+}
 
 // What the player databases tell the user, shown by the main window. Calls
 // from a worker thread are carried out on the window's thread.
 class QtDatabaseUi final : public DatabaseUi {
 public:
-    QtDatabaseUi(MainWindow& window, UserMessages* messages) : m_window(window), m_messages(messages) {}
+    QtDatabaseUi(MainWindow& window, UserMessages* messages, platform::Trash* trash)
+        : m_window(window), m_messages(messages), m_trash(trash) {}
 
     void messagePanel(const std::string& text) override;
     void waitLabel(const std::string& text) override;
@@ -29,6 +33,7 @@ private:
 
     MainWindow& m_window;
     UserMessages* m_messages;
+    platform::Trash* m_trash;
 };
 
 }  // namespace vx

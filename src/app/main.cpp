@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/UserMessages.h"
 #include "app/VersionString.h"
+#include "platform/qt/DesktopTrash.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
 
@@ -61,9 +62,11 @@ int main(int argc, char** argv) {
     }
 
     vx::MessageBoxes messages;
+    vx::platform::DesktopTrash trash;
     vx::AppServices services(vx::WithTrailingSeparator(choice.folder), vx::StartupSwitches::parse(args),
                              vx::VersionString(), env);
     services.messages = &messages;
+    services.trash = &trash;
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrix (version ") +
                                             QString::fromStdString(services.version) + QStringLiteral(")"));
 

@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/UserMessages.h"
+#include "platform/Trash.h"
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"
 
@@ -44,6 +45,33 @@ public:
     QList<QString> folders;
 };
 
+// A trash inside the test's own folder: what is trashed is moved there and
+// recorded, never to the desktop's trash.
+class RecordingTrash final : public platform::Trash {
+public:
+    explicit RecordingTrash(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+    std::vector<std::filesystem::path> trashed;
+    std::string failure;  // when set, every move fails with it
+
+    std::string moveToTrash(const std::filesystem::path& path) override {
+        if (!failure.empty()) return failure;
+        std::error_code ec;
+        std::filesystem::create_directories(m_folder, ec);
+        std::filesystem::path target;
+        for (int n = 0; target.empty() || std::filesystem::exists(target, ec); ++n) {
+            target = m_folder / (std::to_string(n) + "-" + path.filename().string());
+        }
+        std::filesystem::rename(path, target, ec);
+        if (ec) return ec.message();
+        trashed.push_back(path);
+        return {};
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
 // One program run in a temporary program folder, with an empty fake home.
 class ProgramRun {
 public:
@@ -52,6 +80,7 @@ public:
         : m_env{{"HOME", (home.path() / "user").string()},
                 {"XDG_CONFIG_HOME", (home.path() / "user" / ".config").string()},
                 {"WINEPREFIX", (home.path() / "no-wine").string()}},
+          trash(home.path() / "trash"),
           services(WithTrailingSeparator(home.path() / "program"), StartupSwitches::parse(args),
                    std::move(version), [this](const std::string& n) -> std::optional<std::string> {
                        const auto it = m_env.find(n);
@@ -60,12 +89,14 @@ public:
                    }) {
         std::filesystem::create_directories(home.path() / "program");
         services.messages = &messages;
+        services.trash = &trash;
         window = std::make_unique<MainWindow>(services);
         controller = new AppController(services, *window);
     }
 
     std::map<std::string, std::string> m_env;
     RecordingMessages messages;
+    RecordingTrash trash;
     AppServices services;
     std::unique_ptr<MainWindow> window;
     AppController* controller = nullptr;

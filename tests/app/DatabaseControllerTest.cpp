@@ -99,6 +99,10 @@ void DatabaseControllerTest::shippedDatabases() {
     QTRY_COMPARE(later.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{2});
     QVERIFY(later.messages.shown.first().startsWith(
         QStringLiteral("ask: This program version comes with new databases.")));
+    // The merged folder goes to the trash the program was given, never the desktop's.
+    QTRY_COMPARE(later.trash.trashed.size(), std::size_t{1});
+    QCOMPARE(later.trash.trashed.front(), home.path() / "program/new_Databases");
+    QVERIFY(!std::filesystem::exists(home.path() / "program/new_Databases"));
     later.window->close();
 }
 

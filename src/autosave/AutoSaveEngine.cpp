@@ -21,6 +21,9 @@ namespace vx {
 
 namespace fs = std::filesystem;
 
+const char* const AutoSaveEngine::kNoMoveFolder =
+    "\"Move Replay File To...\" has no folder: replays are saved where the game writes them.";
+
 const char* const AutoSaveEngine::kFolderLabel =
     "Basic Game Replays Folder\r(location of \"00000000.rep\" (\"Last Replay.bfme2Replay\") or\" Playback "
     "-*.rec\" files)";
@@ -95,8 +98,11 @@ void AutoSaveEngine::toggle() {
 }
 
 void AutoSaveEngine::switchOn() {
-    if (m_prefs.repPath[static_cast<std::size_t>(currentGame())].empty() && m_ports.view != nullptr) {
-        m_ports.view->warning(std::string(kFolderLabel) + " is Empty !!!");
+    if (m_ports.view != nullptr) {
+        if (m_prefs.repPath[static_cast<std::size_t>(currentGame())].empty()) {
+            m_ports.view->warning(std::string(kFolderLabel) + " is Empty !!!");
+        }
+        if (m_prefs.moveReplays && !hasMoveFolder()) m_ports.view->warning(kNoMoveFolder);
     }
     m_ports.timers->startPoll(pollIntervalMs());
     if (m_ports.view != nullptr) m_ports.view->engineSwitched(true);
@@ -123,11 +129,18 @@ void AutoSaveEngine::setRecheckInterval(int seconds) {
 
 std::string AutoSaveEngine::lastReplayPath() const {
     const GameClass& game = m_replays.game(currentGame());
-    return JoinFolder(m_prefs.repPath[static_cast<std::size_t>(currentGame())], game.LastReplayName + game.Extension);
+    const std::string& folder = m_prefs.repPath[static_cast<std::size_t>(currentGame())];
+    // No folder is no folder: never the program's working folder.
+    if (folder.empty()) return {};
+    return JoinFolder(folder, game.LastReplayName + game.Extension);
+}
+
+bool AutoSaveEngine::hasMoveFolder() const {
+    return !text::trim(m_prefs.pathToMoveReplaysTo).empty();
 }
 
 void AutoSaveEngine::poll() {
-    if (!watchesCurrentGame()) return;
+    if (!watchesCurrentGame() || lastReplayPath().empty()) return;
     const GameClass& game = m_replays.game(currentGame());
     switch (game.NewReplayCheck) {
         case ReplayCheckKind::FixedFile:
@@ -232,9 +245,17 @@ void AutoSaveEngine::confirm() {
 }
 
 void AutoSaveEngine::confirmationExpired() {
+    // The timer may fire again while the offer's sound ends; one expiry is enough.
+    if (m_expiring) return;
+    m_expiring = true;
     if (m_ports.sounds != nullptr) {
-        m_ports.timers->waitWhile([this] { return m_ports.sounds->playing(EngineSound::ReplayCanBeSaved); });
+        m_ports.timers->waitWhile([this] {
+            return m_ports.timers->confirmationRunning() && m_ports.sounds->playing(EngineSound::ReplayCanBeSaved);
+        });
     }
+    m_expiring = false;
+    // A confirm during that wait saved the replay and closed the window.
+    if (!m_ports.timers->confirmationRunning()) return;
     play(EngineSound::TimerExpired, m_prefs.timerHasExpiredSnd, m_prefs.timeHasExpiredSnd);
     m_ports.timers->stopConfirmation();
 }
@@ -255,7 +276,9 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
     if (m_ports.sounds != nullptr) m_ports.sounds->stop(EngineSound::ReplayCanBeSaved);
 
     std::string folder = m_prefs.repPath[static_cast<std::size_t>(currentGame())];
-    if (m_prefs.moveReplays) {
+    if (folder.empty()) folder = fs::path(path).parent_path().string();
+    // Moving needs a folder to move to; without one the replay is saved in place.
+    if (m_prefs.moveReplays && hasMoveFolder()) {
         folder = m_prefs.pathToMoveReplaysTo;
         if (moveIntoNewFolder) {
             folder = JoinFolder(folder, cleanFolderName(newFolderName));

@@ -59,7 +59,8 @@ public:
     // Whether the engine watches the current game at all (the button and the
     // main window's entry act only then).
     bool watchesCurrentGame() const;
-    // The path the poll looks at for a fixed last-replay file.
+    // The path the poll looks at for a fixed last-replay file; empty when the
+    // game's replay folder is not set (nothing is watched then).
     std::string lastReplayPath() const;
     const std::string& waitingReplay() const { return m_waiting; }
     bool armed() const { return m_armed; }
@@ -72,6 +73,8 @@ public:
 
     // The text shown before " is Empty !!!" when the watched folder is empty.
     static const char* const kFolderLabel;
+    // The warning when moving is on but no folder to move to is set.
+    static const char* const kNoMoveFolder;
 
 private:
     void switchOn();
@@ -82,6 +85,7 @@ private:
     void mapHackerSoundCheck(const ReplaySummary& rec);
     void play(EngineSound sound, bool enabled, const std::string& file);
     int pollIntervalMs() const;
+    bool hasMoveFolder() const;
 
     ReplayContext& m_replays;
     ProgramSettings& m_prefs;
@@ -93,6 +97,7 @@ private:
     std::optional<std::int32_t> m_handledId;
     std::int32_t m_currentId = 0;
     bool m_armed = false;
+    bool m_expiring = false;
     std::string m_waiting;
 };
 

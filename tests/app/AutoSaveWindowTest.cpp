@@ -151,6 +151,14 @@ void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
     p.run->window->trayEngineToggle()->trigger();
     QVERIFY(!w.engine().isOn());
     QCOMPARE(p.run->window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Disabled"));
+    // The hot key switches it all the same; the caption follows the engine
+    // both ways.
+    w.toggleEngine();
+    QVERIFY(w.engine().isOn());
+    QCOMPARE(w.onOffCaption(), QStringLiteral("Enabled"));
+    w.toggleEngine();
+    QVERIFY(!w.engine().isOn());
+    QCOMPARE(w.onOffCaption(), QStringLiteral("Not supported"));
 
     slider->setValue(kROL);
     QCOMPARE(w.onOffCaption(), QStringLiteral("Disabled"));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 #include "app/AppController.h"
 #include "app/IconFactory.h"
@@ -243,6 +246,13 @@ void ReplayViewTest::liveLastReplayHidesFactions() {
     QCOMPARE(v.cell(1, 2), QStringLiteral("Random"));
     QCOMPARE(v.icon(0, 2), iconOf(kZH, 0, s));
     QCOMPARE(v.icon(1, 2), iconOf(kZH, 0, s));
+    // A folder as the folder dialog gives it, without the trailing "/", is
+    // the same folder.
+    s.prefs.repPath[kZH] = v.replays.string();
+    v.select(saved);
+    v.select(last);
+    QVERIFY(v.view().live());
+    QCOMPARE(v.cell(1, 2), QStringLiteral("Random"));
     game.kill();
     game.waitForFinished();
     QVERIFY(!platform::IsFileBusy(last));
@@ -456,6 +466,17 @@ void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
     v.select(v.write("match2.rep", zeroHourMatch()));
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
     QCOMPARE(v.cell(0, 1), QStringLiteral("Alpha"));
+
+    // A named pipe that looks like a replay is no replay, at once: nothing
+    // waits for a writer.
+    const fs::path pipe = v.replays / "pipe.rep";
+    QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+    QElapsedTimer clock;
+    clock.start();
+    v.select(pipe);
+    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(v.row(0), QStringList(7, QString()));
+    QCOMPARE(v.run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
 }
 
 void ReplayViewTest::folderShortcutsAndNewFolder() {

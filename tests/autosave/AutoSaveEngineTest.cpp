@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include <sys/stat.h>
 #include <map>
 #include <set>
 
@@ -30,7 +35,14 @@ using test::SageSlot;
 struct Recorder final : EngineSounds, EngineListener, EngineView {
     void play(EngineSound s, const std::string&) override { played.push_back(s); }
     void stop(EngineSound s) override { stopped.push_back(s); }
-    bool playing(EngineSound) const override { return false; }
+    // The offer's sound plays for as many looks as soundLooks says; whileSounding
+    // runs at the first look (what happens while the engine waits for it).
+    bool playing(EngineSound s) const override {
+        if (s != EngineSound::ReplayCanBeSaved || soundLooks == 0) return false;
+        --soundLooks;
+        if (whileSounding) std::exchange(whileSounding, nullptr)();
+        return true;
+    }
     void beep() override { ++beeps; }
     void notify(bool start, bool save, const std::string& path) override {
         notes.push_back((start ? "start " : "") + std::string(save ? "save " : "") + path);
@@ -46,6 +58,8 @@ struct Recorder final : EngineSounds, EngineListener, EngineView {
     std::vector<std::string> notes, lines, warnings, offered;
     std::vector<bool> switched;
     int counter = -1;
+    mutable int soundLooks = 0;
+    mutable std::function<void()> whileSounding;
 };
 
 std::string replay(const std::string& a, const std::string& b, std::int32_t seed = 21160562,
@@ -231,6 +245,80 @@ TEST(AutoSaveEngine, SaveByRequest) {
     EXPECT_FALSE(r.engine.armed() && !r.timers.confirmationRunning());
     r.engine.confirm();
     EXPECT_TRUE(r.files().count("Eta vs Theta.rep"));
+}
+
+// The confirmation window ends once: a second firing while the offer's sound
+// still plays does nothing, and a confirm during that wait saves without the
+// "expired" sound.
+TEST(AutoSaveEngine, ExpiryRunsOnceAndNotAfterAConfirm) {
+    EngineRun r;
+    r.prefs.saveByRequest = true;
+    r.finishGame(replay("Alpha", "Beta"));
+    r.engine.toggle();
+    r.advance(5);
+    ASSERT_TRUE(r.timers.confirmationRunning());
+    r.rec.soundLooks = 3;
+    r.rec.whileSounding = [&r] {
+        r.engine.confirmationExpired();  // the timer fires again meanwhile
+        r.engine.confirm();
+    };
+    r.engine.confirmationExpired();
+    EXPECT_EQ(r.files(), std::set<std::string>{"Alpha vs Beta.rep"});
+    EXPECT_EQ(std::count(r.rec.played.begin(), r.rec.played.end(), EngineSound::TimerExpired), 0);
+    EXPECT_FALSE(r.timers.confirmationRunning());
+
+    // Without a confirm it expires once, after the sound.
+    r.finishGame(replay("Gamma", "Delta", 99));
+    r.advance(5);
+    ASSERT_TRUE(r.timers.confirmationRunning());
+    r.rec.soundLooks = 3;
+    r.rec.whileSounding = [&r] { r.engine.confirmationExpired(); };
+    r.engine.confirmationExpired();
+    EXPECT_EQ(std::count(r.rec.played.begin(), r.rec.played.end(), EngineSound::TimerExpired), 1);
+    EXPECT_FALSE(r.timers.confirmationRunning());
+    EXPECT_TRUE(fs::exists(r.lastReplay()));
+}
+
+// An empty folder means "not set": no replay is looked for in, or moved into,
+// the program's working folder.
+TEST(AutoSaveEngine, EmptyFoldersAreNotTheWorkingFolder) {
+    EngineRun r;
+    test::TempDir cwd;
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd.path());
+    test::TempDir::writeTo(cwd.path() / "00000000.rep", replay("Here", "There"));
+
+    r.prefs.repPath[kZH].clear();
+    EXPECT_EQ(r.engine.lastReplayPath(), "");
+    r.engine.toggle();
+    r.advance(10);
+    EXPECT_TRUE(fs::exists(cwd.path() / "00000000.rep"));
+    EXPECT_EQ(r.savedCount(), 0);
+    r.engine.toggle();
+
+    // Moving without a folder to move to: the replay is saved in place.
+    r.prefs.repPath[kZH] = r.folder.string();  // as a folder dialog gives it, no "/"
+    r.prefs.moveReplays = true;
+    r.prefs.pathToMoveReplaysTo = "  ";
+    r.rec.warnings.clear();
+    r.engine.toggle();
+    EXPECT_EQ(r.rec.warnings, std::vector<std::string>{AutoSaveEngine::kNoMoveFolder});
+    r.finishGame(replay("Alpha", "Beta"));
+    r.advance(5);
+    EXPECT_EQ(r.files(), std::set<std::string>{"Alpha vs Beta.rep"});
+    std::vector<std::string> inCwd;
+    for (const auto& e : fs::directory_iterator(cwd.path())) inCwd.push_back(e.path().filename().string());
+    EXPECT_EQ(inCwd, std::vector<std::string>{"00000000.rep"});
+    fs::current_path(before);
+}
+
+TEST(AutoSaveEngine, APipeForALastReplayIsPassedOver) {
+    EngineRun r;
+    ASSERT_EQ(::mkfifo(r.lastReplay().c_str(), 0600), 0);
+    r.engine.toggle();
+    r.advance(10);  // returns: nothing is opened that could wait
+    EXPECT_EQ(r.savedCount(), 0);
+    EXPECT_TRUE(r.rec.offered.empty());
 }
 
 TEST(AutoSaveEngine, RiseOfLegendsPlaybacksAreOnlyOffered) {

@@ -1,6 +1,9 @@
 #include "cli/InfoCommand.h"
 
+#include <filesystem>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -135,6 +138,37 @@ TEST_F(InfoCommandTest, TextOutputNamesTheGameAndPlayers) {
     EXPECT_NE(r.out.find("Game: ZH (Command and Conquer Generals Zero Hour)"), std::string::npos);
     EXPECT_NE(r.out.find("Player 1: H Alpha"), std::string::npos);
     EXPECT_NE(r.out.find("Map: ZH\\tournament island"), std::string::npos);
+}
+
+// Pipes and devices named like replays are no replays, and say so at once;
+// a missing file and a folder keep their exit status 2.
+TEST_F(InfoCommandTest, OnlyRegularFilesAreReadAndNothingWaits) {
+    const auto pipe = dir.path() / "pipe.rep";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto device = dir.path() / "device.rep";
+    std::filesystem::create_symlink("/dev/zero", device);
+    std::filesystem::create_directories(dir.path() / "folder.rep");
+    struct Case {
+        std::string file;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {pipe.string(), 1, "is a named pipe, not a replay file"},
+        {device.string(), 1, "is a device, not a replay file"},
+        {(dir.path() / "folder.rep").string(), 2, "is a folder, not a replay file"},
+        {(dir.path() / "missing.rep").string(), 2, "no such file"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = info({"--json", c.file});
+        EXPECT_EQ(r.status, c.status) << c.file;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.status == 1) {
+            const auto objects = jsonLines(r.out);
+            ASSERT_EQ(objects.size(), 1u);
+            EXPECT_EQ(objects[0]["Valid"], false);
+        }
+    }
 }
 
 }  // namespace

@@ -235,6 +235,7 @@ QWidget* AutoSaveWindow::buildSavingRulesPage() {
     v->addWidget(m_move);
     auto* row = new QHBoxLayout;
     m_moveTo = named(new QLineEdit, "RzButtonEdit1");
+    m_moveTo->setPlaceholderText(QStringLiteral("(no folder: replays stay where the game writes them)"));
     connect(m_moveTo, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!m_loading) m_ctx.prefs.pathToMoveReplaysTo = t.toStdString();
     });

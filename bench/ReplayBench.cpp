@@ -110,25 +110,46 @@ void BM_FolderThroughDispatcher(benchmark::State& state) {
 }
 BENCHMARK(BM_FolderThroughDispatcher)->Unit(benchmark::kMillisecond);
 
-// The system calls a read with its rating marker cannot avoid: open, read the
-// head, ask the size, read the last three bytes, close. The floor under the
-// dispatcher's figure.
-void BM_FolderBareReadsWithRating(benchmark::State& state) {
+// The dispatcher's own work on each kind of file in the folder, from memory:
+// what it adds to the floor below.
+void BM_DispatcherInMemory(benchmark::State& state) {
+    const GameCatalogue games;
+    ReplayContext ctx(games);
+    const std::string files[] = {
+        SageReplayBuilder(SageMagic::Generals).padTo(60000).build(),
+        SageReplayBuilder(SageMagic::Bfme2).padTo(60000).build(),
+        SageReplayBuilder(SageMagic::Cnc3).padTo(60000).build(),
+    };
+    const char* names[] = {"a.rep", "a.BfME2Replay", "a.CNC3Replay"};
+    const auto kind = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        MemoryReplaySource source(files[kind]);
+        benchmark::DoNotOptimize(
+            ReadReplaySource(ctx, source, names[kind], false, kBuildGameType | kNoDatabaseUpdate, false));
+    }
+}
+BENCHMARK(BM_DispatcherInMemory)->Arg(0)->Arg(1)->Arg(2);
+
+// The floor under the dispatcher's figure: the system calls a read cannot
+// avoid. Open without blocking, ask the kind and size, read the head, read the
+// last bytes (rating marker and C&C3 footer), close.
+void BM_FolderFloor(benchmark::State& state) {
     const auto& paths = folder().paths();
     char buf[1600];
+    char tail[32];
     for (auto _ : state) {
         for (const auto& p : paths) {
-            const int fd = ::open(p.c_str(), O_RDONLY);
-            benchmark::DoNotOptimize(::pread(fd, buf, sizeof buf, 0));
+            const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             struct stat st {};
             ::fstat(fd, &st);
-            benchmark::DoNotOptimize(::pread(fd, buf, 3, st.st_size - 3));
+            benchmark::DoNotOptimize(::pread(fd, buf, sizeof buf, 0));
+            benchmark::DoNotOptimize(::pread(fd, tail, sizeof tail, st.st_size - 32));
             ::close(fd);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
 }
-BENCHMARK(BM_FolderBareReadsWithRating)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FolderFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

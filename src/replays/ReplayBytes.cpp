@@ -35,18 +35,30 @@ bool readBlocks(ReplaySource& src, std::uint64_t offset, std::size_t limit, std:
     return true;
 }
 
+// Bytes read from the end at once: the rating marker and the C&C3 footer.
+constexpr std::size_t kTailBytes = sizeof(ReplayInput::tail);
+
 // The rating marker: "R" and two digits at the very end of a rated replay.
-// False on a read error (the rating then stays as it was).
-bool readRating(ReplaySummary& rec, ReplaySource& src) {
+// False on a read error (the rating then stays as it was). The last bytes
+// read for it stay in input.tail.
+bool readRating(ReplaySummary& rec, ReplayInput& input) {
+    ReplaySource& src = input.source;
     const auto size = src.size();
     if (!size) return false;
     if (*size <= 3) return true;
-    char tail[3];
-    const auto got = src.readAt(*size - 3, tail, 3);
-    if (!got || *got != 3) return false;
+    const std::uint64_t offset = *size > kTailBytes ? *size - kTailBytes : 0;
+    const auto wanted = static_cast<std::size_t>(*size - offset);
+    const auto got = src.readAt(offset, input.tail.data(), wanted);
+    if (!got || *got != wanted) {
+        input.tailSize = 0;
+        return false;
+    }
+    input.tailSize = wanted;
+    input.tailOffset = offset;
+    const std::string_view marker = input.tailBytes().substr(wanted - 3);
     std::uint8_t rating = 0;
-    if (tail[0] == 'R') {
-        const auto n = numbers::parseInt(std::string_view(tail + 1, 2));
+    if (marker[0] == 'R') {
+        const auto n = numbers::parseInt(marker.substr(1, 2));
         if (n && *n >= 0) rating = static_cast<std::uint8_t>(*n);
     }
     rec.Rating = rating;
@@ -81,7 +93,7 @@ std::string ReadReplayBytes(const ReplayContext& ctx, ReplayInput& input, Replay
     }
     if (!readBlocks(src, offset, byteLimit, result)) return {};
 
-    if (!quick && !readRating(rec, src)) return {};
+    if (!quick && !readRating(rec, input)) return {};
     return result;
 }
 
@@ -91,12 +103,16 @@ std::string ReadReplayTail(ReplayInput& input, std::size_t count) {
     if (input.wide || !src.isOpen()) return result;
     const auto size = src.size();
     if (!size || *size < count) return result;
-    readBlocks(src, *size - count, count, result);
+    const std::uint64_t offset = *size - count;
+    if (input.tailSize > 0 && offset >= input.tailOffset) {
+        return std::string(input.tailBytes().substr(static_cast<std::size_t>(offset - input.tailOffset)));
+    }
+    readBlocks(src, offset, count, result);
     return result;
 }
 
 void ReadRatingMarker(ReplayInput& input, ReplaySummary& rec) {
-    if (!input.wide && input.source.isOpen()) readRating(rec, input.source);
+    if (!input.wide && input.source.isOpen()) readRating(rec, input);
 }
 
 std::string AppendRatingMarker(const std::string& path, int rating) {

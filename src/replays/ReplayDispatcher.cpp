@@ -19,13 +19,22 @@ std::string ReplayFileName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string ReplayExtension(std::string_view path) {
+namespace {
+
+// The extension of a path with its dot, as written; empty when it has none.
+std::string_view extensionOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
         return {};
     }
-    return text::toLower(path.substr(dot));
+    return path.substr(dot);
+}
+
+}  // namespace
+
+std::string ReplayExtension(std::string_view path) {
+    return text::toLower(extensionOf(path));
 }
 
 namespace {
@@ -57,8 +66,9 @@ ReadResult readRec(ReplayContext& ctx, ReplayInput& input, unsigned options, Rep
 ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name,
                             bool show, unsigned options, bool wide) {
     ReplayRead out;
-    out.summary.FileName = ReplayFileName(name);
-    const std::string ext = ReplayExtension(name);
+    const std::size_t slash = name.rfind('/');
+    out.summary.FileName.assign(name, slash == std::string::npos ? 0 : slash + 1);
+    const std::string_view ext = extensionOf(name);
     ReplayInput input{source, wide};
 
     if (!source.isOpen()) {
@@ -66,9 +76,9 @@ ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std:
         if (out.result.status == ReadStatus::Unreadable && wide && ctx.view != nullptr) {
             ctx.view->showError(kCantRead);
         }
-    } else if (ext == ".supremecommanderreplay") {
+    } else if (text::iequals(ext, ".supremecommanderreplay")) {
         out.result = ReadSupComReplay(ctx, input, options, out);
-    } else if (ext == ".rec") {
+    } else if (text::iequals(ext, ".rec")) {
         out.result = readRec(ctx, input, options, out);
     } else {
         out.result = ReadSageReplay(ctx, input, options, out);

@@ -75,7 +75,7 @@ std::u32string ClanTagDetector::teamTag(const std::vector<std::u32string>& names
     for (std::size_t k = 1; k < names.size(); ++k) {
         const NameTag t = tagOf(names[k], 1);
         if (t.raw) learnt = t.raw;
-        if (!AsciiEqualsIgnoringCase(t.tag, first.tag)) agree = false;
+        if (!text::iequals(t.tag, first.tag)) agree = false;
     }
     std::u32string team = first.tag;
     if (!agree) {
@@ -84,7 +84,7 @@ std::u32string ClanTagDetector::teamTag(const std::vector<std::u32string>& names
         for (std::size_t k = 1; k < names.size(); ++k) {
             const NameTag t = tagOf(names[k], 2);
             if (t.raw) learnt = t.raw;
-            if (!AsciiEqualsIgnoringCase(t.tag, second.tag)) {
+            if (!text::iequals(t.tag, second.tag)) {
                 team.clear();
                 break;
             }

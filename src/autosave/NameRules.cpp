@@ -9,28 +9,10 @@ namespace {
 constexpr std::u32string_view kLeadingTagChars = U"'-[^_`{|";
 constexpr std::u32string_view kTrailingTagChars = U"'-]^_`|}";
 
-char32_t asciiUpper(char32_t c) {
-    return c >= U'a' && c <= U'z' ? c - (U'a' - U'A') : c;
-}
-
 }  // namespace
 
 bool IsLetterOrDigit(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
-}
-
-std::u32string AsciiUpper(std::u32string_view text) {
-    std::u32string out(text);
-    for (char32_t& c : out) c = asciiUpper(c);
-    return out;
-}
-
-bool AsciiEqualsIgnoringCase(std::u32string_view a, std::u32string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-    }
-    return true;
 }
 
 std::u32string RemoveChars(std::u32string_view text, std::u32string_view chars) {
@@ -66,9 +48,9 @@ std::u32string TagCleanup(std::u32string tag) {
 }
 
 std::optional<std::size_t> MatchClanList(const std::vector<std::string>& list, std::u32string_view name) {
-    const std::u32string upper = AsciiUpper(name);
+    const std::u32string upper = text::toUpper(name);
     for (std::size_t k = list.size(); k-- > 0;) {
-        const std::u32string entry = AsciiUpper(text::toUtf32(list[k]));
+        const std::u32string entry = text::toUpper(text::toUtf32(list[k]));
         const std::size_t l = entry.size();
         if (l == 0 || l > upper.size()) continue;
         if (l < upper.size() && !IsLetterOrDigit(entry.back()) && upper.compare(0, l, entry) == 0) return k;

@@ -11,9 +11,6 @@ namespace vx::naming {
 // that positions count characters; letters and digits are ASCII only.
 
 bool IsLetterOrDigit(char32_t c);
-// ASCII letters upper-cased, everything else unchanged.
-std::u32string AsciiUpper(std::u32string_view text);
-bool AsciiEqualsIgnoringCase(std::u32string_view a, std::u32string_view b);
 // Every occurrence of each character of chars removed.
 std::u32string RemoveChars(std::u32string_view text, std::u32string_view chars);
 // Every occurrence of a text removed (case-sensitive).

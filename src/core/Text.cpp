@@ -12,6 +12,24 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+char32_t asciiUpper(char32_t c) {
+    return (c >= U'a' && c <= U'z') ? c - (U'a' - U'A') : c;
+}
+
+std::u32string toUpper(std::u32string_view s) {
+    std::u32string out(s);
+    for (char32_t& c : out) c = asciiUpper(c);
+    return out;
+}
+
+bool iequals(std::u32string_view a, std::u32string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+    }
+    return true;
+}
+
 std::string toUpper(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = asciiUpper(c);
@@ -192,23 +210,35 @@ std::string toAnsi(std::string_view utf8) {
     return out;
 }
 
-std::string fromUtf16(std::u16string_view units) {
-    std::string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            const char32_t cp =
-                0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            appendUtf8(out, cp);
-            ++i;
+namespace {
+
+// UTF-16 code units, given one by one, to UTF-8: surrogate pairs joined,
+// unpaired surrogates as U+FFFD.
+template <typename UnitAt>
+void appendUtf16(std::string& out, std::size_t n, UnitAt unit) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const char16_t u = unit(k);
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n && unit(k + 1) >= 0xDC00 &&
+                   unit(k + 1) <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                                (unit(k + 1) - 0xDC00));
+            ++k;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
             appendUtf8(out, 0xFFFD);
         } else {
             appendUtf8(out, u);
         }
     }
+}
+
+}  // namespace
+
+std::string fromUtf16(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    appendUtf16(out, units.size(), [units](std::size_t k) { return units[k]; });
     return out;
 }
 
@@ -226,25 +256,10 @@ std::string fromUtf16LE(std::string_view bytes) {
         return out;
     }
     out.reserve(n * 2);
-    auto unit = [&](std::size_t k) {
+    appendUtf16(out, n, [bytes](std::size_t k) {
         return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
                                      (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
-    };
-    for (std::size_t k = 0; k < n; ++k) {
-        const char16_t u = unit(k);
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n && unit(k + 1) >= 0xDC00 &&
-                   unit(k + 1) <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                                (unit(k + 1) - 0xDC00));
-            ++k;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, 0xFFFD);
-        } else {
-            appendUtf8(out, u);
-        }
-    }
+    });
     return out;
 }
 

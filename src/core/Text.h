@@ -13,9 +13,12 @@ namespace vx::text {
 // for case-insensitive comparison.
 char asciiUpper(char c);
 char asciiLower(char c);
+char32_t asciiUpper(char32_t c);
 std::string toUpper(std::string_view s);
 std::string toLower(std::string_view s);
+std::u32string toUpper(std::u32string_view s);
 bool iequals(std::string_view a, std::string_view b);
+bool iequals(std::u32string_view a, std::u32string_view b);
 bool istartsWith(std::string_view s, std::string_view prefix);
 // Position of the first case-insensitive occurrence of needle, or npos.
 std::size_t ifind(std::string_view haystack, std::string_view needle, std::size_t from = 0);

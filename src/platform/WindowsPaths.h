@@ -6,6 +6,13 @@
 
 namespace vx::platform {
 
+// Registry key of the per-user shell folders, and the value names read there.
+inline constexpr std::string_view kShellFoldersKey =
+    "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+inline constexpr const char* kPersonalFolder = "Personal";  // the documents folder
+inline constexpr const char* kAppDataFolder = "AppData";
+inline constexpr const char* kLocalAppDataFolder = "Local AppData";
+
 // Paths as the games and their registry entries write them ("C:\...",
 // "%APPDATA%\..."), and their local form.
 class WindowsPaths {

@@ -1,3 +1,4 @@
+#include "platform/WindowsPaths.h"
 #include "replays/GameCatalogue.h"
 
 #include "core/Text.h"
@@ -301,7 +302,7 @@ GameCatalogue BuildGameCatalogue(const platform::Registry& registry) {
     // The only replay folder known before discovery: Rise of Legends keeps its
     // recordings under the user's documents. No documents folder, no replay folder.
     const std::string personal = RegistryPath(registry, platform::RegistryRoot::CurrentUser,
-                                              kShellFoldersKey, "Personal", "");
+                                              platform::kShellFoldersKey, platform::kPersonalFolder, "");
     if (!personal.empty()) {
         catalogue.at(kROL).ReplayFolder = personal + "My Games\\Rise Of Legends\\";
     }

@@ -37,8 +37,4 @@ private:
 // replay folder from the registry.
 GameCatalogue BuildGameCatalogue(const platform::Registry& registry);
 
-// Registry key of the per-user shell folders ("Personal" is the documents folder).
-inline constexpr std::string_view kShellFoldersKey =
-    "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
 }  // namespace vx

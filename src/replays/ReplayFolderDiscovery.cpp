@@ -34,7 +34,7 @@ std::optional<fs::path> findFile(const fs::path& dir, std::string_view name) {
 }
 
 std::string personal(const platform::Registry& reg) {
-    return RegistryPath(reg, RegistryRoot::CurrentUser, kShellFoldersKey, "Personal", "");
+    return RegistryPath(reg, RegistryRoot::CurrentUser, platform::kShellFoldersKey, platform::kPersonalFolder, "");
 }
 
 // "%APPDATA%\<leaf>\Replays" for the Battle for Middle-earth games.
@@ -152,8 +152,8 @@ void DiscoverReplayFolders(GameCatalogue& games, int game, const platform::Regis
     }
     if (wants(kROL)) games.at(kROL).ReplayFolder = riseOfLegendsFolder(reg, paths);
     if (wants(kCoH)) {
-        games.at(kCoH).ReplayFolder = RegistryPath(reg, RegistryRoot::CurrentUser, kShellFoldersKey,
-                                                   "Personal", "My Games\\Company of Heroes\\playback\\");
+        games.at(kCoH).ReplayFolder = RegistryPath(reg, RegistryRoot::CurrentUser, platform::kShellFoldersKey,
+                                                   platform::kPersonalFolder, "My Games\\Company of Heroes\\playback\\");
     }
     if (wants(kDoW)) {
         games.at(kDoW).ReplayFolder =

@@ -1,3 +1,4 @@
+#include "platform/WindowsPaths.h"
 #include "replays/GameCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +224,7 @@ TEST(GameCatalogue, BuildReadsInstallPathsAndTheRiseOfLegendsFolder) {
                     "InstallLocation", "D:\\DC");
     // A key whose value is missing gives no path.
     reg.createKey(RegistryRoot::LocalMachine, "\\SOFTWARE\\RISE_LEGENDSgame");
-    reg.writeString(RegistryRoot::CurrentUser, std::string(kShellFoldersKey), "Personal",
+    reg.writeString(RegistryRoot::CurrentUser, std::string(platform::kShellFoldersKey), "Personal",
                     "C:\\Users\\me\\Documents");
 
     const GameCatalogue games = BuildGameCatalogue(reg);

@@ -4,15 +4,13 @@
 #include <fstream>
 
 #include "core/Text.h"
+#include "platform/WindowsPaths.h"
 
 namespace vx::platform {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kShellFolders =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // The XDG documents folder: user-dirs.dirs when it names one, else ~/Documents.
 fs::path xdgDocuments(const fs::path& home, const fs::path& configHome) {
@@ -79,8 +77,8 @@ LinuxPlatform::LinuxPlatform(EnvLookup env) {
             ? wineUserFolder(m_prefix, user, {"AppData/Roaming", "Application Data"})
             : std::string();
     if (appData.empty()) appData = configHome.string();
-    m_defaults.writeString(RegistryRoot::CurrentUser, kShellFolders, "Personal", personal);
-    m_defaults.writeString(RegistryRoot::CurrentUser, kShellFolders, "AppData", appData);
+    m_defaults.writeString(RegistryRoot::CurrentUser, kShellFoldersKey, kPersonalFolder, personal);
+    m_defaults.writeString(RegistryRoot::CurrentUser, kShellFoldersKey, kAppDataFolder, appData);
 
     m_layered = std::make_unique<LayeredRegistry>(
         *m_file, std::vector<const Registry*>{m_wine.get(), &m_defaults});

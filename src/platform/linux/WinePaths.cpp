@@ -1,15 +1,13 @@
 #include "platform/linux/WinePaths.h"
 
 #include "core/Text.h"
+#include "platform/WindowsPaths.h"
 
 namespace vx::platform {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kShellFolders =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Follows one path component without regard to case, as Windows would.
 fs::path resolveComponent(const fs::path& dir, const std::string& part) {
@@ -37,16 +35,16 @@ std::optional<std::string> WinePaths::variable(const std::string& name) const {
     }
     // What Windows derives from the user's shell folders.
     const std::string upper = text::toUpper(name);
-    const char* folder = upper == "APPDATA"        ? "AppData"
-                         : upper == "LOCALAPPDATA" ? "Local AppData"
+    const char* folder = upper == "APPDATA"        ? kAppDataFolder
+                         : upper == "LOCALAPPDATA" ? kLocalAppDataFolder
                                                    : nullptr;
     if (folder != nullptr) {
-        if (auto v = m_registry.readString(RegistryRoot::CurrentUser, kShellFolders, folder)) {
+        if (auto v = m_registry.readString(RegistryRoot::CurrentUser, kShellFoldersKey, folder)) {
             return v;
         }
     }
     if (upper == "USERPROFILE") {
-        if (auto v = m_registry.readString(RegistryRoot::CurrentUser, kShellFolders, "Personal")) {
+        if (auto v = m_registry.readString(RegistryRoot::CurrentUser, kShellFoldersKey, kPersonalFolder)) {
             std::string p = *v;
             while (!p.empty() && (p.back() == '\\' || p.back() == '/')) p.pop_back();
             const std::size_t cut = p.find_last_of("\\/");

@@ -27,6 +27,7 @@
 #include "core/TextFile.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -150,7 +151,7 @@ void AppController::formShow() {
     m_window.showEngineGame(m_services.prefs.curGame);
     debugStep(QStringLiteral("user settings loaded"));
 
-    if (const auto log = ReadTextLines(m_services.file("Log.txt"))) m_services.engineLog = *log;
+    if (const auto log = ReadTextLines(m_services.file(files::kLog))) m_services.engineLog = *log;
     m_engineWindow->setLogLines(m_services.engineLog);
     m_services.savedCounter = m_services.settings.get(keys::Saved);
     m_engineWindow->setCounter(m_services.savedCounter);
@@ -185,8 +186,8 @@ void AppController::loadSettings() {
     debugStep(QStringLiteral("step4 - passed"));
     debugStep(QStringLiteral("step5 - passed"));
     debugStep(QStringLiteral("step6 - passed"));
-    for (const auto& [name, list] : {std::pair{"Allowed Clans.ini", &s.allowedClans},
-                                     std::pair{"Forbidden Clans.ini", &s.forbiddenClans}}) {
+    for (const auto& [name, list] : {std::pair{files::kAllowedClans, &s.allowedClans},
+                                     std::pair{files::kForbiddenClans, &s.forbiddenClans}}) {
         if (const auto lines = ReadTextLines(s.file(name))) *list = *lines;
     }
     m_window.setIdleTimerEnabled(s.prefs.idleTimerEnabled);
@@ -197,7 +198,7 @@ void AppController::loadSettings() {
 
 void AppController::firstRunWork() {
     AppServices& s = m_services;
-    const std::string batch = s.file("AdditionalCmd.bat");
+    const std::string batch = s.file(files::kAdditionalCmd);
     if (fileExists(batch)) {
         // A Windows batch file runs through Wine's command interpreter.
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
@@ -255,9 +256,9 @@ bool AppController::closeQuery() {
     s.prefs.lastDir = m_window.browserFolder().toStdString();
     s.prefs.lastViewedGame = m_view->shownReplay().summary.Game;
     bool written = SaveProgramSettings(s.settings, s.games, s.prefs, s.version);
-    written = WriteTextLines(s.file("Allowed Clans.ini"), s.allowedClans) && written;
-    written = WriteTextLines(s.file("Forbidden Clans.ini"), s.forbiddenClans) && written;
-    written = WriteTextLines(s.file("Log.txt"), s.engineLog) && written;
+    written = WriteTextLines(s.file(files::kAllowedClans), s.allowedClans) && written;
+    written = WriteTextLines(s.file(files::kForbiddenClans), s.forbiddenClans) && written;
+    written = WriteTextLines(s.file(files::kLog), s.engineLog) && written;
     if (!written && s.messages != nullptr) {
         s.messages->error(QStringLiteral("Settings could not be saved in ") + qs(s.programFolder) +
                           QStringLiteral(": ") + qs(s.settings.lastError()));
@@ -265,7 +266,7 @@ bool AppController::closeQuery() {
     m_engineWindow->releaseHotKeys();
     m_engineWindow->timers().stopConfirmation();
     std::error_code ec;
-    std::filesystem::remove(s.file("AdditionalCmd.bat"), ec);
+    std::filesystem::remove(s.file(files::kAdditionalCmd), ec);
     return !refuse;
 }
 

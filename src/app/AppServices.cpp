@@ -1,4 +1,5 @@
 #include "app/AppServices.h"
+#include "settings/ProgramFiles.h"
 
 #include <filesystem>
 
@@ -10,7 +11,7 @@ AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver
       switches(sw),
       version(std::move(ver)),
       system(std::move(env)),
-      settings(programFolder + "Options.ini", programFolder),
+      settings(programFolder + files::kOptions, programFolder),
       games(BuildGameCatalogue(system.registry())),
       replay(games) {
     databases = std::make_unique<PlayerDatabases>(

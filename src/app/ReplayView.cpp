@@ -41,6 +41,7 @@
 #include "replays/ReplayFolderDiscovery.h"
 #include "replays/SummaryLabels.h"
 #include "replays/SummaryText.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -72,7 +73,7 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
       m_services(services),
       m_window(window),
       m_sounds(sounds),
-      m_patches(services.file("mods.ini")) {
+      m_patches(services.file(files::kMods)) {
     services.replay.view = this;
     setIconSet(0);
 
@@ -364,7 +365,7 @@ void ReplayView::buildMap() {
     InfoPanel* info = m_window.infoPanel();
     if (qs(rec.Map).toUpper() == m_lastMapKey) return;
 
-    const fs::path maps = fs::path(s.programFolder) / "maps";
+    const fs::path maps = fs::path(s.programFolder) / files::kMaps;
     std::error_code ec;
     fs::create_directories(maps / (gameIndex == kCCG ? std::string("ZH") : game.Code), ec);
     info->setMapCaption(qs(MapCaption(rec, s.games)));

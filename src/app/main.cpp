@@ -46,13 +46,9 @@ int main(int argc, char** argv) {
     if (!instance.claim()) return 0;  // the running copy comes to the front
 
     const auto env = vx::platform::LinuxPlatform::processEnvironment;
-    vx::ProgramFolderInputs in;
-    in.homeArgument = homeArgument(args);
-    if (auto v = env("VANTRIX_HOME")) in.homeVariable = std::filesystem::path(*v);
-    if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = std::filesystem::path(*v);
-    in.userHome = env("HOME").value_or(QDir::homePath().toStdString());
-    in.executableFolder = QCoreApplication::applicationDirPath().toStdString();
-    in.executableFolderWritable = QFileInfo(QCoreApplication::applicationDirPath()).isWritable();
+    const vx::ProgramFolderInputs in = vx::GatherProgramFolderInputs(
+        homeArgument(args), env, QCoreApplication::applicationDirPath().toStdString(),
+        QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
     const vx::ProgramFolderChoice choice = vx::ChooseProgramFolder(in);
     if (choice.source == vx::ProgramFolderChoice::Source::UserData) {
         vx::SeedProgramFolder(choice.folder, shippedData(in.executableFolder));

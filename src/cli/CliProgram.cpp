@@ -3,15 +3,16 @@
 #include "core/TextFile.h"
 #include "platform/MemoryRegistry.h"
 #include "settings/ProgramFolder.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
 CliProgram::CliProgram(const std::filesystem::path& programFolder)
     : folder(programFolder),
-      settings(programFolder / "Options.ini", WithTrailingSeparator(programFolder)),
+      settings(programFolder / files::kOptions, WithTrailingSeparator(programFolder)),
       games(BuildGameCatalogue(platform::MemoryRegistry())),
       prefs(LoadProgramSettings(settings, games)),
-      allowedClans(ReadTextLines(programFolder / "Allowed Clans.ini").value_or(std::vector<std::string>{})),
-      forbiddenClans(ReadTextLines(programFolder / "Forbidden Clans.ini").value_or(std::vector<std::string>{})) {}
+      allowedClans(ReadTextLines(programFolder / files::kAllowedClans).value_or(std::vector<std::string>{})),
+      forbiddenClans(ReadTextLines(programFolder / files::kForbiddenClans).value_or(std::vector<std::string>{})) {}
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CliArguments.h"
 #include "cli/CliHome.h"
 #include "cli/SummaryFormat.h"
 #include "core/Numbers.h"
@@ -20,6 +21,7 @@
 #include "replays/ReplaySummary.h"
 #include "settings/ProgramFolder.h"
 #include "settings/Settings.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -47,43 +49,6 @@ private:
     std::ostream& m_err;
 };
 
-struct Arguments {
-    std::map<std::string, std::string> options;
-    std::vector<std::string> positional;
-    std::string bad;
-};
-
-Arguments parse(const std::vector<std::string>& args, std::size_t from) {
-    static const std::vector<std::string> kValued = {"--home", "--game", "--type", "--uid",
-                                                     "--name", "--desc", "--max"};
-    Arguments a;
-    for (std::size_t i = from; i < args.size(); ++i) {
-        const std::string& s = args[i];
-        if (s.rfind("--", 0) == 0) {
-            std::string key = s;
-            std::string value;
-            const std::size_t eq = s.find('=');
-            if (eq != std::string::npos) {
-                key = s.substr(0, eq);
-                value = s.substr(eq + 1);
-            } else if (std::find(kValued.begin(), kValued.end(), s) != kValued.end() && i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                a.bad = s;
-                return a;
-            }
-            if (std::find(kValued.begin(), kValued.end(), key) == kValued.end()) {
-                a.bad = s;
-                return a;
-            }
-            a.options[key] = value;
-        } else {
-            a.positional.push_back(s);
-        }
-    }
-    return a;
-}
-
 std::optional<DbType> typeFrom(const std::string& name) {
     for (DbType t : kDbTypes) {
         if (name == DbTypeName(t)) return t;
@@ -100,18 +65,17 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 2;
     }
     const std::string command = args[0] == "optimize" ? std::string("optimise") : args[0];
-    const Arguments a = parse(args, 1);
-    if (!a.bad.empty()) {
-        err << "vantrix-cli db: unknown or incomplete option '" << a.bad << "'\n" << kUsage;
+    const CliArguments a = CliArguments::parse(
+        std::vector<std::string>(args.begin() + 1, args.end()),
+        {{}, {"--home", "--game", "--type", "--uid", "--name", "--desc", "--max"}});
+    if (!a.error().empty()) {
+        err << "vantrix-cli db: unknown or incomplete option '" << a.badArgument() << "'\n" << kUsage;
         return 2;
     }
-    auto opt = [&](const char* key) -> std::optional<std::string> {
-        const auto it = a.options.find(key);
-        return it == a.options.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
+    auto opt = [&](const char* key) { return a.value(key); };
 
     const fs::path home = CliProgramFolder(opt("--home"), env);
-    Settings settings(home / "Options.ini", WithTrailingSeparator(home));
+    Settings settings(home / files::kOptions, WithTrailingSeparator(home));
 
     const platform::MemoryRegistry registry;
     const GameCatalogue games = BuildGameCatalogue(registry);
@@ -168,7 +132,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 0;
     }
     if (command == "lookup") {
-        if (!needGame() || a.positional.size() != 1) {
+        if (!needGame() || a.positional().size() != 1) {
             err << kUsage;
             return 2;
         }
@@ -182,7 +146,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
             max = *n;
         }
         store.loadAll();
-        const auto result = store.lookup(a.positional[0], game, max);
+        const auto result = store.lookup(a.positional()[0], game, max);
         nlohmann::json j = nlohmann::json::object();
         for (DbType t : kDbTypes) {
             j[std::string(DbTypeName(t))] = result[static_cast<std::size_t>(DbTypeIndex(t))].displayText();
@@ -191,11 +155,11 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 0;
     }
     if (command == "import") {
-        if (!needGame() || a.positional.size() != 1) {
+        if (!needGame() || a.positional().size() != 1) {
             err << kUsage;
             return 2;
         }
-        const fs::path file = a.positional[0];
+        const fs::path file = a.positional()[0];
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) {
             err << "vantrix-cli db import: " << file.string() << ": no such file\n";
@@ -227,17 +191,17 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 0;
     }
     if (command == "scan") {
-        if (a.positional.size() != 1) {
+        if (a.positional().size() != 1) {
             err << kUsage;
             return 2;
         }
         std::error_code ec;
-        if (!fs::is_directory(a.positional[0], ec)) {
-            err << "vantrix-cli db scan: " << a.positional[0] << ": no such folder\n";
+        if (!fs::is_directory(a.positional()[0], ec)) {
+            err << "vantrix-cli db scan: " << a.positional()[0] << ": no such folder\n";
             return 2;
         }
         store.loadAll();
-        const int files = ScanReplayFolder(store, replay, a.positional[0]);
+        const int files = ScanReplayFolder(store, replay, a.positional()[0]);
         store.saveAll();
         out << "Done (processed " << files << " files)\n";
         return 0;

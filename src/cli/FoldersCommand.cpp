@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CliArguments.h"
 #include "cli/CliHome.h"
 #include "cli/SummaryFormat.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -12,6 +13,7 @@
 #include "replays/ReplayFolderDiscovery.h"
 #include "settings/ProgramFolder.h"
 #include "settings/Settings.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -19,23 +21,16 @@ namespace fs = std::filesystem;
 
 int RunFoldersCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                       const std::function<std::optional<std::string>(const std::string&)>& env) {
-    bool json = false;
-    std::optional<std::string> home;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            json = true;
-        } else if (args[i] == "--home" && i + 1 < args.size()) {
-            home = args[++i];
-        } else if (args[i].rfind("--home=", 0) == 0) {
-            home = args[i].substr(7);
-        } else {
-            err << "usage: vantrix-cli folders [--home DIR] [--json]\n";
-            return 2;
-        }
+    const CliArguments a = CliArguments::parse(args, {{"--json"}, {"--home"}});
+    if (!a.error().empty() || !a.positional().empty()) {
+        err << "usage: vantrix-cli folders [--home DIR] [--json]\n";
+        return 2;
     }
+    const bool json = a.has("--json");
+    const std::optional<std::string> home = a.value("--home");
 
     const fs::path programFolder = CliProgramFolder(home, env);
-    const Settings settings(programFolder / "Options.ini", WithTrailingSeparator(programFolder));
+    const Settings settings(programFolder / files::kOptions, WithTrailingSeparator(programFolder));
 
     platform::LinuxPlatform system(env);
     GameCatalogue games = BuildGameCatalogue(system.registry());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "cli/CliArguments.h"
 #include "cli/SummaryFormat.h"
 #include "core/Numbers.h"
 #include "platform/MemoryRegistry.h"
@@ -28,40 +29,23 @@ bool isRegularFile(const std::string& file) {
 }  // namespace
 
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool json = false;
-    unsigned options = kBuildGameType | kNoDatabaseUpdate;
-    std::vector<std::string> files;
-    bool endOfOptions = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!endOfOptions && a == "--") {
-            endOfOptions = true;
-        } else if (!endOfOptions && a == "--json") {
-            json = true;
-        } else if (!endOfOptions && (a == "--options" || a.rfind("--options=", 0) == 0)) {
-            std::string value;
-            if (a == "--options") {
-                if (i + 1 >= args.size()) {
-                    err << "vantrix-cli info: --options needs a number\n";
-                    return 2;
-                }
-                value = args[++i];
-            } else {
-                value = a.substr(10);
-            }
-            const auto n = numbers::parseInt(value);
-            if (!n || *n < 0) {
-                err << "vantrix-cli info: --options needs a number, not '" << value << "'\n";
-                return 2;
-            }
-            options = static_cast<unsigned>(*n);
-        } else if (!endOfOptions && a.size() > 1 && a[0] == '-') {
-            err << "vantrix-cli info: unknown option '" << a << "'\n";
-            return 2;
-        } else {
-            files.push_back(a);
-        }
+    const CliArguments a = CliArguments::parse(args, {{"--json"}, {"--options"}});
+    if (!a.error().empty()) {
+        err << "vantrix-cli info: " << (a.badArgument() == "--options" ? "--options needs a number" : a.error())
+            << '\n';
+        return 2;
     }
+    const bool json = a.has("--json");
+    unsigned options = kBuildGameType | kNoDatabaseUpdate;
+    if (const auto value = a.value("--options")) {
+        const auto n = numbers::parseInt(*value);
+        if (!n || *n < 0) {
+            err << "vantrix-cli info: --options needs a number, not '" << *value << "'\n";
+            return 2;
+        }
+        options = static_cast<unsigned>(*n);
+    }
+    const std::vector<std::string>& files = a.positional();
     if (files.empty()) {
         err << "usage: vantrix-cli info [--json] [--options N] FILE...\n";
         return 2;

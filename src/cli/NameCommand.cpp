@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/CliArguments.h"
 #include "autosave/ReplayNameGenerator.h"
 #include "cli/CliProgram.h"
 #include "replays/ReplayContext.h"
@@ -9,21 +10,10 @@
 namespace vx {
 
 int RunNameCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnv& env) {
-    std::optional<std::string> home;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--home" && i + 1 < args.size()) {
-            home = args[++i];
-        } else if (args[i].rfind("--home=", 0) == 0) {
-            home = args[i].substr(7);
-        } else if (args[i].rfind("--", 0) == 0) {
-            err << "vantrix-cli name: unknown option '" << args[i] << "'\n";
-            files.clear();
-            break;
-        } else {
-            files.push_back(args[i]);
-        }
-    }
+    const CliArguments a = CliArguments::parse(args, {{}, {"--home"}});
+    if (!a.error().empty()) err << "vantrix-cli name: " << a.error() << '\n';
+    const std::optional<std::string> home = a.value("--home");
+    const std::vector<std::string> files = a.error().empty() ? a.positional() : std::vector<std::string>{};
     if (files.empty()) {
         err << "usage: vantrix-cli name [--home DIR] FILE...\n";
         return 2;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <ostream>
 
+#include "cli/CliArguments.h"
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ClockTimers.h"
 #include "autosave/ReplayNameGenerator.h"
@@ -14,6 +15,7 @@
 #include "replays/ReplayContext.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Settings.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -64,24 +66,14 @@ bool waitForSignal(const sigset_t& stopSignals, std::int64_t ms) {
 }  // namespace
 
 int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnv& env) {
-    std::optional<std::string> home;
-    std::optional<std::string> code;
-    bool once = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--once") {
-            once = true;
-        } else if ((a == "--home" || a == "--game") && i + 1 < args.size()) {
-            (a == "--home" ? home : code) = args[++i];
-        } else if (a.rfind("--home=", 0) == 0) {
-            home = a.substr(7);
-        } else if (a.rfind("--game=", 0) == 0) {
-            code = a.substr(7);
-        } else {
-            err << "usage: vantrix-cli watch [--home DIR] [--game CODE] [--once]\n";
-            return 2;
-        }
+    const CliArguments a = CliArguments::parse(args, {{"--once"}, {"--home", "--game"}});
+    if (!a.error().empty() || !a.positional().empty()) {
+        err << "usage: vantrix-cli watch [--home DIR] [--game CODE] [--once]\n";
+        return 2;
     }
+    const std::optional<std::string> home = a.value("--home");
+    const std::optional<std::string> code = a.value("--game");
+    const bool once = a.has("--once");
 
     CliProgram program(CliProgramFolder(home, env));
     const fs::path& folder = program.folder;
@@ -106,7 +98,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     // Confirming needs the hot key of the program.
     prefs.saveByRequest = false;
 
-    const fs::path logFile = folder / "Log.txt";
+    const fs::path logFile = folder / files::kLog;
     std::vector<std::string> log = ReadTextLines(logFile).value_or(std::vector<std::string>{});
 
     sigset_t stopSignals;
@@ -148,7 +140,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     // What naming changed for good is kept, as the program keeps it.
     bool written = true;
     if (!(prefs.naming == namingBefore)) written = SaveNamingOptions(settings, prefs.naming) && written;
-    if (allowed.size() != allowedBefore) written = WriteTextLines(folder / "Allowed Clans.ini", allowed) && written;
+    if (allowed.size() != allowedBefore) written = WriteTextLines(folder / files::kAllowedClans, allowed) && written;
     if (!written) {
         err << "vantrix-cli watch: settings could not be saved in " << folder.string() << '\n';
         return 1;

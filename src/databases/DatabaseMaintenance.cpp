@@ -10,6 +10,7 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplayDispatcher.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -72,11 +73,11 @@ int ScanReplayFolder(PlayerDatabases& store, ReplayContext& replay, const fs::pa
 }
 
 fs::path NewDatabasesFolder(const PlayerDatabases& store) {
-    return fs::path(store.programFolder()) / "new_Databases";
+    return fs::path(store.programFolder()) / files::kNewDatabases;
 }
 
 bool MoveShippedDatabases(PlayerDatabases& store) {
-    const fs::path target = fs::path(store.programFolder()) / "Databases";
+    const fs::path target = fs::path(store.programFolder()) / files::kDatabases;
     std::error_code ec;
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec)) {

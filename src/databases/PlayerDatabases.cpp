@@ -7,6 +7,7 @@
 #include "replays/GameCatalogue.h"
 #include "replays/ReplaySummary.h"
 #include "settings/Settings.h"
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -83,7 +84,7 @@ void PlayerDatabases::setInUse(int game, bool inUse) {
 
 fs::path PlayerDatabases::databaseFolder() const {
     // The program names the folder both "Databases" and "databases".
-    const fs::path upper = fs::path(m_programFolder) / "Databases";
+    const fs::path upper = fs::path(m_programFolder) / files::kDatabases;
     const fs::path lower = fs::path(m_programFolder) / "databases";
     std::error_code ec;
     if (!fs::is_directory(upper, ec) && fs::is_directory(lower, ec)) return lower;

@@ -4,6 +4,19 @@ namespace vx {
 
 namespace fs = std::filesystem;
 
+ProgramFolderInputs GatherProgramFolderInputs(const std::optional<fs::path>& homeArgument,
+                                              const EnvironmentLookup& env, const fs::path& executableFolder,
+                                              bool executableFolderWritable) {
+    ProgramFolderInputs in;
+    in.homeArgument = homeArgument;
+    if (auto v = env("VANTRIX_HOME")) in.homeVariable = fs::path(*v);
+    if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = fs::path(*v);
+    in.userHome = env("HOME").value_or("/tmp");
+    in.executableFolder = executableFolder;
+    in.executableFolderWritable = executableFolderWritable;
+    return in;
+}
+
 ProgramFolderChoice ChooseProgramFolder(const ProgramFolderInputs& in) {
     using Source = ProgramFolderChoice::Source;
     if (in.homeArgument && !in.homeArgument->empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,16 @@ struct ProgramFolderInputs {
     std::optional<std::filesystem::path> xdgDataHome;    // XDG_DATA_HOME
     std::filesystem::path userHome;                      // HOME
 };
+
+using EnvironmentLookup = std::function<std::optional<std::string>(const std::string&)>;
+
+// The inputs from the command line's --home, the environment (VANTRIX_HOME,
+// XDG_DATA_HOME, HOME) and, for the program itself, its own folder with
+// whether it may be written to (the command-line tool passes none).
+ProgramFolderInputs GatherProgramFolderInputs(const std::optional<std::filesystem::path>& homeArgument,
+                                              const EnvironmentLookup& env,
+                                              const std::filesystem::path& executableFolder = {},
+                                              bool executableFolderWritable = false);
 
 // --home, else VANTRIX_HOME, else the executable's folder when it is writable
 // (a portable install), else $XDG_DATA_HOME/Vantrix (~/.local/share/Vantrix).

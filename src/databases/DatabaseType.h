@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "replays/DbType.h"
+
 namespace vx {
 
-// The three player lists kept per game, in their fixed order.
-enum class DbType { Uid = 0, MapHacker = 1, Special = 2 };
 inline constexpr int kDbTypeCount = 3;
 inline constexpr std::array<DbType, kDbTypeCount> kDbTypes = {DbType::Uid, DbType::MapHacker,
                                                               DbType::Special};

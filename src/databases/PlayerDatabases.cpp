@@ -21,10 +21,6 @@ std::string format2(const char* pattern, const std::string& a, std::string_view 
     return buf;
 }
 
-DbType typeOf(DatabaseType t) {
-    return static_cast<DbType>(static_cast<int>(t));
-}
-
 }  // namespace
 
 PlayerDatabases::PlayerDatabases(const GameCatalogue& games, Settings& settings,
@@ -276,24 +272,23 @@ std::array<UidMatches, kDbTypeCount> PlayerDatabases::lookup(const std::string& 
     return result;
 }
 
-void PlayerDatabases::add(const ReplaySummary& rec, int slot, int game, DatabaseType type,
+void PlayerDatabases::add(const ReplaySummary& rec, int slot, int game, DbType type,
                           const std::optional<std::string>& description) {
     const PlayerSlot& p = rec.Players[static_cast<std::size_t>(slot - 1)];
-    const DbType t = typeOf(type);
-    addPlayer(p.Name, p.Uid, game, t, DbTypeColour(t), description.value_or(std::string()));
+    addPlayer(p.Name, p.Uid, game, type, DbTypeColour(type), description.value_or(std::string()));
 }
 
-bool PlayerDatabases::isOnList(ReplaySummary& rec, int slot, DatabaseType type) {
+bool PlayerDatabases::isOnList(ReplaySummary& rec, int slot, DbType type) {
     PlayerSlot& p = rec.Players[static_cast<std::size_t>(slot - 1)];
     if (!m_loaded || p.Uid.empty() || p.Uid == "0") return false;
-    const DatabaseTable* t = table(rec.Game, typeOf(type));
+    const DatabaseTable* t = table(rec.Game, type);
     if (t == nullptr) {
         m_ui->beep();
         return false;
     }
     const auto row = t->findUpperUid(text::toUpper(p.Uid));
     if (!row) return false;
-    (type == DatabaseType::MapHacker ? p.MhRow : p.SpecRow) = static_cast<std::int32_t>(*row);
+    (type == DbType::MapHacker ? p.MhRow : p.SpecRow) = static_cast<std::int32_t>(*row);
     m_ui->showGamePage(m_games[rec.Game].DbPage);
     return true;
 }

@@ -72,9 +72,9 @@ public:
 
     // PlayerDatabaseHook: what the replay readers use.
     bool databasesLoaded() const override { return m_loaded && !busy; }
-    void add(const ReplaySummary& rec, int slot, int game, DatabaseType type,
+    void add(const ReplaySummary& rec, int slot, int game, DbType type,
              const std::optional<std::string>& description) override;
-    bool isOnList(ReplaySummary& rec, int slot, DatabaseType type) override;
+    bool isOnList(ReplaySummary& rec, int slot, DbType type) override;
 
     const GameCatalogue& games() const { return m_games; }
     Settings& settings() { return m_settings; }

@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "replays/PlayerDatabaseHook.h"
+#include "replays/PlayerFiling.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReaderHelpers.h"
 #include "replays/ReplayBytes.h"
@@ -66,15 +67,11 @@ bool readPlayer(const std::string& line, PlayerSlot& slot) {
     return true;
 }
 
+// The host is the one player whose identity the recording holds.
 void fileHost(const ReplayContext& ctx, ReplaySummary& rec, unsigned options) {
-    PlayerSlot& slot = rec.Players[0];
     PlayerDatabaseHook* db = ctx.databases;
     if ((options & kNoDatabaseUpdate) != 0 || db == nullptr || !db->databasesLoaded()) return;
-    db->add(rec, 1, rec.Game, DatabaseType::Uid, std::nullopt);
-    slot.Special = db->isOnList(rec, 1, DatabaseType::Special);
-    if (slot.Special) db->add(rec, 1, rec.Game, DatabaseType::Special, std::string("-"));
-    slot.MapHacker = db->isOnList(rec, 1, DatabaseType::MapHacker);
-    if (slot.MapHacker) db->add(rec, 1, rec.Game, DatabaseType::MapHacker, std::nullopt);
+    FilePlayer(*db, rec, 1);
 }
 
 }  // namespace

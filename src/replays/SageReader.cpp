@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "replays/ByteView.h"
 #include "replays/PlayerDatabaseHook.h"
+#include "replays/PlayerFiling.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReaderHelpers.h"
 #include "replays/ReplayBytes.h"
@@ -118,18 +119,10 @@ void fileInDatabases(const ReplayContext& ctx, ReplaySummary& rec, int slotNo, u
     const bool loaded = db != nullptr && db->databasesLoaded();
     if (!loaded) return;
     if ((options & kNoDatabaseUpdate) == 0 && !slot.Uid.empty() && slot.Uid != "0") {
-        db->add(rec, slotNo, rec.Game, DatabaseType::Uid, std::nullopt);
-        if (db->isOnList(rec, slotNo, DatabaseType::Special)) {
-            slot.Special = true;
-            db->add(rec, slotNo, rec.Game, DatabaseType::Special, std::string("-"));
-        }
-        if (db->isOnList(rec, slotNo, DatabaseType::MapHacker)) {
-            slot.MapHacker = true;
-            db->add(rec, slotNo, rec.Game, DatabaseType::MapHacker, std::nullopt);
-        }
+        FilePlayer(*db, rec, slotNo);
     } else if ((options & kFlagsOnly) != 0 && slot.Uid != "0") {
-        slot.Special = db->isOnList(rec, slotNo, DatabaseType::Special);
-        slot.MapHacker = db->isOnList(rec, slotNo, DatabaseType::MapHacker);
+        slot.Special = db->isOnList(rec, slotNo, DbType::Special);
+        slot.MapHacker = db->isOnList(rec, slotNo, DbType::MapHacker);
     }
 }
 

@@ -69,15 +69,15 @@ TEST_F(AddRuleTest, ReplaysFileTheirPlayersThroughTheHook) {
     rec.Players[0] = PlayerSlot{};
     rec.Players[0].Name = "NewName";
     rec.Players[0].Uid = "0A000002";
-    EXPECT_TRUE(db->isOnList(rec, 1, DatabaseType::MapHacker));
+    EXPECT_TRUE(db->isOnList(rec, 1, DbType::MapHacker));
     EXPECT_EQ(rec.Players[0].MhRow, 0);
     rec.Players[0].Uid = "0a000003";  // the list test ignores case
-    EXPECT_TRUE(db->isOnList(rec, 1, DatabaseType::Special));
+    EXPECT_TRUE(db->isOnList(rec, 1, DbType::Special));
     rec.Players[0].Uid = "0";
-    EXPECT_FALSE(db->isOnList(rec, 1, DatabaseType::Special));
+    EXPECT_FALSE(db->isOnList(rec, 1, DbType::Special));
     rec.Game = kCoH;  // no lists at all
     rec.Players[0].Uid = "0A000002";
-    EXPECT_FALSE(db->isOnList(rec, 1, DatabaseType::Special));
+    EXPECT_FALSE(db->isOnList(rec, 1, DbType::Special));
     EXPECT_EQ(ui.beeps, 1);
 }
 

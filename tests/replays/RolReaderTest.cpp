@@ -134,10 +134,10 @@ TEST_F(RolReaderTest, HostIsFiledInTheDatabases) {
     EXPECT_TRUE(ctx.summary.Players[0].Special);
     EXPECT_FALSE(ctx.summary.Players[0].MapHacker);
     ASSERT_EQ(db.added.size(), 2u);
-    EXPECT_EQ(db.added[0].type, DatabaseType::Uid);
+    EXPECT_EQ(db.added[0].type, DbType::Uid);
     EXPECT_EQ(db.added[0].slot, 1);
     EXPECT_EQ(db.added[0].game, kROL);
-    EXPECT_EQ(db.added[1].type, DatabaseType::Special);
+    EXPECT_EQ(db.added[1].type, DbType::Special);
     EXPECT_EQ(db.added[1].description, std::optional<std::string>("-"));
 
     db.added.clear();

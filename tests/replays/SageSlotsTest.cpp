@@ -171,7 +171,7 @@ TEST_F(SageSlotsTest, PlayersAreFiledInTheDatabases) {
              SageSlot::computer('E', 2, 3, 1), SageSlot::human("Zero", 3, 3, 1, "0"),
              SageSlot::empty(), SageSlot::empty(), SageSlot::empty(), SageSlot::empty()});
     ASSERT_TRUE(test::readSage(ctx, b.build()));
-    using T = DatabaseType;
+    using T = DbType;
     using A = test::FakeDatabases::Added;
     const std::vector<A> expected = {
         {1, kZH, T::Uid, "0A000001", "A", std::nullopt},

@@ -224,11 +224,10 @@ void AppController::firstRunWork() {
 void AppController::startupTimerFired() {
     m_startupTimer->stop();
     AppServices& s = m_services;
-    s.databases->newVersionStart = s.state.newVersionStart;
+    s.databases->setNewVersionStart(s.state.newVersionStart);
     m_window.showWaitPanel(QStringLiteral("Loading Databases..."));
     m_databases->loadAll();
     m_window.hideWaitPanel();
-    s.state.databasesLoaded = true;
     s.databases->setLoaded(true);
     m_window.statusPanel(kStatusMessagePanel)->clear();
     m_window.statusPanel(6)->clear();
@@ -239,7 +238,7 @@ void AppController::startupTimerFired() {
 
 bool AppController::closeQuery() {
     AppServices& s = m_services;
-    const bool refuse = !s.state.databasesLoaded && !s.switches.noDatabases;
+    const bool refuse = !s.databases->loaded() && !s.switches.noDatabases;
 
     if (s.state.newVersionStart) {
         for (int i = 0; i < kGameCount; ++i) {
@@ -249,7 +248,7 @@ bool AppController::closeQuery() {
             }
         }
     }
-    s.databases->newVersionStart = s.state.newVersionStart;
+    s.databases->setNewVersionStart(s.state.newVersionStart);
     s.databases->saveAll();
     QCoreApplication::processEvents();
     m_window.storeLayout();

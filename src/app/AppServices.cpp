@@ -17,7 +17,7 @@ AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver
     databases = std::make_unique<PlayerDatabases>(
         games, settings, programFolder,
         [this](int game) { return prefs.databaseInUse[static_cast<std::size_t>(game)]; });
-    databases->databasesOff = switches.noDatabases;
+    databases->setDatabasesOff(switches.noDatabases);
     replay.databases = databases.get();
 }
 

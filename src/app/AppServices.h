@@ -22,7 +22,6 @@ class Trash;
 
 // The run-state flags other parts of the program read.
 struct RunState {
-    bool databasesLoaded = false;
     bool newVersionStart = false;
     bool settingsLoaded = false;
 };

@@ -62,7 +62,6 @@ void DatabaseController::runOnWorker(const std::function<void()>& work) {
 void DatabaseController::loadAll() {
     PlayerDatabases& store = *m_services.databases;
     runOnWorker([&store] { store.loadAll(); });
-    m_services.state.databasesLoaded = store.loaded();
 }
 
 void DatabaseController::offerShippedDatabases() {
@@ -178,9 +177,9 @@ void DatabaseController::optimise() {
     m_window.setFileListEnabled(false);
     int removed = 0;
     // Replays read meanwhile do not touch the tables (see PlayerDatabases::busy).
-    store.busy = true;
+    store.setBusy(true);
     runOnWorker([&] { removed = OptimiseDatabases(store); });
-    store.busy = false;
+    store.setBusy(false);
     m_window.setFileListEnabled(true);
     m_window.showStatusMessage(QStringLiteral("Removed %1 aliases").arg(removed));
     emit optimiseFinished(removed);

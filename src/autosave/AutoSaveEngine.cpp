@@ -280,8 +280,8 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
     // Moving needs a folder to move to; without one the replay is saved in place.
     if (m_prefs.moveReplays && hasMoveFolder()) {
         folder = m_prefs.pathToMoveReplaysTo;
-        if (moveIntoNewFolder) {
-            folder = JoinFolder(folder, cleanFolderName(newFolderName));
+        if (m_moveIntoNewFolder) {
+            folder = JoinFolder(folder, cleanFolderName(m_newFolderName));
             std::error_code ec;
             if (!fs::is_directory(folder, ec) && !fs::create_directory(folder, ec)) return;
         }

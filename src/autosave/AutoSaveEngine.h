@@ -67,9 +67,10 @@ public:
     // The id of the replay offered last (none before the first offer).
     std::optional<std::int32_t> handledId() const { return m_handledId; }
 
-    // Not kept between runs: "And Put It Into New Folder" and its name.
-    bool moveIntoNewFolder = false;
-    std::string newFolderName;
+    // "And Put It Into New Folder" and its name (not kept between runs).
+    void setNewFolder(bool on) { m_moveIntoNewFolder = on; }
+    void setNewFolderName(std::string name) { m_newFolderName = std::move(name); }
+    bool movesIntoNewFolder() const { return m_moveIntoNewFolder; }
 
     // The text shown before " is Empty !!!" when the watched folder is empty.
     static const char* const kFolderLabel;
@@ -98,6 +99,8 @@ private:
     std::int32_t m_currentId = 0;
     bool m_armed = false;
     bool m_expiring = false;
+    bool m_moveIntoNewFolder = false;
+    std::string m_newFolderName;
     std::string m_waiting;
 };
 

@@ -48,9 +48,6 @@ int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game,
         ui.messagePanel("");
         ui.error("Invaild Database XML file!(" + file.string() + ")");
     }
-    if (DatabaseTable* t = store.table(game, parsed.type)) {
-        t->label = "Total Records: " + std::to_string(t->rowCount());
-    }
     ui.showWait(false);
     ui.messagePanel("");
     return added;
@@ -113,7 +110,6 @@ int ImportMapHackerText(PlayerDatabases& store, const fs::path& file,
         }
         if (!text::trim(uid).empty()) previousUid = uid;
     }
-    list->label = "Total Records: " + std::to_string(list->rowCount());
     ui.showWait(false);
     return added;
 }

@@ -75,7 +75,6 @@ public:
     static bool isAliasUid(std::string_view uid) { return uid == " "; }
 
     bool modified = false;
-    std::string label;  // "Total Records: %d"
 
 private:
     struct Chunk;

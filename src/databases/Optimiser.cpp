@@ -147,7 +147,6 @@ int OptimiseDatabases(PlayerDatabases& store) {
                           total + removed);
             ui.messagePanel(buf);
         });
-        t->label = "Total Records: " + std::to_string(t->rowCount());
     }
     ui.showWait(false);
     ui.messagePanel("Removed " + std::to_string(total) + " aliases");

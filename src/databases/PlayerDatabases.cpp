@@ -147,24 +147,23 @@ int PlayerDatabases::loadTable(int game, DbType type) {
     }
     t->assign(std::move(rows));
     m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
-    t->label = "Total Records: " + std::to_string(count);
     return count;
 }
 
 void PlayerDatabases::saveTable(int game, DbType type) {
-    if (databasesOff || !m_loaded) return;
+    if (m_databasesOff || !m_loaded) return;
     DatabaseTable* t = table(game, type);
     if (t == nullptr) return;
     const int page = pageOf(game);
     const int owner = m_pageGame[static_cast<std::size_t>(page)];
     const GameClass& g = m_games[owner];
     const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
-    if (newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+    if (m_newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
     if (!t->modified || !m_inUse[static_cast<std::size_t>(page)]) return;
     if (m_rejected[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))]) return;
     m_ui->messagePanel(format2("Saving %s %s database...", g.Code, DbTypeName(type)));
     const std::string document = FormatDatabaseXml(*t);
-    if (!newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+    if (!m_newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
 
     const fs::path folder = databaseFolder();
     std::error_code ec;
@@ -212,13 +211,13 @@ void PlayerDatabases::loadAll() {
 }
 
 bool PlayerDatabases::showsDisabledNotice(int game) const {
-    return !databasesOff && m_loaded && game >= 0 && game < kGameCount &&
+    return !m_databasesOff && m_loaded && game >= 0 && game < kGameCount &&
            m_games[game].has(kKeepsPlayerDatabases) && !checked(game) && !inUse(game);
 }
 
 int PlayerDatabases::addPlayer(std::string_view name, std::string_view uid, int game, DbType type,
                                std::uint32_t colour, std::string_view desc) {
-    if (databasesOff || !inUse(game) || !IsValidUid(uid)) return 0;
+    if (m_databasesOff || !inUse(game) || !IsValidUid(uid)) return 0;
     DatabaseTable* t = table(game, type);
     if (t == nullptr) {
         m_ui->beep();

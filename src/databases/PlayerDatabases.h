@@ -33,9 +33,10 @@ public:
     void setUi(DatabaseUi* ui) { m_ui = ui ? ui : &m_silent; }
     DatabaseUi& ui() { return *m_ui; }
 
-    // Run state.
-    bool databasesOff = false;     // "/nodb"
-    bool newVersionStart = false;
+    // Run state: "/nodb", the first start of a new version, the start-up
+    // load done (the one "databases loaded" flag of the program).
+    void setDatabasesOff(bool off) { m_databasesOff = off; }
+    void setNewVersionStart(bool start) { m_newVersionStart = start; }
     bool loaded() const { return m_loaded; }
     void setLoaded(bool loaded) { m_loaded = loaded; }
 
@@ -68,10 +69,11 @@ public:
 
     // Set while a job works on the tables from another thread: replays read
     // meanwhile leave the tables alone.
-    bool busy = false;
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy) { m_busy = busy; }
 
     // PlayerDatabaseHook: what the replay readers use.
-    bool databasesLoaded() const override { return m_loaded && !busy; }
+    bool databasesLoaded() const override { return m_loaded && !m_busy; }
     void add(const ReplaySummary& rec, int slot, int game, DbType type,
              const std::optional<std::string>& description) override;
     bool isOnList(ReplaySummary& rec, int slot, DbType type) override;
@@ -91,6 +93,9 @@ private:
     DatabaseUi m_silent;
     DatabaseUi* m_ui = &m_silent;
     bool m_loaded = false;
+    bool m_busy = false;
+    bool m_databasesOff = false;
+    bool m_newVersionStart = false;
     std::array<int, kDbPages> m_pageGame{};
     std::array<bool, kDbPages> m_inUse{};
     std::array<std::array<std::unique_ptr<DatabaseTable>, kDbTypeCount>, kDbPages> m_tables;

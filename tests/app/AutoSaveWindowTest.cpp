@@ -40,7 +40,7 @@ struct EngineProgram {
                                    "/\n[Form4]\nRecheckInterval=1\n" + extraIni);
         run = std::make_unique<ProgramRun>(home, std::move(args));
         run->window->show();
-        QTRY_VERIFY(run->services.state.databasesLoaded);
+        QTRY_VERIFY(run->services.databases->loaded());
     }
     AutoSaveWindow& window() const { return run->controller->engineWindow(); }
     template <typename T>

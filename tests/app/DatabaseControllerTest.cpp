@@ -33,7 +33,7 @@ void DatabaseControllerTest::startupLoadsAndShutdownSavesWithABackup() {
     {
         ProgramRun run(home);
         run.window->show();
-        QTRY_VERIFY(run.services.state.databasesLoaded);
+        QTRY_VERIFY(run.services.databases->loaded());
         QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
         QCOMPARE(run.services.databases->addPlayer("Beta", "0B000001", kZH, DbType::Uid, kNoColour), 1);
         QVERIFY(run.window->close());
@@ -47,7 +47,7 @@ void DatabaseControllerTest::importAsksForTheGame() {
     notFirstStart(home);
     ProgramRun run(home, {"/nosplash"});
     run.window->show();
-    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QTRY_VERIFY(run.services.databases->loaded());
     const auto file = home.write("import.xml", "<MH><ID1>0A000001<Plr1>Hacker</Plr1></ID1></MH>");
     run.messages.answers = {UserMessages::Answer::No, UserMessages::Answer::Yes};
     run.controller->databases().importFile(QString::fromStdString(file.string()));
@@ -68,11 +68,11 @@ void DatabaseControllerTest::optimiseRunsOnAWorker() {
                            "<UID><ID1>0A1B0001<Plr1>A</Plr1></ID1><ID2>0A1B0002<Plr1>a</Plr1></ID2></UID>");
     ProgramRun run(home);
     run.window->show();
-    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QTRY_VERIFY(run.services.databases->loaded());
     run.controller->databases().optimise();
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Removed 1 aliases"));
     QVERIFY(!run.controller->databases().busy());
-    QVERIFY(!run.services.databases->busy);
+    QVERIFY(!run.services.databases->busy());
     run.window->close();
 }
 
@@ -85,7 +85,7 @@ void DatabaseControllerTest::shippedDatabases() {
         // No databases yet: the shipped ones are moved into place and loaded.
         ProgramRun first(home);
         first.window->show();
-        QTRY_VERIFY(first.services.state.databasesLoaded);
+        QTRY_VERIFY(first.services.databases->loaded());
         QTRY_COMPARE(first.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
         QVERIFY(!std::filesystem::exists(home.path() / "program/new_Databases"));
         first.window->close();
@@ -95,7 +95,7 @@ void DatabaseControllerTest::shippedDatabases() {
     ProgramRun later(home);
     later.messages.answers = {UserMessages::Answer::Yes};
     later.window->show();
-    QTRY_VERIFY(later.services.state.databasesLoaded);
+    QTRY_VERIFY(later.services.databases->loaded());
     QTRY_COMPARE(later.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{2});
     QVERIFY(later.messages.shown.first().startsWith(
         QStringLiteral("ask: This program version comes with new databases.")));
@@ -113,7 +113,7 @@ void DatabaseControllerTest::reloadAsksAboutNextTime() {
                            "<UID><ID1>0A000001<Plr1>Alpha</Plr1></ID1></UID>");
     ProgramRun run(home);
     run.window->show();
-    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QTRY_VERIFY(run.services.databases->loaded());
     QVERIFY(run.services.databases->showsDisabledNotice(kZH));
     run.controller->databases().reloadCurrentGame(kZH);
     QVERIFY(run.messages.shown.contains(

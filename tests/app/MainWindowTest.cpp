@@ -41,7 +41,7 @@ void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
     {
         ProgramRun run(home);
         run.window->show();
-        QTRY_VERIFY(run.services.state.databasesLoaded);
+        QTRY_VERIFY(run.services.databases->loaded());
         QVERIFY(run.services.state.newVersionStart);
         QVERIFY(run.services.state.settingsLoaded);
         QCOMPARE(run.window->windowTitle(), QStringLiteral("Vantrix (version 9.8.7)"));
@@ -78,7 +78,7 @@ void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
     ProgramRun again(home);
     again.window->show();
     QVERIFY(!again.services.state.newVersionStart);
-    QTRY_VERIFY(again.services.state.databasesLoaded);
+    QTRY_VERIFY(again.services.databases->loaded());
     again.window->close();
 }
 
@@ -89,14 +89,14 @@ void MainWindowTest::closeIsRefusedWhileTheDatabasesLoad() {
     ProgramRun run(home);
     run.services.engineLog = {"[12:00] engine on"};
     run.window->show();
-    QVERIFY(!run.services.state.databasesLoaded);
+    QVERIFY(!run.services.databases->loaded());
     QVERIFY(!run.window->close());
     QVERIFY(run.window->isVisible());
     // The shutdown steps ran all the same.
     QVERIFY(std::filesystem::exists(home.path() / "program" / "Options.ini"));
     QCOMPARE(test::readFile(home.path() / "program" / "Log.txt"), std::string("[12:00] engine on\n"));
     QVERIFY(!std::filesystem::exists(home.path() / "program" / "AdditionalCmd.bat"));
-    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QTRY_VERIFY(run.services.databases->loaded());
     QVERIFY(run.window->close());
 }
 
@@ -130,7 +130,7 @@ void MainWindowTest::debugModeShowsEachStartupStep() {
         QVERIFY2(found >= 0, qPrintable(step));
         at = found;
     }
-    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QTRY_VERIFY(run.services.databases->loaded());
     run.window->close();
 }
 
@@ -145,8 +145,8 @@ void MainWindowTest::noSplashNeverShowsTheWaitPanel() {
     normal.window->showWaitPanel(QStringLiteral("Loading Databases..."));
     QVERIFY(normal.window->waitPanel()->isVisible());
     QCOMPARE(normal.window->waitPanel()->caption(), QStringLiteral("Loading Databases..."));
-    QTRY_VERIFY(run.services.state.databasesLoaded);
-    QTRY_VERIFY(normal.services.state.databasesLoaded);
+    QTRY_VERIFY(run.services.databases->loaded());
+    QTRY_VERIFY(normal.services.databases->loaded());
     run.window->close();
     normal.window->close();
 }
@@ -183,7 +183,7 @@ void MainWindowTest::damagedSettingsStillStart() {
     run.window->show();
     QCOMPARE(run.services.prefs.leftPanelWidth, 185);
     QCOMPARE(run.services.prefs.recheckInterval, 15);
-    QTRY_VERIFY(run.services.state.databasesLoaded);
+    QTRY_VERIFY(run.services.databases->loaded());
     QVERIFY(run.window->close());
 }
 

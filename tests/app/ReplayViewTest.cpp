@@ -49,7 +49,7 @@ struct ViewRun {
                                "[Global]\nZHRepPath=" + replays.string() + "/\nZH_DatabaseInUse=1\n");
         run.window->resize(1100, 700);
         run.window->show();
-        QTRY_VERIFY(run.services.state.databasesLoaded);
+        QTRY_VERIFY(run.services.databases->loaded());
         fs::create_directories(replays);
         run.window->setBrowserFolder(QString::fromStdString(replays.string()));
     }

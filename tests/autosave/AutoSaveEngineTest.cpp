@@ -183,15 +183,15 @@ TEST(AutoSaveEngine, MoveIntoANewFolder) {
     r.prefs.moveReplays = true;
     r.prefs.pathToMoveReplaysTo = (r.dir.path() / "Saved").string();
     fs::create_directories(r.prefs.pathToMoveReplaysTo);
-    r.engine.moveIntoNewFolder = true;
-    r.engine.newFolderName = "a:b";
+    r.engine.setNewFolder(true);
+    r.engine.setNewFolderName("a:b");
     r.finishGame(replay("Alpha", "Beta"));
     r.engine.toggle();
     r.advance(5);
     EXPECT_TRUE(fs::exists(r.dir.path() / "Saved" / "ab" / "Alpha vs Beta.rep"));
 
     // A folder that cannot be made: nothing is renamed, nobody is told.
-    r.engine.newFolderName = "x/y/z";  // becomes "xyz", fine
+    r.engine.setNewFolderName("x/y/z");  // becomes "xyz", fine
     r.finishGame(replay("Alpha", "Beta"));
     r.advance(5);
     EXPECT_TRUE(fs::exists(r.dir.path() / "Saved" / "xyz" / "Alpha vs Beta.rep"));

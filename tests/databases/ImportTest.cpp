@@ -25,7 +25,6 @@ TEST_F(ImportTest, XmlImportGoesThroughTheAddRule) {
     EXPECT_EQ(db->table(kZH, DbType::Special)->rows(),
               (std::vector<DbRow>{row("0A000001", "Known", "old"), row(" ", "NewAlias", "-"),
                                   row("0B000001", "A very long name that goes o", "")}));
-    EXPECT_EQ(db->table(kZH, DbType::Special)->label, "Total Records: 3");
 }
 
 TEST_F(ImportTest, XmlImportFailures) {

@@ -21,7 +21,6 @@ TEST_F(PlayerDatabasesTest, LoadsFilesAndRemembersTheirSize) {
     EXPECT_TRUE(db->loaded());
     const DatabaseTable& t = *db->table(kZH, DbType::Uid);
     EXPECT_EQ(t.rows(), (std::vector<DbRow>{row("0A1B2C3D", "Alpha"), row(" ", "Alf"), row("0A1B9999", "Bob")}));
-    EXPECT_EQ(t.label, "Total Records: 3");
     EXPECT_EQ(settings.get(keys::databaseSize("ZH", "UID")), 3);
     EXPECT_TRUE(db->inUse(kZH));
     EXPECT_FALSE(t.modified);
@@ -35,7 +34,6 @@ TEST_F(PlayerDatabasesTest, EmptyFilesKeepTheRememberedRowsBelowThree) {
     settings.set(keys::databaseSize("ZH", "UID"), 2);
     EXPECT_EQ(db->loadTable(kZH, DbType::Uid), 0);
     EXPECT_EQ(db->table(kZH, DbType::Uid)->rowCount(), 2u);
-    EXPECT_EQ(db->table(kZH, DbType::Uid)->label, "Total Records: 0");
     settings.set(keys::databaseSize("ZH", "UID"), 7);
     EXPECT_EQ(db->loadTable(kZH, DbType::Uid), 0);
     EXPECT_EQ(db->table(kZH, DbType::Uid)->rowCount(), 0u);
@@ -64,7 +62,7 @@ TEST_F(PlayerDatabasesTest, NothingIsSavedBeforeLoadingOrWithDatabasesOff) {
     db->saveAll();
     EXPECT_FALSE(std::filesystem::exists(home.path() / kZhUid));
     ready();
-    db->databasesOff = true;
+    db->setDatabasesOff(true);
     db->addPlayer("Beta", "0B1B2C3D", kZH, DbType::Uid, kNoColour);
     db->saveAll();
     EXPECT_FALSE(std::filesystem::exists(home.path() / kZhUid));
@@ -133,7 +131,7 @@ TEST_F(PlayerDatabasesTest, RiseOfTheWitchKingSharesTheBattleForMiddleEarthTwoLi
 
 TEST_F(PlayerDatabasesTest, NewVersionStartStoresEverySize) {
     ready();
-    db->newVersionStart = true;
+    db->setNewVersionStart(true);
     db->saveAll();
     EXPECT_EQ(settings.file().read("Global", "CNC3_SPEC_Size"), "0");
     EXPECT_EQ(settings.file().read("Global", "CoH_UID_Size"), std::nullopt);

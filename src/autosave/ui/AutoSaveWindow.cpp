@@ -250,12 +250,12 @@ QWidget* AutoSaveWindow::buildSavingRulesPage() {
     row->addWidget(m_moveToBrowse);
     v->addLayout(row);
     m_newFolder = checkBox("And Put It Into New Folder", "CheckBox6");
-    connect(m_newFolder, &QCheckBox::toggled, this, [this](bool on) { m_engine->moveIntoNewFolder = on; });
+    connect(m_newFolder, &QCheckBox::toggled, this, [this](bool on) { m_engine->setNewFolder(on); });
     v->addWidget(m_newFolder);
     m_newFolderName = named(new QLineEdit, "AdvEdit1");
     m_newFolderName->setMaxLength(250);
     connect(m_newFolderName, &QLineEdit::textChanged, this,
-            [this](const QString& t) { m_engine->newFolderName = t.toStdString(); });
+            [this](const QString& t) { m_engine->setNewFolderName(t.toStdString()); });
     v->addWidget(m_newFolderName);
     connect(m_move, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_loading) m_ctx.prefs.moveReplays = on;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "databases/DatabaseUi.h"
+#include "databases/DatabaseUiHook.h"
 
 namespace vx {
 
@@ -12,7 +12,7 @@ class Trash;
 
 // What the player databases tell the user, shown by the main window. Calls
 // from a worker thread are carried out on the window's thread.
-class QtDatabaseUi final : public DatabaseUi {
+class QtDatabaseUi final : public DatabaseUiHook {
 public:
     QtDatabaseUi(MainWindow& window, UserMessages* messages, platform::Trash* trash)
         : m_window(window), m_messages(messages), m_trash(trash) {}

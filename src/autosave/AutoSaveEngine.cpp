@@ -60,16 +60,16 @@ std::string JoinFolder(const std::string& folder, const std::string& name) {
 }
 
 AutoSaveEngine::AutoSaveEngine(ReplayContext& replays, ProgramSettings& prefs, Settings& store,
-                               ReplayNameGenerator& namer, std::vector<std::string>& log, EnginePorts ports)
-    : m_replays(replays), m_prefs(prefs), m_store(store), m_namer(namer), m_log(log), m_ports(std::move(ports)) {
-    if (!m_ports.fileFree) {
-        m_ports.fileFree = [](const std::string& p) { return !platform::IsFileBusy(p); };
+                               ReplayNameGenerator& namer, std::vector<std::string>& log, EngineHooks hooks)
+    : m_replays(replays), m_prefs(prefs), m_store(store), m_namer(namer), m_log(log), m_hooks(std::move(hooks)) {
+    if (!m_hooks.fileFree) {
+        m_hooks.fileFree = [](const std::string& p) { return !platform::IsFileBusy(p); };
     }
-    if (!m_ports.today) m_ports.today = systemToday;
+    if (!m_hooks.today) m_hooks.today = systemToday;
 }
 
 bool AutoSaveEngine::isOn() const {
-    return m_ports.timers->pollRunning();
+    return m_hooks.timers->pollRunning();
 }
 
 int AutoSaveEngine::currentGame() const {
@@ -86,7 +86,7 @@ int AutoSaveEngine::pollIntervalMs() const {
 }
 
 void AutoSaveEngine::play(EngineSound sound, bool enabled, const std::string& file) {
-    if (enabled && m_ports.sounds != nullptr) m_ports.sounds->play(sound, file);
+    if (enabled && m_hooks.sounds != nullptr) m_hooks.sounds->play(sound, file);
 }
 
 void AutoSaveEngine::toggle() {
@@ -98,23 +98,23 @@ void AutoSaveEngine::toggle() {
 }
 
 void AutoSaveEngine::switchOn() {
-    if (m_ports.view != nullptr) {
+    if (m_hooks.view != nullptr) {
         if (m_prefs.repPath[static_cast<std::size_t>(currentGame())].empty()) {
-            m_ports.view->warning(std::string(kFolderLabel) + " is Empty !!!");
+            m_hooks.view->warning(std::string(kFolderLabel) + " is Empty !!!");
         }
-        if (m_prefs.moveReplays && !hasMoveFolder()) m_ports.view->warning(kNoMoveFolder);
+        if (m_prefs.moveReplays && !hasMoveFolder()) m_hooks.view->warning(kNoMoveFolder);
     }
-    m_ports.timers->startPoll(pollIntervalMs());
-    if (m_ports.view != nullptr) m_ports.view->engineSwitched(true);
+    m_hooks.timers->startPoll(pollIntervalMs());
+    if (m_hooks.view != nullptr) m_hooks.view->engineSwitched(true);
     play(EngineSound::On, m_prefs.enSndEnabled, m_prefs.enSnd);
 }
 
 void AutoSaveEngine::switchOff() {
-    if (m_ports.listener != nullptr) m_ports.listener->notify(false, true, std::string());
-    m_ports.timers->stopPoll();
-    if (m_ports.view != nullptr) m_ports.view->engineSwitched(false);
+    if (m_hooks.listener != nullptr) m_hooks.listener->notify(false, true, std::string());
+    m_hooks.timers->stopPoll();
+    if (m_hooks.view != nullptr) m_hooks.view->engineSwitched(false);
     play(EngineSound::Off, m_prefs.disSndEnabled, m_prefs.disSnd);
-    m_ports.timers->stopConfirmation();
+    m_hooks.timers->stopConfirmation();
 }
 
 void AutoSaveEngine::setCurrentGame(int game) {
@@ -124,7 +124,7 @@ void AutoSaveEngine::setCurrentGame(int game) {
 
 void AutoSaveEngine::setRecheckInterval(int seconds) {
     m_prefs.recheckInterval = seconds;
-    if (isOn()) m_ports.timers->startPoll(pollIntervalMs());
+    if (isOn()) m_hooks.timers->startPoll(pollIntervalMs());
 }
 
 std::string AutoSaveEngine::lastReplayPath() const {
@@ -169,10 +169,10 @@ void AutoSaveEngine::checkFixedFile(const std::string& path) {
     // The id of the replay now in the file, from its own head (the quick check
     // stops before the seed while the game may still be writing the rest).
     m_currentId = ReadReplay(m_replays, path, false, kNoDatabaseUpdate | kSkipHeaderDetails).summary.Seed;
-    if (m_ports.timers->confirmationRunning()) return;
+    if (m_hooks.timers->confirmationRunning()) return;
     if (m_handledId && m_currentId == *m_handledId) return;
     if (!exists(path)) return;
-    if (m_ports.listener != nullptr) m_ports.listener->notify(m_armed, false, std::string());
+    if (m_hooks.listener != nullptr) m_hooks.listener->notify(m_armed, false, std::string());
     if (m_armed) {
         // A new game has started since the last offer.
         const ReplayRead started = ReadReplay(m_replays, path, false, kSkipHeaderDetails | kFlagsOnly);
@@ -180,7 +180,7 @@ void AutoSaveEngine::checkFixedFile(const std::string& path) {
         m_namer.setWorking(started.summary);
         mapHackerSoundCheck(started.summary);
     }
-    if (!m_ports.fileFree(path)) return;  // the game still writes it
+    if (!m_hooks.fileFree(path)) return;  // the game still writes it
     m_namer.setWorking(ReadReplay(m_replays, path, false, kBuildGameType | kSkipHeaderDetails).summary);
     m_waiting = path;
     if (m_prefs.saveByRequest) {
@@ -214,10 +214,10 @@ void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
     }
     if (newest->first.rfind(kPlaybackPrefix, 0) != 0) return;
     const std::string file = JoinFolder(folder.string(), newest->first);
-    if (m_ports.timers->confirmationRunning() || !exists(file)) return;
-    if (m_ports.listener != nullptr) m_ports.listener->notify(m_armed, false, std::string());
+    if (m_hooks.timers->confirmationRunning() || !exists(file)) return;
+    if (m_hooks.listener != nullptr) m_hooks.listener->notify(m_armed, false, std::string());
     m_armed = false;
-    if (!m_ports.fileFree(file)) return;
+    if (!m_hooks.fileFree(file)) return;
     const ReplayRead read = ReadReplay(m_replays, file, false, kBuildGameType);
     m_namer.setWorking(read.summary);
     mapHackerSoundCheck(read.summary);
@@ -228,19 +228,19 @@ void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
 void AutoSaveEngine::offer(bool playSoundAlways) {
     play(EngineSound::ReplayCanBeSaved, playSoundAlways || m_prefs.replayCanBeSavedSnd,
          m_prefs.replayCanBeSavedSndFile);
-    m_ports.timers->pause(kOfferPauseMs);
+    m_hooks.timers->pause(kOfferPauseMs);
     m_handledId = m_currentId;
     m_armed = true;
-    m_ports.timers->stopConfirmation();
-    m_ports.timers->startConfirmation(std::max(0, m_prefs.sbRqInterval) * 1000);
-    if (m_ports.view != nullptr) m_ports.view->replayOffered(m_waiting);
+    m_hooks.timers->stopConfirmation();
+    m_hooks.timers->startConfirmation(std::max(0, m_prefs.sbRqInterval) * 1000);
+    if (m_hooks.view != nullptr) m_hooks.view->replayOffered(m_waiting);
 }
 
 void AutoSaveEngine::confirm() {
-    if (m_ports.timers->confirmationRunning()) {
+    if (m_hooks.timers->confirmationRunning()) {
         saveReplay(m_waiting);
-    } else if (m_ports.sounds != nullptr) {
-        m_ports.sounds->beep();
+    } else if (m_hooks.sounds != nullptr) {
+        m_hooks.sounds->beep();
     }
 }
 
@@ -248,16 +248,16 @@ void AutoSaveEngine::confirmationExpired() {
     // The timer may fire again while the offer's sound ends; one expiry is enough.
     if (m_expiring) return;
     m_expiring = true;
-    if (m_ports.sounds != nullptr) {
-        m_ports.timers->waitWhile([this] {
-            return m_ports.timers->confirmationRunning() && m_ports.sounds->playing(EngineSound::ReplayCanBeSaved);
+    if (m_hooks.sounds != nullptr) {
+        m_hooks.timers->waitWhile([this] {
+            return m_hooks.timers->confirmationRunning() && m_hooks.sounds->playing(EngineSound::ReplayCanBeSaved);
         });
     }
     m_expiring = false;
     // A confirm during that wait saved the replay and closed the window.
-    if (!m_ports.timers->confirmationRunning()) return;
+    if (!m_hooks.timers->confirmationRunning()) return;
     play(EngineSound::TimerExpired, m_prefs.timerHasExpiredSnd, m_prefs.timeHasExpiredSnd);
-    m_ports.timers->stopConfirmation();
+    m_hooks.timers->stopConfirmation();
 }
 
 void AutoSaveEngine::saveReplay(const std::string& path) {
@@ -269,11 +269,11 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
     }
     const std::string name = m_namer.shortenedName(path);
     if (name.empty()) {
-        if (m_ports.sounds != nullptr) m_ports.sounds->beep();
+        if (m_hooks.sounds != nullptr) m_hooks.sounds->beep();
         return;
     }
-    m_ports.timers->stopConfirmation();
-    if (m_ports.sounds != nullptr) m_ports.sounds->stop(EngineSound::ReplayCanBeSaved);
+    m_hooks.timers->stopConfirmation();
+    if (m_hooks.sounds != nullptr) m_hooks.sounds->stop(EngineSound::ReplayCanBeSaved);
 
     std::string folder = m_prefs.repPath[static_cast<std::size_t>(currentGame())];
     if (folder.empty()) folder = fs::path(path).parent_path().string();
@@ -293,7 +293,7 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
         destination = JoinFolder(folder, name + " {" + std::to_string(n) + "}" + extension);
     }
     if (renameWithStatistics(path, destination)) play(EngineSound::Saved, m_prefs.savedSndEnabled, m_prefs.savedSnd);
-    if (m_ports.listener != nullptr) m_ports.listener->notify(false, true, destination);
+    if (m_hooks.listener != nullptr) m_hooks.listener->notify(false, true, destination);
 }
 
 bool AutoSaveEngine::renameWithStatistics(const std::string& from, const std::string& to) {
@@ -302,10 +302,10 @@ bool AutoSaveEngine::renameWithStatistics(const std::string& from, const std::st
     // as it is and is not taken for the saved replay.
     if (!platform::MoveFileNoReplace(from, to) || !exists(to)) return false;
     const int saved = m_store.get(keys::Saved) + 1;
-    if (m_ports.view != nullptr) m_ports.view->savedCountChanged(saved);
-    const std::string line = m_ports.today() + " - " + "Replay Saved:" + " " + to;
+    if (m_hooks.view != nullptr) m_hooks.view->savedCountChanged(saved);
+    const std::string line = m_hooks.today() + " - " + "Replay Saved:" + " " + to;
     m_log.push_back(line);
-    if (m_ports.view != nullptr) m_ports.view->logLineAdded(line);
+    if (m_hooks.view != nullptr) m_hooks.view->logLineAdded(line);
     m_store.set(keys::Saved, saved);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "autosave/EnginePorts.h"
+#include "autosave/EngineHooks.h"
 
 namespace vx {
 
@@ -16,18 +16,6 @@ struct ProgramSettings;
 class ReplayNameGenerator;
 class Settings;
 
-// What the engine is connected to besides its settings.
-struct EnginePorts {
-    EngineTimers* timers = nullptr;
-    EngineSounds* sounds = nullptr;
-    EngineListener* listener = nullptr;  // the plug-ins, when loaded
-    EngineView* view = nullptr;
-    // Whether no other process still holds the file (the game writing it).
-    std::function<bool(const std::string&)> fileFree;
-    // Today's date as the program writes dates.
-    std::function<std::string()> today;
-};
-
 // The auto-save engine: while on, it watches the current game's last replay,
 // and once a finished game's replay is free it renames it after its players
 // (or, with Save By Request, offers it for the confirm hot key). Counts and
@@ -35,7 +23,7 @@ struct EnginePorts {
 class AutoSaveEngine {
 public:
     AutoSaveEngine(ReplayContext& replays, ProgramSettings& prefs, Settings& store, ReplayNameGenerator& namer,
-                   std::vector<std::string>& log, EnginePorts ports);
+                   std::vector<std::string>& log, EngineHooks hooks);
 
     bool isOn() const;
     // Switches on when off and off when on.
@@ -93,7 +81,7 @@ private:
     Settings& m_store;
     ReplayNameGenerator& m_namer;
     std::vector<std::string>& m_log;
-    EnginePorts m_ports;
+    EngineHooks m_hooks;
 
     std::optional<std::int32_t> m_handledId;
     std::int32_t m_currentId = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "autosave/EnginePorts.h"
+#include "autosave/EngineHooks.h"
 
 namespace vx {
 
@@ -12,7 +12,7 @@ class AutoSaveEngine;
 // The engine's timers kept as deadlines on a clock, for running the engine
 // without an event loop (the command-line watcher, tests). Whoever drives it
 // calls runDue() whenever time has moved on.
-class ClockTimers final : public EngineTimers {
+class ClockTimers final : public EngineTimersHook {
 public:
     using Clock = std::function<std::int64_t()>;       // milliseconds
     using Sleep = std::function<void(std::int64_t)>;   // lets that much time pass

@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "       vantrix-cli db dump --home DIR --game CODE --type UID|MH|SPEC\n";
 
 // Errors and warnings of the databases go to standard error.
-class StderrUi final : public DatabaseUi {
+class StderrUi final : public DatabaseUiHook {
 public:
     explicit StderrUi(std::ostream& err) : m_err(err) {}
     void error(const std::string& text) override { m_err << "error: " << text << '\n'; }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Prints what the engine does and keeps "Log.txt" in step with each save.
-class WatchOutput final : public EngineView {
+class WatchOutput final : public EngineViewHook {
 public:
     WatchOutput(std::ostream& out, std::ostream& err, fs::path logFile, std::vector<std::string>& log)
         : m_out(out), m_err(err), m_logFile(std::move(logFile)), m_log(log) {}
@@ -115,7 +115,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     ClockTimers timers(steadyMs, [&](std::int64_t ms) {
         if (!stopped && !waitForSignal(stopSignals, ms)) stopped = true;
     });
-    EnginePorts ports;
+    EngineHooks ports;
     ports.timers = &timers;
     ports.view = &output;
     AutoSaveEngine engine(replays, prefs, settings, namer, log, ports);

@@ -17,7 +17,7 @@ int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game,
                       const std::string& label) {
     std::error_code ec;
     if (!fs::exists(file, ec) || !store.checked(game)) return -1;
-    DatabaseUi& ui = store.ui();
+    DatabaseUiHook& ui = store.ui();
     ui.waitLabel("Updating your databases...");
     ui.showWait(true);
 
@@ -56,7 +56,7 @@ int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game,
 int ImportMapHackerText(PlayerDatabases& store, const fs::path& file,
                         int game, std::string* errorOut) {
     DatabaseTable* list = store.table(game, DbType::MapHacker);
-    DatabaseUi& ui = store.ui();
+    DatabaseUiHook& ui = store.ui();
     if (list == nullptr) {
         ui.beep();
         return 0;

@@ -61,7 +61,7 @@ void scan(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder,
 }  // namespace
 
 int ScanReplayFolder(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder) {
-    DatabaseUi& ui = store.ui();
+    DatabaseUiHook& ui = store.ui();
     ui.waitLabel("Updating databases...");
     ui.showWait(true);
     ui.messagePanel("Searching for replay files...");
@@ -109,7 +109,7 @@ bool MoveShippedDatabases(PlayerDatabases& store) {
 }
 
 int MergeShippedDatabases(PlayerDatabases& store) {
-    DatabaseUi& ui = store.ui();
+    DatabaseUiHook& ui = store.ui();
     if (!store.loaded()) {
         ui.messagePanel("Databases not loaded");
         return -1;

@@ -131,7 +131,7 @@ int OptimiseTable(DatabaseTable& table, const OptimiseProgress& progress) {
 
 int OptimiseDatabases(PlayerDatabases& store) {
     if (!store.loaded()) return 0;
-    DatabaseUi& ui = store.ui();
+    DatabaseUiHook& ui = store.ui();
     ui.waitLabel("Optimizing ...");
     ui.showWait(true);
     int total = 0;

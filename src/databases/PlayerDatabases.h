@@ -7,7 +7,7 @@
 #include <string>
 
 #include "databases/DatabaseTable.h"
-#include "databases/DatabaseUi.h"
+#include "databases/DatabaseUiHook.h"
 #include "databases/UidLookup.h"
 #include "replays/PlayerDatabaseHook.h"
 
@@ -30,8 +30,8 @@ public:
                     std::function<bool(int game)> checked);
     ~PlayerDatabases() override;
 
-    void setUi(DatabaseUi* ui) { m_ui = ui ? ui : &m_silent; }
-    DatabaseUi& ui() { return *m_ui; }
+    void setUi(DatabaseUiHook* ui) { m_ui = ui ? ui : &m_silent; }
+    DatabaseUiHook& ui() { return *m_ui; }
 
     // Run state: "/nodb", the first start of a new version, the start-up
     // load done (the one "databases loaded" flag of the program).
@@ -90,8 +90,8 @@ private:
     Settings& m_settings;
     std::string m_programFolder;
     std::function<bool(int)> m_checked;
-    DatabaseUi m_silent;
-    DatabaseUi* m_ui = &m_silent;
+    DatabaseUiHook m_silent;
+    DatabaseUiHook* m_ui = &m_silent;
     bool m_loaded = false;
     bool m_busy = false;
     bool m_databasesOff = false;

@@ -32,7 +32,7 @@ using test::SageMagic;
 using test::SageReplayBuilder;
 using test::SageSlot;
 
-struct Recorder final : EngineSounds, EngineListener, EngineView {
+struct Recorder final : EngineSoundsHook, EngineListenerHook, EngineViewHook {
     void play(EngineSound s, const std::string&) override { played.push_back(s); }
     void stop(EngineSound s) override { stopped.push_back(s); }
     // The offer's sound plays for as many looks as soundLooks says; whileSounding
@@ -79,7 +79,7 @@ struct EngineRun {
           namer(replays, prefs.naming, allowed, forbidden),
           timers([this] { return now; }, [this](std::int64_t ms) { now += ms; }),
           engine(replays, prefs, store, namer, log,
-                 EnginePorts{&timers, &rec, &rec, &rec,
+                 EngineHooks{&timers, &rec, &rec, &rec,
                              [this](const std::string& p) { return busy.count(fs::path(p).filename().string()) == 0; },
                              [] { return std::string("12/13/2026"); }}) {
         fs::create_directories(folder);

@@ -17,7 +17,7 @@
 namespace vx::test {
 
 // Records what the databases tell the user.
-class RecordingDatabaseUi final : public DatabaseUi {
+class RecordingDatabaseUi final : public DatabaseUiHook {
 public:
     std::vector<std::string> messages, errors, warnings, labels;
     int beeps = 0;

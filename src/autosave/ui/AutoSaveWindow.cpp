@@ -77,7 +77,7 @@ AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, EngineWindowHooks ho
           std::chrono::system_clock::now().time_since_epoch().count())) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("K.O.V.T."));
-    EnginePorts ports;
+    EngineHooks ports;
     ports.timers = m_timers;
     ports.sounds = m_sounds;
     ports.view = this;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "autosave/EnginePorts.h"
+#include "autosave/EngineHooks.h"
 
 class QCheckBox;
 class QKeySequenceEdit;
@@ -72,7 +72,7 @@ struct EngineWindowHooks {
 // The auto-save engine window "K.O.V.T.": its pages of options, the current
 // game, Save By Request and the clan lists, the on/off button, the hot keys
 // and the preview of a generated name in its status bar. Owns the engine.
-class AutoSaveWindow final : public QWidget, public EngineView {
+class AutoSaveWindow final : public QWidget, public EngineViewHook {
     Q_OBJECT
 
 public:
@@ -120,7 +120,7 @@ public:
     QString noticeText() const;
     QString onOffCaption() const;
 
-    // EngineView
+    // EngineViewHook
     void engineSwitched(bool on) override;
     void savedCountChanged(int count) override;
     void logLineAdded(const std::string& line) override;

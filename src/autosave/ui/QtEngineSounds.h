@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "autosave/EnginePorts.h"
+#include "autosave/EngineHooks.h"
 
 namespace vx {
 
@@ -14,7 +14,7 @@ class SoundPlayer;
 
 // One wave player per engine sound, so that the announcement of a replay can
 // be stopped or waited for on its own.
-class QtEngineSounds final : public QObject, public EngineSounds {
+class QtEngineSounds final : public QObject, public EngineSoundsHook {
     Q_OBJECT
 
 public:

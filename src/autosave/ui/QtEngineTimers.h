@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "autosave/EnginePorts.h"
+#include "autosave/EngineHooks.h"
 
 class QTimer;
 
@@ -13,7 +13,7 @@ class AutoSaveEngine;
 // The engine's poll timer and confirmation window on the event loop. A pause
 // holds the engine up (its timers do not fire meanwhile) while the windows
 // still repaint.
-class QtEngineTimers final : public QObject, public EngineTimers {
+class QtEngineTimers final : public QObject, public EngineTimersHook {
     Q_OBJECT
 
 public:

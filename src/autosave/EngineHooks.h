@@ -10,9 +10,9 @@ enum class EngineSound { On, Off, Saved, MapHackerInGame, ReplayCanBeSaved, Time
 
 // The engine's two timers and its waits. The window runs them on its event
 // loop; tests and the command-line watcher use a clock they move themselves.
-class EngineTimers {
+class EngineTimersHook {
 public:
-    virtual ~EngineTimers() = default;
+    virtual ~EngineTimersHook() = default;
     // The poll timer; the engine is on exactly while it runs.
     virtual void startPoll(int intervalMs) = 0;
     virtual void stopPoll() = 0;
@@ -28,9 +28,9 @@ public:
     virtual void waitWhile(const std::function<bool()>& condition) = 0;
 };
 
-class EngineSounds {
+class EngineSoundsHook {
 public:
-    virtual ~EngineSounds() = default;
+    virtual ~EngineSoundsHook() = default;
     virtual void play(EngineSound sound, const std::string& file) = 0;
     virtual void stop(EngineSound sound) = 0;
     virtual bool playing(EngineSound sound) const = 0;
@@ -40,22 +40,34 @@ public:
 
 // What the plug-ins hear: a game starts recording, a replay was saved (with
 // its path, empty when the engine was switched off).
-class EngineListener {
+class EngineListenerHook {
 public:
-    virtual ~EngineListener() = default;
+    virtual ~EngineListenerHook() = default;
     virtual void notify(bool startRecording, bool stopAndSave, const std::string& replayPath) = 0;
 };
 
 // Where the engine shows itself: its window and the main window's panels.
-class EngineView {
+class EngineViewHook {
 public:
-    virtual ~EngineView() = default;
+    virtual ~EngineViewHook() = default;
     virtual void engineSwitched(bool on) = 0;
     virtual void savedCountChanged(int count) = 0;
     virtual void logLineAdded(const std::string& line) = 0;
     virtual void warning(const std::string& text) = 0;
     // A replay waits for the confirm hot key.
     virtual void replayOffered(const std::string& path) { (void)path; }
+};
+
+// What the engine is connected to besides its settings.
+struct EngineHooks {
+    EngineTimersHook* timers = nullptr;
+    EngineSoundsHook* sounds = nullptr;
+    EngineListenerHook* listener = nullptr;  // the plug-ins, when loaded
+    EngineViewHook* view = nullptr;
+    // Whether no other process still holds the file (the game writing it).
+    std::function<bool(const std::string&)> fileFree;
+    // Today's date as the program writes dates.
+    std::function<std::string()> today;
 };
 
 }  // namespace vx

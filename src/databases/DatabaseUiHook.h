@@ -6,9 +6,9 @@ namespace vx {
 
 // What the player databases tell the user, raised by the windows. The default
 // does nothing, for the command-line tool and the tests.
-class DatabaseUi {
+class DatabaseUiHook {
 public:
-    virtual ~DatabaseUi() = default;
+    virtual ~DatabaseUiHook() = default;
     // Status bar message panel (panel 4).
     virtual void messagePanel(const std::string&) {}
     // Caption of the wait panel.

@@ -33,3 +33,14 @@ function(vx_add_library name)
   target_link_libraries(${name} PUBLIC vx_common_config ${ARG_LINKS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
+
+# vx_add_qt_library(NAME SOURCES... [LINKS ...]) declares one Qt target: the
+# kit or a subsystem's ui folder. A ui target links its own core, vx_uikit and
+# vx_platform_qt; only the program (src/app) links ui targets.
+function(vx_add_qt_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC vx_common_config ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()

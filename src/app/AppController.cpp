@@ -14,13 +14,13 @@
 #include <filesystem>
 
 #include "app/AppServices.h"
-#include "app/IconFactory.h"
-#include "app/DatabaseController.h"
+#include "uikit/IconFactory.h"
+#include "databases/ui/DatabaseController.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
-#include "app/QtDatabaseUi.h"
+#include "databases/ui/QtDatabaseUi.h"
 #include "app/ReplayView.h"
-#include "app/UserMessages.h"
+#include "uikit/UserMessages.h"
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "autosave/ui/QtEngineTimers.h"
@@ -28,16 +28,13 @@
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
 #include "settings/ProgramFiles.h"
+#include "uikit/QtText.h"
 
 namespace vx {
 
 namespace {
 
 constexpr int kStartupDelayMs = 500;
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
@@ -55,7 +52,9 @@ AppController::AppController(AppServices& services, MainWindow& window)
     connect(m_startupTimer, &QTimer::timeout, this, &AppController::startupTimerFired);
     m_databaseUi = std::make_unique<QtDatabaseUi>(window, services.messages, services.trash);
     services.databases->setUi(m_databaseUi.get());
-    m_databases = new DatabaseController(services, window);
+    m_databases = new DatabaseController(
+        DatabaseControllerContext{*services.databases, services.games, services.prefs, services.replay, services.messages},
+        window, window.databasesMenu());
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);
     createEngineWindow();
@@ -116,13 +115,13 @@ void AppController::createEngineWindow() {
     m_window.trayEngineWindow()->setEnabled(true);
     connect(m_window.trayEngineToggle(), &QAction::triggered, m_engineWindow, &AutoSaveWindow::toggleFromMain);
     connect(m_window.trayEngineWindow(), &QAction::triggered, m_engineWindow, &AutoSaveWindow::showFromMain);
-    connect(&m_window, &MainWindow::statusPanelClicked, this, [this](int panel) {
-        if (panel == 5) {
+    connect(&m_window, &MainWindow::statusPanelClicked, this, [this](StatusPanel panel) {
+        if (panel == StatusPanel::EngineGame) {
             m_engineWindow->showPage(AutoSaveWindow::CurrentGame);
             m_engineWindow->show();
             m_engineWindow->raise();
         }
-        if (panel == 7) m_engineWindow->toggleFromMain();
+        if (panel == StatusPanel::EngineState) m_engineWindow->toggleFromMain();
     });
     m_window.showEngineState(false);
 }
@@ -229,8 +228,8 @@ void AppController::startupTimerFired() {
     m_databases->loadAll();
     m_window.hideWaitPanel();
     s.databases->setLoaded(true);
-    m_window.statusPanel(kStatusMessagePanel)->clear();
-    m_window.statusPanel(6)->clear();
+    m_window.setMessagePanel(QString());
+    m_window.setLoadingGameIcon(-1);
     m_window.setFileListEnabled(true);
     emit databasesLoaded();
     m_databases->offerShippedDatabases();

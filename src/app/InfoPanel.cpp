@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/IconFactory.h"
+#include "uikit/IconFactory.h"
 
 namespace vx {
 

@@ -25,20 +25,17 @@
 #include <QVBoxLayout>
 
 #include "app/AppServices.h"
-#include "app/IconFactory.h"
+#include "uikit/IconFactory.h"
 #include "app/InfoPanel.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
-#include "app/UserMessages.h"
-#include "app/WaitPanel.h"
+#include "uikit/UserMessages.h"
+#include "uikit/WaitPanel.h"
+#include "uikit/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 constexpr int kStatusClearMs = 5000;
 constexpr int kIdleMs = 300000;
@@ -57,7 +54,7 @@ MainWindow::MainWindow(AppServices& services) : m_services(services) {
     m_statusTimer->setObjectName(QStringLiteral("Timer2"));
     m_statusTimer->setSingleShot(true);
     m_statusTimer->setInterval(kStatusClearMs);
-    connect(m_statusTimer, &QTimer::timeout, this, [this] { statusPanel(kStatusMessagePanel)->clear(); });
+    connect(m_statusTimer, &QTimer::timeout, this, [this] { statusPanel(StatusPanel::Message)->clear(); });
     m_idleTimer = new QTimer(this);
     m_idleTimer->setObjectName(QStringLiteral("Timer3"));
     m_idleTimer->setInterval(kIdleMs);
@@ -189,7 +186,7 @@ void MainWindow::buildStatusBar() {
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->installEventFilter(this);
         if (kWidths[i] > 0) label->setMinimumWidth(kWidths[i]);
-        statusBar()->addWidget(label, i == kStatusMessagePanel ? 1 : 0);
+        statusBar()->addWidget(label, i == static_cast<int>(StatusPanel::Message) ? 1 : 0);
         m_panels[static_cast<std::size_t>(i)] = label;
         if (i == 3) {
             // "Rate it" sits next to the rating panel.
@@ -210,7 +207,7 @@ void MainWindow::buildStatusBar() {
             statusBar()->addWidget(m_rate);
         }
     }
-    m_panels[3]->setText(QStringLiteral("Rate:"));
+    statusPanel(StatusPanel::Rating)->setText(QStringLiteral("Rate:"));
 }
 
 void MainWindow::buildTray() {
@@ -248,7 +245,7 @@ QAction* MainWindow::tool(const QString& caption) const {
 }
 
 void MainWindow::showEngineState(bool on) {
-    statusPanel(7)->setPixmap(icons::engineState(on).pixmap(16, 16));
+    statusPanel(StatusPanel::EngineState)->setPixmap(icons::engineState(on).pixmap(16, 16));
     m_tray->setIcon(icons::trayIcon(on));
     m_trayEngine->setIcon(icons::engineState(on));
     m_trayEngine->setText(on ? QStringLiteral("K.O.V.T. Enabled") : QStringLiteral("K.O.V.T. Disabled"));
@@ -256,14 +253,14 @@ void MainWindow::showEngineState(bool on) {
 
 void MainWindow::showEngineGame(int game) {
     const GameClass& g = m_services.games[std::clamp(game, 0, kGameCount - 1)];
-    statusPanel(5)->setPixmap(icons::game(qs(g.Code), icons::gameColour(game)).pixmap(16, 16));
-    statusPanel(5)->setToolTip(qs(g.Title));
+    statusPanel(StatusPanel::EngineGame)->setPixmap(icons::game(qs(g.Code), icons::gameColour(game)).pixmap(16, 16));
+    statusPanel(StatusPanel::EngineGame)->setToolTip(qs(g.Title));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < kStatusPanels; ++i) {
-            if (watched == statusPanel(i)) emit statusPanelClicked(i);
+            if (watched == m_panels[static_cast<std::size_t>(i)]) emit statusPanelClicked(static_cast<StatusPanel>(i));
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -285,12 +282,25 @@ void MainWindow::closeProgram() {
 }
 
 void MainWindow::showStatusMessage(const QString& text) {
-    statusPanel(kStatusMessagePanel)->setText(text);
+    statusPanel(StatusPanel::Message)->setText(text);
     m_statusTimer->start();
 }
 
 QString MainWindow::statusMessage() const {
-    return statusPanel(kStatusMessagePanel)->text();
+    return statusPanel(StatusPanel::Message)->text();
+}
+
+void MainWindow::setMessagePanel(const QString& text) {
+    statusPanel(StatusPanel::Message)->setText(text);
+}
+
+void MainWindow::setLoadingGameIcon(int icon) {
+    QLabel* panel = statusPanel(StatusPanel::GameIcon);
+    if (icon < 0) {
+        panel->clear();
+    } else {
+        panel->setText(QString::number(icon));
+    }
 }
 
 void MainWindow::showWaitPanel(const QString& caption) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "replays/ReplayViewHook.h"
+#include "uikit/MainWindowHook.h"
 
 class QLabel;
 class QSplitter;
@@ -26,14 +27,25 @@ class PlayerPanel;
 class ReplayBrowser;
 class WaitPanel;
 
+// The status bar's nine panels, left to right.
+enum class StatusPanel {
+    FileSize = 0,
+    GamePlayed = 1,
+    GameLength = 2,
+    Rating = 3,
+    Message = 4,
+    EngineGame = 5,
+    GameIcon = 6,
+    EngineState = 7,
+    GameType = 8,
+};
 inline constexpr int kStatusPanels = 9;
-inline constexpr int kStatusMessagePanel = 4;
 
 // The main window "Vantrix" and its regions: the information panel, the
 // player grid, the folder tree and file list, the player panel and the status
 // bar with nine panels. Start-up and shutdown rules live in AppController;
 // the window offers the operations other parts of the program use.
-class MainWindow final : public QMainWindow, public IdleTimerHook {
+class MainWindow final : public QMainWindow, public IdleTimerHook, public MainWindowHook {
     Q_OBJECT
 
 public:
@@ -45,17 +57,21 @@ public:
     // Closing for good (the tray's "Close Vantrix").
     void closeProgram();
 
-    // A notice in status panel 4, cleared 5 seconds later.
-    void showStatusMessage(const QString& text);
+    // A notice in the message panel, cleared 5 seconds later.
+    void showStatusMessage(const QString& text) override;
     QString statusMessage() const;
-    QLabel* statusPanel(int index) const { return m_panels.at(static_cast<std::size_t>(index)); }
+    QLabel* statusPanel(StatusPanel panel) const { return m_panels.at(static_cast<std::size_t>(panel)); }
 
-    // The wait panel; does nothing under /nosplash.
-    void showWaitPanel(const QString& caption);
-    void hideWaitPanel();
-    WaitPanel* waitPanel() const { return m_wait; }
+    // MainWindowHook
+    QWidget* hookWidget() override { return this; }
+    void setMessagePanel(const QString& text) override;
+    void setLoadingGameIcon(int icon) override;
+    void showWaitPanel(const QString& caption) override;
+    void hideWaitPanel() override;
+    WaitPanel* waitPanel() const override { return m_wait; }
+    void setFileListEnabled(bool enabled) override;
 
-    // Idle minimise (timer 3).
+    // Idle minimise after five minutes without use.
     void setIdleTimerEnabled(bool enabled);
     bool idleTimerActive() const;
     void restartIdleTimerIfRunning() override;
@@ -70,7 +86,6 @@ public:
     // user's home when folder is empty.
     void setBrowserFolder(const QString& folder);
     QString browserFolder() const;
-    void setFileListEnabled(bool enabled);
 
     // Window placement in the settings store ("Form1FormState").
     void restorePlacement();
@@ -105,7 +120,7 @@ signals:
     // The window was shown for the first time.
     void firstShown();
     // A click on a status bar panel.
-    void statusPanelClicked(int panel);
+    void statusPanelClicked(StatusPanel panel);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -137,8 +152,8 @@ private:
     std::array<QToolButton*, 10> m_shortcuts{};
     std::array<QLabel*, kStatusPanels> m_panels{};
     WaitPanel* m_wait = nullptr;
-    QTimer* m_statusTimer = nullptr;  // timer 2
-    QTimer* m_idleTimer = nullptr;    // timer 3
+    QTimer* m_statusTimer = nullptr;  // clears the status message
+    QTimer* m_idleTimer = nullptr;    // idle minimise
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QMenu* m_databasesMenu = nullptr;

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "app/UserMessages.h"
+#include "uikit/UserMessages.h"
 
 namespace vx {
 

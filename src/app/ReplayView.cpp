@@ -22,12 +22,12 @@
 #include <fstream>
 
 #include "app/AppServices.h"
-#include "app/IconFactory.h"
+#include "uikit/IconFactory.h"
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
-#include "app/UserMessages.h"
+#include "uikit/UserMessages.h"
 #include "databases/PlayerPanelModel.h"
 #include "databases/UidAddress.h"
 #include "platform/FileBusy.h"
@@ -42,16 +42,13 @@
 #include "replays/SummaryLabels.h"
 #include "replays/SummaryText.h"
 #include "settings/ProgramFiles.h"
+#include "uikit/QtText.h"
 
 namespace vx {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QColor fromBgr(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -186,10 +183,12 @@ void ReplayView::clearReplayView() {
     info->setMapCaption(QString());
     info->setVersionLine(QString());
     info->setBuildLine(QString());
-    for (int p : {0, 1, 2, 8}) m_window.statusPanel(p)->clear();
+    for (StatusPanel p : {StatusPanel::FileSize, StatusPanel::GamePlayed, StatusPanel::GameLength, StatusPanel::GameType}) {
+        m_window.statusPanel(p)->clear();
+    }
     info->setSettingsLine(QStringLiteral("Starting Cash:") + QStringLiteral(" $0"));
-    m_window.statusPanel(3)->setText(QStringLiteral("Rate: 0"));
-    m_window.statusPanel(6)->clear();
+    m_window.statusPanel(StatusPanel::Rating)->setText(QStringLiteral("Rate: 0"));
+    m_window.statusPanel(StatusPanel::GameIcon)->clear();
     info->hidePictures();
     // Nothing is shown now: the next replay's map must be looked up again
     // even when it is the one shown before.
@@ -229,9 +228,9 @@ void ReplayView::showReplay(const std::string& path, const ReplayRead& read) {
     m_window.playerPanel()->setSections(EmptyPlayerPanel());
 
     info->setSettingsLine(qs(rec.SettingsText));
-    m_window.statusPanel(3)->setText(qs(summary_text::RatingText(rec.Rating)));
+    m_window.statusPanel(StatusPanel::Rating)->setText(qs(summary_text::RatingText(rec.Rating)));
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rec.Rating);
-    m_window.statusPanel(6)->setPixmap(icons::game(qs(game.Code), icons::gameColour(gameIndex)).pixmap(16, 16));
+    m_window.statusPanel(StatusPanel::GameIcon)->setPixmap(icons::game(qs(game.Code), icons::gameColour(gameIndex)).pixmap(16, 16));
 
     if (gameIndex != m_lastGame) {
         const QString header = game.has(kPlayerId) ? qs(game.IdCaption) : QStringLiteral("UID");
@@ -258,26 +257,26 @@ void ReplayView::showReplay(const std::string& path, const ReplayRead& read) {
 
     const QString selected = selectedFile();
     if (selected.isEmpty()) {
-        m_window.statusPanel(0)->clear();
+        m_window.statusPanel(StatusPanel::FileSize)->clear();
     } else {
-        m_window.statusPanel(0)->setText(QStringLiteral("File Size:") + QStringLiteral(" ") +
+        m_window.statusPanel(StatusPanel::FileSize)->setText(QStringLiteral("File Size:") + QStringLiteral(" ") +
                                          sizeText(QFileInfo(selected).size()));
     }
-    m_window.statusPanel(8)->setText(qs(rec.GameType));
+    m_window.statusPanel(StatusPanel::GameType)->setText(qs(rec.GameType));
 
     info->setGameModeLine(qs(summary_text::GameModeLine(rec, game)));
 
     const QDate today = QDate::currentDate();
     if (const auto line = summary_text::DateLine(rec, game, {today.year(), today.month(), today.day()})) {
-        m_window.statusPanel(1)->setText(qs(*line));
+        m_window.statusPanel(StatusPanel::GamePlayed)->setText(qs(*line));
     } else {
-        m_window.statusPanel(1)->clear();
+        m_window.statusPanel(StatusPanel::GamePlayed)->clear();
     }
     if (summary_text::ParseMonthDayYear(rec.Date)) s.monthDayYearDates = true;
     if (const auto line = summary_text::LengthLine(rec, game)) {
-        m_window.statusPanel(2)->setText(qs(*line));
+        m_window.statusPanel(StatusPanel::GameLength)->setText(qs(*line));
     } else {
-        m_window.statusPanel(2)->clear();
+        m_window.statusPanel(StatusPanel::GameLength)->clear();
     }
 
     status->setUpdatesEnabled(true);
@@ -388,7 +387,9 @@ void ReplayView::buildMap() {
 }
 
 void ReplayView::emptyForFolder() {
-    for (int p : {0, 1, 2, 8}) m_window.statusPanel(p)->clear();
+    for (StatusPanel p : {StatusPanel::FileSize, StatusPanel::GamePlayed, StatusPanel::GameLength, StatusPanel::GameType}) {
+        m_window.statusPanel(p)->clear();
+    }
     InfoPanel* info = m_window.infoPanel();
     info->setVersionLine(QString());
     info->setBuildLine(QString());
@@ -396,8 +397,8 @@ void ReplayView::emptyForFolder() {
     info->setSettingsLine(QString());
     m_window.browser()->setIngameFileName(QString());
     m_window.playerPanel()->setSections(EmptyPlayerPanel());
-    m_window.statusPanel(3)->setText(qs(summary_text::RatingText(0)));
-    m_window.statusPanel(6)->clear();
+    m_window.statusPanel(StatusPanel::Rating)->setText(qs(summary_text::RatingText(0)));
+    m_window.statusPanel(StatusPanel::GameIcon)->clear();
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
     clearSlotRows();
     info->hidePictures();
@@ -525,7 +526,7 @@ void ReplayView::rate(int rating) {
         return;
     }
     m_shown.summary.Rating = static_cast<std::uint8_t>(rating);
-    m_window.statusPanel(3)->setText(qs(summary_text::RatingText(rating)));
+    m_window.statusPanel(StatusPanel::Rating)->setText(qs(summary_text::RatingText(rating)));
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rating);
 }
 

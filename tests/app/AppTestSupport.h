@@ -11,7 +11,7 @@
 #include "app/AppController.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
-#include "app/UserMessages.h"
+#include "uikit/UserMessages.h"
 #include "platform/Trash.h"
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"

@@ -47,7 +47,7 @@ struct EngineProgram {
     T* find(const char* name) const {
         return window().findChild<T*>(QString::fromLatin1(name));
     }
-    QString panel(int i) const { return run->window->statusPanel(i)->toolTip(); }
+    QString panel(StatusPanel i) const { return run->window->statusPanel(i)->toolTip(); }
 
     test::TempDir home;
     fs::path replays = home.path() / "replays";
@@ -82,7 +82,7 @@ void AutoSaveWindowTest::switchedOnAtStartItSavesTheNextFinishedGame() {
     QVERIFY(w.engine().isOn());  // the second switch does not turn it off again
     QCOMPARE(w.onOffCaption(), QStringLiteral("Enabled"));
     QCOMPARE(p.run->window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Enabled"));
-    QVERIFY(!p.run->window->statusPanel(7)->pixmap().isNull());
+    QVERIFY(!p.run->window->statusPanel(StatusPanel::EngineState)->pixmap().isNull());
     QCOMPARE(w.page(), int(AutoSaveWindow::Global));
 
     test::TempDir::writeTo(p.replays / "00000000.rep", finishedGame());
@@ -146,7 +146,7 @@ void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
     QCOMPARE(w.noticeText(), QStringLiteral("K.O.V.T. is has been disabled for this game"));
     QCOMPARE(w.onOffCaption(), QStringLiteral("Not supported"));
     QVERIFY(!p.find<QPushButton>("SpeedButton1")->isEnabled());
-    QCOMPARE(p.panel(5), QString::fromStdString(p.run->services.games[kCoH].Title));
+    QCOMPARE(p.panel(StatusPanel::EngineGame), QString::fromStdString(p.run->services.games[kCoH].Title));
     // The tray entry does nothing for a game the engine cannot watch.
     p.run->window->trayEngineToggle()->trigger();
     QVERIFY(!w.engine().isOn());

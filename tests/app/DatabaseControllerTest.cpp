@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "AppTestSupport.h"
-#include "app/DatabaseController.h"
+#include "databases/ui/DatabaseController.h"
 #include "support/ReplayBuilder.h"
 
 namespace vx {

@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 
 #include "app/AppController.h"
-#include "app/IconFactory.h"
+#include "uikit/IconFactory.h"
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
@@ -76,7 +76,7 @@ struct ViewRun {
         for (int c = 0; c < 7; ++c) out << cell(r, c);
         return out;
     }
-    QString panel(int i) const { return run.window->statusPanel(i)->text(); }
+    QString panel(StatusPanel i) const { return run.window->statusPanel(i)->text(); }
     QTableWidget* grid() const { return run.window->playerGrid(); }
     InfoPanel* info() const { return run.window->infoPanel(); }
     ReplayView& view() const { return run.controller->replayView(); }
@@ -176,12 +176,12 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
     QVERIFY(v.info()->patchOpen());
     QCOMPARE(v.run.window->browser()->ingameFileName(), QStringLiteral("Ingame File Name:  match.rep"));
 
-    QCOMPARE(v.panel(0), QStringLiteral("File Size: 4 KB"));
-    QCOMPARE(v.panel(1), QStringLiteral("Game Played: 3/5/2024 - 21:07"));
-    QCOMPARE(v.panel(2), QStringLiteral("Game length: 1:2:05"));
-    QCOMPARE(v.panel(3), QStringLiteral("Rate:  0"));
-    QCOMPARE(v.panel(8), QStringLiteral("1v2"));
-    QVERIFY(!v.run.window->statusPanel(6)->pixmap().isNull());
+    QCOMPARE(v.panel(StatusPanel::FileSize), QStringLiteral("File Size: 4 KB"));
+    QCOMPARE(v.panel(StatusPanel::GamePlayed), QStringLiteral("Game Played: 3/5/2024 - 21:07"));
+    QCOMPARE(v.panel(StatusPanel::GameLength), QStringLiteral("Game length: 1:2:05"));
+    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate:  0"));
+    QCOMPARE(v.panel(StatusPanel::GameType), QStringLiteral("1v2"));
+    QVERIFY(!v.run.window->statusPanel(StatusPanel::GameIcon)->pixmap().isNull());
     QVERIFY(s.monthDayYearDates);
 
     // Identities that all start with 05 are a Hamachi game.
@@ -387,7 +387,7 @@ void ReplayViewTest::ratingAppendsToTheFile() {
     v.view().rate(10);
     QCOMPARE(fs::file_size(file), size + 6);
     QCOMPARE(test::readFile(file).substr(size), std::string("R07R10"));
-    QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
+    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate: 10"));
     QCOMPARE(int(v.view().shownReplay().summary.Rating), 10);
     const auto checked = [&v] {
         QList<int> out;
@@ -401,7 +401,7 @@ void ReplayViewTest::ratingAppendsToTheFile() {
     v.select(v.write("other.rep", zeroHourMatch()));
     QCOMPARE(checked(), QList<int>{});
     v.select(file);
-    QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
+    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate: 10"));
 
     // A file that cannot be written keeps its rating and says why.
     fs::remove(file);
@@ -409,7 +409,7 @@ void ReplayViewTest::ratingAppendsToTheFile() {
     v.view().rate(3);
     QCOMPARE(v.run.messages.shown.last(), QStringLiteral("error: Is a directory"));
     QCOMPARE(int(v.view().shownReplay().summary.Rating), 10);
-    QCOMPARE(v.panel(3), QStringLiteral("Rate: 10"));
+    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate: 10"));
 }
 
 void ReplayViewTest::sameMapIsNotSearchedAgain() {
@@ -442,9 +442,11 @@ void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
     v.select(v.write("match.rep", zeroHourMatch()));
     fs::create_directories(v.replays / "older");
     v.select(v.replays / "older");
-    for (int p : {0, 1, 2, 8}) QCOMPARE(v.panel(p), QString());
-    QCOMPARE(v.panel(3), QStringLiteral("Rate:  0"));
-    QVERIFY(v.run.window->statusPanel(6)->pixmap().isNull());
+    for (StatusPanel p : {StatusPanel::FileSize, StatusPanel::GamePlayed, StatusPanel::GameLength, StatusPanel::GameType}) {
+        QCOMPARE(v.panel(p), QString());
+    }
+    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate:  0"));
+    QVERIFY(v.run.window->statusPanel(StatusPanel::GameIcon)->pixmap().isNull());
     QCOMPARE(v.info()->versionLine(), QString());
     QCOMPARE(v.info()->settingsLine(), QString());
     QCOMPARE(v.info()->gameModeLine(), QString());
@@ -461,7 +463,7 @@ void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
     v.select(v.write("broken.rep", "GENREP garbage"));
     QCOMPARE(v.row(0), QStringList(7, QString()));
     QCOMPARE(v.info()->settingsLine(), QStringLiteral("Starting Cash: $0"));
-    QCOMPARE(v.panel(3), QStringLiteral("Rate: 0"));
+    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate: 0"));
     QCOMPARE(v.run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
     v.select(v.write("match2.rep", zeroHourMatch()));
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
@@ -535,8 +537,8 @@ void ReplayViewTest::everySampleAndRealReplayShowsACompleteView() {
         QVERIFY2(v.info()->picture() != InfoPanel::Picture::None, name);
         QVERIFY2(!v.info()->settingsLine().isEmpty(), name);
         QVERIFY2(v.info()->gameModeLine().startsWith(QStringLiteral("Game Mode - ")), name);
-        QVERIFY2(v.panel(0).startsWith(QStringLiteral("File Size: ")), name);
-        QVERIFY2(!v.run.window->statusPanel(6)->pixmap().isNull(), name);
+        QVERIFY2(v.panel(StatusPanel::FileSize).startsWith(QStringLiteral("File Size: ")), name);
+        QVERIFY2(!v.run.window->statusPanel(StatusPanel::GameIcon)->pixmap().isNull(), name);
         for (int r = 0; r < 8; ++r) {
             if (v.cell(r, 0) == QStringLiteral("Human") || v.cell(r, 0) == QStringLiteral("Computer")) {
                 QVERIFY2(!v.cell(r, 2).isEmpty() && !v.icon(r, 2).isNull(), name);

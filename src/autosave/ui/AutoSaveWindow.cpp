@@ -33,14 +33,11 @@
 #include "platform/qt/HotKeyWord.h"
 #include "replays/ReplayContext.h"
 #include "settings/ProgramSettings.h"
+#include "uikit/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const QString kHotKeyHint = QStringLiteral(
     "That's a Global Hotkey. You can toggle K.O.V.T. in any moment without switching back to Vantrix Window.");

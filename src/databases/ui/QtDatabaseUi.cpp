@@ -1,30 +1,30 @@
-#include "app/QtDatabaseUi.h"
+#include "databases/ui/QtDatabaseUi.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QLabel>
 #include <QThread>
+#include <QWidget>
 
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
-#include "app/WaitPanel.h"
 #include "platform/Trash.h"
+#include "uikit/MainWindowHook.h"
+#include "uikit/UserMessages.h"
+#include "uikit/WaitPanel.h"
 
 namespace vx {
 
 template <typename F>
 void QtDatabaseUi::onWindowThread(F&& f) {
-    if (QThread::currentThread() == m_window.thread()) {
+    QWidget* window = m_window.hookWidget();
+    if (QThread::currentThread() == window->thread()) {
         f();
     } else {
         // The window's thread waits in an event loop while workers run.
-        QMetaObject::invokeMethod(&m_window, std::forward<F>(f), Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(window, std::forward<F>(f), Qt::BlockingQueuedConnection);
     }
 }
 
 void QtDatabaseUi::messagePanel(const std::string& text) {
     onWindowThread([this, t = QString::fromStdString(text)] {
-        m_window.statusPanel(kStatusMessagePanel)->setText(t);
+        m_window.setMessagePanel(t);
     });
 }
 
@@ -43,14 +43,7 @@ void QtDatabaseUi::showWait(bool shown) {
 }
 
 void QtDatabaseUi::loadingGameIcon(int icon) {
-    onWindowThread([this, icon] {
-        QLabel* panel = m_window.statusPanel(6);
-        if (icon < 0) {
-            panel->clear();
-        } else {
-            panel->setText(QString::number(icon));
-        }
-    });
+    onWindowThread([this, icon] { m_window.setLoadingGameIcon(icon); });
 }
 
 void QtDatabaseUi::error(const std::string& text) {
@@ -68,7 +61,7 @@ void QtDatabaseUi::beep() {
 }
 
 void QtDatabaseUi::keepResponsive() {
-    if (QThread::currentThread() == m_window.thread()) {
+    if (QThread::currentThread() == m_window.hookWidget()->thread()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }

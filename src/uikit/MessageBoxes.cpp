@@ -1,4 +1,4 @@
-#include "app/UserMessages.h"
+#include "uikit/MessageBoxes.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

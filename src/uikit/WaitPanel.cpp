@@ -1,4 +1,4 @@
-#include "app/WaitPanel.h"
+#include "uikit/WaitPanel.h"
 
 #include <QLabel>
 #include <QMouseEvent>

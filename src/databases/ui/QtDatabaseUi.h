@@ -4,7 +4,7 @@
 
 namespace vx {
 
-class MainWindow;
+class MainWindowHook;
 class UserMessages;
 namespace platform {
 class Trash;
@@ -14,7 +14,7 @@ class Trash;
 // from a worker thread are carried out on the window's thread.
 class QtDatabaseUi final : public DatabaseUiHook {
 public:
-    QtDatabaseUi(MainWindow& window, UserMessages* messages, platform::Trash* trash)
+    QtDatabaseUi(MainWindowHook& window, UserMessages* messages, platform::Trash* trash)
         : m_window(window), m_messages(messages), m_trash(trash) {}
 
     void messagePanel(const std::string& text) override;
@@ -31,7 +31,7 @@ private:
     template <typename F>
     void onWindowThread(F&& f);
 
-    MainWindow& m_window;
+    MainWindowHook& m_window;
     UserMessages* m_messages;
     platform::Trash* m_trash;
 };

@@ -1,4 +1,4 @@
-#include "app/IconFactory.h"
+#include "uikit/IconFactory.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,42 +1,35 @@
-#include "app/DatabaseController.h"
+#include "databases/ui/DatabaseController.h"
 
 #include <QAction>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QLabel>
 #include <QMenu>
-#include <QtConcurrent/QtConcurrent>
 
 #include <filesystem>
 
-#include "app/AppServices.h"
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
-#include "app/WaitPanel.h"
 #include "databases/DatabaseImports.h"
 #include "databases/DatabaseMaintenance.h"
 #include "databases/Optimiser.h"
+#include "databases/PlayerDatabases.h"
+#include "replays/GameCatalogue.h"
+#include "settings/ProgramSettings.h"
+#include "uikit/MainWindowHook.h"
+#include "uikit/QtText.h"
+#include "uikit/UserMessages.h"
+#include "uikit/WaitPanel.h"
 
 namespace vx {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const QString kBusyHint =
     QStringLiteral("Do not select any game replays because it may damage database while it's updating");
 
 }  // namespace
 
-DatabaseController::DatabaseController(AppServices& services, MainWindow& window)
-    : QObject(&window), m_services(services), m_window(window) {
-    m_pool.setMaxThreadCount(1);
-    QMenu* menu = window.databasesMenu();
-    for (QAction* a : menu->actions()) {
+DatabaseController::DatabaseController(DatabaseControllerContext context, MainWindowHook& window, QMenu* menu)
+    : QObject(window.hookWidget()), m_ctx(context), m_window(window) {
+    for (QAction* a : menu != nullptr ? menu->actions() : QList<QAction*>{}) {
         const QString name = a->objectName();
         if (name == QStringLiteral("DbUpdateFromFile")) {
             connect(a, &QAction::triggered, this, &DatabaseController::updateFromFile);
@@ -48,30 +41,19 @@ DatabaseController::DatabaseController(AppServices& services, MainWindow& window
     }
 }
 
-void DatabaseController::runOnWorker(const std::function<void()>& work) {
-    m_busy = true;
-    QFutureWatcher<void> watcher;
-    QEventLoop loop;
-    connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(&m_pool, work));
-    if (!watcher.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    watcher.waitForFinished();
-    m_busy = false;
-}
-
 void DatabaseController::loadAll() {
-    PlayerDatabases& store = *m_services.databases;
-    runOnWorker([&store] { store.loadAll(); });
+    PlayerDatabases& store = m_ctx.store;
+    m_worker.run([&store] { store.loadAll(); });
 }
 
 void DatabaseController::offerShippedDatabases() {
-    PlayerDatabases& store = *m_services.databases;
+    PlayerDatabases& store = m_ctx.store;
     const std::filesystem::path shipped = NewDatabasesFolder(store);
     std::error_code ec;
     if (!std::filesystem::is_directory(shipped, ec)) return;
     if (std::filesystem::is_directory(store.databaseFolder(), ec)) {
-        if (m_services.messages == nullptr) return;
-        switch (m_services.messages->askYesNoCancel(
+        if (m_ctx.messages == nullptr) return;
+        switch (m_ctx.messages->askYesNoCancel(
             QStringLiteral("This program version comes with new databases. Update your databases?\r\n"
                            "(Yes - Now (might take several min.); No - Later; Cancel - Never)"),
             false)) {
@@ -95,44 +77,44 @@ void DatabaseController::offerShippedDatabases() {
 }
 
 void DatabaseController::reloadCurrentGame(int game) {
-    PlayerDatabases& store = *m_services.databases;
+    PlayerDatabases& store = m_ctx.store;
     const DatabaseTable* uid = store.table(game, DbType::Uid);
-    if (game < 0 || game >= kGameCount || !m_services.games[game].has(kKeepsPlayerDatabases) ||
+    if (game < 0 || game >= kGameCount || !m_ctx.games[game].has(kKeepsPlayerDatabases) ||
         uid == nullptr || uid->modified) {
         return;
     }
-    const std::string& code = m_services.games[game].Code;
+    const std::string& code = m_ctx.games[game].Code;
     m_window.showWaitPanel(m_window.waitPanel()->caption());
     for (DbType t : kDbTypes) {
         const QString text = QStringLiteral("Loading %1 %2 database...").arg(qs(code), qs(std::string(DbTypeName(t))));
         m_window.waitPanel()->setCaption(text);
-        m_window.statusPanel(kStatusMessagePanel)->setText(text);
-        m_services.prefs.databaseInUse[static_cast<std::size_t>(game)] = true;
+        m_window.setMessagePanel(text);
+        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = true;
         store.loadTable(game, t);
     }
     m_window.hideWaitPanel();
-    if (m_services.messages != nullptr) {
-        m_services.prefs.databaseInUse[static_cast<std::size_t>(game)] =
-            m_services.messages->question(QStringLiteral("Whould you like to load this database next time?"));
+    if (m_ctx.messages != nullptr) {
+        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] =
+            m_ctx.messages->question(QStringLiteral("Whould you like to load this database next time?"));
     }
-    m_window.statusPanel(kStatusMessagePanel)->clear();
+    m_window.setMessagePanel(QString());
 }
 
 void DatabaseController::updateFromFile() {
     const QString file = QFileDialog::getOpenFileName(
-        &m_window, QString(), QString(),
+        m_window.hookWidget(), QString(), QString(),
         QStringLiteral("XML Databases (*.xml);;TXT Databases (*.txt)"));
     if (!file.isEmpty()) importFile(file);
 }
 
 void DatabaseController::importFile(const QString& file) {
-    if (m_services.messages == nullptr) return;
-    PlayerDatabases& store = *m_services.databases;
+    if (m_ctx.messages == nullptr) return;
+    PlayerDatabases& store = m_ctx.store;
     int game = -1;
     for (int g = 0; g < kGameCount && game < 0; ++g) {
-        if (!m_services.games[g].has(kKeepsPlayerDatabases)) continue;
-        const auto answer = m_services.messages->askYesNoCancel(
-            QStringLiteral("Is this is %1 database?").arg(qs(m_services.games[g].Code)), true);
+        if (!m_ctx.games[g].has(kKeepsPlayerDatabases)) continue;
+        const auto answer = m_ctx.messages->askYesNoCancel(
+            QStringLiteral("Is this is %1 database?").arg(qs(m_ctx.games[g].Code)), true);
         if (answer == UserMessages::Answer::Cancel) return;
         if (answer == UserMessages::Answer::Yes) game = g;
     }
@@ -147,7 +129,7 @@ void DatabaseController::importFile(const QString& file) {
         m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(added < 0 ? 0 : added));
         m_window.hideWaitPanel();
     } else if (suffix == QStringLiteral("TXT")) {
-        const bool go = m_services.messages->question(
+        const bool go = m_ctx.messages->question(
             QStringLiteral("WARNING !!!\r\nThat format exists only for Update MapHacker\r\nlist purposes. "
                            "TXT file format should be:\r\n<Player name>#9<Player UID>. Would you like to continue?"));
         if (!go) return;
@@ -159,26 +141,26 @@ void DatabaseController::importFile(const QString& file) {
 }
 
 void DatabaseController::updateFromFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(&m_window);
+    const QString folder = QFileDialog::getExistingDirectory(m_window.hookWidget());
     if (!folder.isEmpty()) scanFolder(folder);
 }
 
 void DatabaseController::scanFolder(const QString& folder) {
-    PlayerDatabases& store = *m_services.databases;
+    PlayerDatabases& store = m_ctx.store;
     m_window.waitPanel()->setToolTip(kBusyHint);
-    const int files = ScanReplayFolder(store, m_services.replay, folder.toStdString());
+    const int files = ScanReplayFolder(store, m_ctx.replays, folder.toStdString());
     m_window.showStatusMessage(QStringLiteral("Done (processed %1 files)").arg(files));
 }
 
 void DatabaseController::optimise() {
-    PlayerDatabases& store = *m_services.databases;
-    if (!store.loaded() || m_busy) return;
+    PlayerDatabases& store = m_ctx.store;
+    if (!store.loaded() || m_worker.busy()) return;
     m_window.waitPanel()->setToolTip(kBusyHint);
     m_window.setFileListEnabled(false);
     int removed = 0;
-    // Replays read meanwhile do not touch the tables (see PlayerDatabases::busy).
+    // Replays read meanwhile do not touch the tables (see PlayerDatabases::busy()).
     store.setBusy(true);
-    runOnWorker([&] { removed = OptimiseDatabases(store); });
+    m_worker.run([&] { removed = OptimiseDatabases(store); });
     store.setBusy(false);
     m_window.setFileListEnabled(true);
     m_window.showStatusMessage(QStringLiteral("Removed %1 aliases").arg(removed));

@@ -1,14 +1,28 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
 
-#include <functional>
+#include "uikit/WorkerRunner.h"
+
+class QMenu;
 
 namespace vx {
 
-struct AppServices;
-class MainWindow;
+class GameCatalogue;
+class MainWindowHook;
+class PlayerDatabases;
+class UserMessages;
+struct ProgramSettings;
+struct ReplayContext;
+
+// What the database controller works on; all owned by the program.
+struct DatabaseControllerContext {
+    PlayerDatabases& store;
+    const GameCatalogue& games;
+    ProgramSettings& prefs;
+    ReplayContext& replays;  // the folder scan reads replays through it
+    UserMessages* messages;
+};
 
 // The player databases in the main program: the start-up load on a worker
 // while the window waits, the shipped-database merge, the reload of the
@@ -18,7 +32,8 @@ class DatabaseController final : public QObject {
     Q_OBJECT
 
 public:
-    DatabaseController(AppServices& services, MainWindow& window);
+    // menu is the main window's Databases menu, whose entries it serves.
+    DatabaseController(DatabaseControllerContext context, MainWindowHook& window, QMenu* menu);
 
     // Loads every table on a worker thread; returns when it is done.
     void loadAll();
@@ -27,28 +42,23 @@ public:
     // The reload button of the player panel.
     void reloadCurrentGame(int game);
 
+    // "Update from file": a file dialog, then importFile.
     void updateFromFile();
-    // fileChooser / gameChooser let tests answer the dialogs.
+    // Asks the game of the file, then imports an XML or text database.
     void importFile(const QString& file);
     void updateFromFolder();
     void scanFolder(const QString& folder);
     void optimise();
     // Whether a job on a worker thread is running.
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_worker.busy(); }
 
 signals:
     void optimiseFinished(int removed);
 
 private:
-    // Runs work on a worker thread while this thread waits in an event loop.
-    void runOnWorker(const std::function<void()>& work);
-
-    AppServices& m_services;
-    MainWindow& m_window;
-    bool m_busy = false;
-    // Jobs get threads of their own: the global pool also draws the widgets,
-    // which would wait for a job that waits for the window.
-    QThreadPool m_pool;
+    DatabaseControllerContext m_ctx;
+    MainWindowHook& m_window;
+    WorkerRunner m_worker;
 };
 
 }  // namespace vx

@@ -4,8 +4,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace vx {
 
 // Message boxes of the program, behind an interface so that tests can record
@@ -25,24 +23,6 @@ public:
     virtual std::optional<QString> askText(const QString& title, const QString& prompt) = 0;
     // A folder picked in a dialog; empty when cancelled.
     virtual QString chooseFolder(const QString& title, const QString& start) = 0;
-};
-
-// The real message boxes, parented to a window.
-class MessageBoxes final : public UserMessages {
-public:
-    explicit MessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget* parent) { m_parent = parent; }
-
-    void information(const QString& text) override;
-    void warning(const QString& text) override;
-    void error(const QString& text) override;
-    bool question(const QString& text) override;
-    Answer askYesNoCancel(const QString& text, bool warningIcon) override;
-    std::optional<QString> askText(const QString& title, const QString& prompt) override;
-    QString chooseFolder(const QString& title, const QString& start) override;
-
-private:
-    QWidget* m_parent;
 };
 
 }  // namespace vx

@@ -14,21 +14,23 @@
 #include <filesystem>
 
 #include "app/AppServices.h"
-#include "uikit/IconFactory.h"
-#include "databases/ui/DatabaseController.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
-#include "databases/ui/QtDatabaseUi.h"
 #include "app/ReplayView.h"
-#include "uikit/UserMessages.h"
 #include "autosave/AutoSaveEngine.h"
+#include "autosave/ReplayNameGenerator.h"
 #include "autosave/ui/AutoSaveWindow.h"
+#include "autosave/ui/QtEngineSounds.h"
 #include "autosave/ui/QtEngineTimers.h"
 #include "core/TextFile.h"
+#include "databases/ui/DatabaseController.h"
+#include "databases/ui/QtDatabaseUi.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
 #include "settings/ProgramFiles.h"
+#include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
+#include "uikit/UserMessages.h"
 
 namespace vx {
 
@@ -70,37 +72,33 @@ AppController::AppController(AppServices& services, MainWindow& window)
 
 AppController::~AppController() {
     m_services.databases->setUi(nullptr);
+    if (m_engineTimers != nullptr) m_engineTimers->setEngine(nullptr);
 }
 
 void AppController::createEngineWindow() {
     AppServices& s = m_services;
-    EngineWindowHooks hooks;
-    hooks.information = [&s](const QString& t) {
-        if (s.messages != nullptr) s.messages->information(t);
-    };
-    hooks.error = [&s](const QString& t) {
-        if (s.messages != nullptr) s.messages->error(t);
-    };
-    hooks.question = [&s](const QString& t) { return s.messages != nullptr && s.messages->question(t); };
-    hooks.askText = [&s](const QString& title, const QString& prompt) -> std::optional<QString> {
-        if (s.messages == nullptr) return std::nullopt;
-        return s.messages->askText(title, prompt);
-    };
-    hooks.chooseFolder = [&s](const QString& title, const QString& start) {
-        return s.messages != nullptr ? s.messages->chooseFolder(title, start) : QString();
-    };
-    hooks.gameIcon = [&s](int game) {
-        return icons::game(qs(s.games[std::clamp(game, 0, kGameCount - 1)].Code), icons::gameColour(game));
-    };
-    hooks.discoverFolder = [&s](int game) -> std::string {
+    auto today = [] { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString(); };
+    m_namer = std::make_unique<ReplayNameGenerator>(s.replay, s.prefs.naming, s.allowedClans, s.forbiddenClans);
+    m_engineTimers = new QtEngineTimers(this);
+    m_engineSounds = new QtEngineSounds(this);
+    EngineHooks hooks;
+    hooks.timers = m_engineTimers;
+    hooks.sounds = m_engineSounds;
+    hooks.today = today;
+    m_engine = std::make_unique<AutoSaveEngine>(s.replay, s.prefs, s.settings, *m_namer, s.engineLog, hooks);
+    m_engineTimers->setEngine(m_engine.get());
+
+    EngineWindowHooks windowHooks;
+    windowHooks.discoverFolder = [&s](int game) -> std::string {
         DiscoverReplayFolders(s.games, game, s.system.registry(), s.system.paths());
         return s.discoveredReplayFolder(game);
     };
-    hooks.today = [] { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString(); };
-    hooks.timeOfDay = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(); };
+    windowHooks.today = today;
+    windowHooks.timeOfDay = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(); };
     m_engineWindow = new AutoSaveWindow(
-        EngineWindowContext{s.replay, s.prefs, s.settings, s.allowedClans, s.forbiddenClans, s.engineLog},
-        std::move(hooks), &m_window);
+        EngineWindowContext{*m_engine, *m_namer, *m_engineTimers, *m_engineSounds, s.replay, s.prefs,
+                            s.allowedClans, s.forbiddenClans},
+        *s.messages, std::move(windowHooks), &m_window);
     connect(m_engineWindow, &AutoSaveWindow::engineStateChanged, &m_window, &MainWindow::showEngineState);
     connect(m_engineWindow, &AutoSaveWindow::currentGameChanged, &m_window, &MainWindow::showEngineGame);
     connect(m_engineWindow, &AutoSaveWindow::engineEntryReset, this, [this] {

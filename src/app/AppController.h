@@ -10,16 +10,22 @@ class QTimer;
 namespace vx {
 
 struct AppServices;
+class AutoSaveEngine;
 class DatabaseController;
 class MainWindow;
 class QtDatabaseUi;
 class ReplayView;
 class AutoSaveWindow;
+class QtEngineSounds;
+class QtEngineTimers;
+class ReplayNameGenerator;
 namespace platform {
 class SoundPlayer;
 }
 
-// The start-up and shutdown order of the main program: what happens when the
+// The composition of the main program and its start-up and shutdown order:
+// it owns the auto-save engine (with its namer, timers and sounds) and the
+// controllers, hands the windows references, and runs what happens when the
 // main window is shown for the first time, the start-up timer that loads the
 // player databases, and the steps that run when the window is asked to close.
 class AppController final : public QObject {
@@ -47,6 +53,7 @@ public:
     DatabaseController& databases() { return *m_databases; }
     ReplayView& replayView() { return *m_view; }
     AutoSaveWindow& engineWindow() { return *m_engineWindow; }
+    AutoSaveEngine& engine() { return *m_engine; }
 
 signals:
     // The databases finished loading.
@@ -58,12 +65,16 @@ private:
 
     AppServices& m_services;
     MainWindow& m_window;
-    QTimer* m_startupTimer;  // Timer1
+    QTimer* m_startupTimer;  // the start-up work 500 ms after the first show
     std::unique_ptr<QtDatabaseUi> m_databaseUi;
     DatabaseController* m_databases;
     platform::SoundPlayer* m_sounds;
     ReplayView* m_view;
-    AutoSaveWindow* m_engineWindow;
+    std::unique_ptr<ReplayNameGenerator> m_namer;
+    QtEngineTimers* m_engineTimers = nullptr;
+    QtEngineSounds* m_engineSounds = nullptr;
+    std::unique_ptr<AutoSaveEngine> m_engine;
+    AutoSaveWindow* m_engineWindow = nullptr;
 };
 
 }  // namespace vx

@@ -25,13 +25,13 @@
 #include <QVBoxLayout>
 
 #include "app/AppServices.h"
-#include "uikit/IconFactory.h"
 #include "app/InfoPanel.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
+#include "uikit/IconFactory.h"
+#include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 #include "uikit/WaitPanel.h"
-#include "uikit/QtText.h"
 
 namespace vx {
 

@@ -22,27 +22,27 @@
 #include <fstream>
 
 #include "app/AppServices.h"
-#include "uikit/IconFactory.h"
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
-#include "uikit/UserMessages.h"
 #include "databases/PlayerPanelModel.h"
 #include "databases/UidAddress.h"
 #include "platform/FileBusy.h"
-#include "platform/SamePath.h"
 #include "platform/qt/SoundPlayer.h"
+#include "platform/SamePath.h"
 #include "replays/MapPreview.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayDispatcher.h"
-#include "replays/ReplayRead.h"
 #include "replays/ReplayFolderDiscovery.h"
+#include "replays/ReplayRead.h"
 #include "replays/SummaryLabels.h"
 #include "replays/SummaryText.h"
 #include "settings/ProgramFiles.h"
+#include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
+#include "uikit/UserMessages.h"
 
 namespace vx {
 

@@ -9,12 +9,12 @@
 #include "app/AppController.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
-#include "uikit/UserMessages.h"
-#include "uikit/MessageBoxes.h"
 #include "app/VersionString.h"
 #include "platform/qt/DesktopTrash.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
+#include "uikit/MessageBoxes.h"
+#include "uikit/UserMessages.h"
 
 namespace {
 

@@ -38,6 +38,8 @@ public:
     void saveReplay(const std::string& path);
     // Moves a replay and counts and logs it; false when it was not moved.
     bool renameWithStatistics(const std::string& from, const std::string& to);
+    // The window that shows the engine (set once it exists).
+    void setViewHook(EngineViewHook* view) { m_hooks.view = view; }
     // A new current game: the engine goes off when it was on.
     void setCurrentGame(int game);
     // The poll interval changed (seconds).

@@ -2,8 +2,8 @@
 
 #include "core/TextFile.h"
 #include "platform/MemoryRegistry.h"
-#include "settings/ProgramFolder.h"
 #include "settings/ProgramFiles.h"
+#include "settings/ProgramFolder.h"
 
 namespace vx {
 

@@ -19,9 +19,9 @@
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplaySummary.h"
+#include "settings/ProgramFiles.h"
 #include "settings/ProgramFolder.h"
 #include "settings/Settings.h"
-#include "settings/ProgramFiles.h"
 
 namespace vx {
 

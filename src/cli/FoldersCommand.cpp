@@ -11,9 +11,9 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayFolderDiscovery.h"
+#include "settings/ProgramFiles.h"
 #include "settings/ProgramFolder.h"
 #include "settings/Settings.h"
-#include "settings/ProgramFiles.h"
 
 namespace vx {
 

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "cli/CliArguments.h"
 #include "autosave/ReplayNameGenerator.h"
+#include "cli/CliArguments.h"
 #include "cli/CliProgram.h"
 #include "replays/ReplayContext.h"
 

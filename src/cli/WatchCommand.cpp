@@ -5,17 +5,17 @@
 #include <ctime>
 #include <ostream>
 
-#include "cli/CliArguments.h"
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ClockTimers.h"
 #include "autosave/ReplayNameGenerator.h"
+#include "cli/CliArguments.h"
 #include "cli/CliProgram.h"
 #include "core/TextFile.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
+#include "settings/ProgramFiles.h"
 #include "settings/ProgramSettings.h"
 #include "settings/Settings.h"
-#include "settings/ProgramFiles.h"
 
 namespace vx {
 

@@ -6,8 +6,8 @@
 #include "databases/DatabaseXml.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplaySummary.h"
-#include "settings/Settings.h"
 #include "settings/ProgramFiles.h"
+#include "settings/Settings.h"
 
 namespace vx {
 

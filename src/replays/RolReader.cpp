@@ -4,12 +4,12 @@
 #include "core/Text.h"
 #include "replays/PlayerDatabaseHook.h"
 #include "replays/PlayerFiling.h"
-#include "replays/ReadOptions.h"
 #include "replays/ReaderHelpers.h"
+#include "replays/ReadOptions.h"
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayContext.h"
-#include "replays/ReplayRead.h"
 #include "replays/ReplayLines.h"
+#include "replays/ReplayRead.h"
 
 namespace vx {
 

@@ -11,10 +11,10 @@
 #include "app/AppController.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
-#include "uikit/UserMessages.h"
 #include "platform/Trash.h"
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"
+#include "uikit/UserMessages.h"
 
 namespace vx {
 

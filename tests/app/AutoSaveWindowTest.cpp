@@ -15,12 +15,12 @@
 
 #include "app/AppController.h"
 #include "app/MainWindow.h"
+#include "AppTestSupport.h"
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "core/IniFile.h"
 #include "support/ReplayBuilder.h"
 #include "support/TempDir.h"
-#include "AppTestSupport.h"
 
 namespace vx {
 

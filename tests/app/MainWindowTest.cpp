@@ -12,13 +12,13 @@
 #include "app/AppController.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
-#include "uikit/UserMessages.h"
-#include "uikit/WaitPanel.h"
+#include "AppTestSupport.h"
 #include "core/IniFile.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"
-#include "AppTestSupport.h"
+#include "uikit/UserMessages.h"
+#include "uikit/WaitPanel.h"
 
 namespace vx {
 

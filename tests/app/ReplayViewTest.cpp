@@ -18,19 +18,19 @@
 #include <sys/stat.h>
 
 #include "app/AppController.h"
-#include "uikit/IconFactory.h"
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
 #include "app/ReplayView.h"
+#include "AppTestSupport.h"
 #include "platform/FileBusy.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayDispatcher.h"
 #include "support/OtherReplayBuilders.h"
 #include "support/ReplayBuilder.h"
 #include "support/TempDir.h"
-#include "AppTestSupport.h"
+#include "uikit/IconFactory.h"
 
 namespace vx {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "databases/DatabaseFixture.h"
-#include "replays/ReplaySummary.h"
 #include "replays/ReadOptions.h"
+#include "replays/ReplaySummary.h"
 #include "support/PlainDatabaseRules.h"
 
 namespace vx {

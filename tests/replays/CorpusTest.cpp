@@ -6,8 +6,8 @@
 #include "core/Text.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
-#include "support/ReadingContext.h"
 #include "replays/ReplayDispatcher.h"
+#include "support/ReadingContext.h"
 
 namespace vx {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "replays/ReadOptions.h"
 #include "replays/ReaderTestSupport.h"
+#include "replays/ReadOptions.h"
 #include "support/FakeHooks.h"
 #include "support/OtherReplayBuilders.h"
 

@@ -33,7 +33,9 @@
 #include "platform/qt/HotKeyWord.h"
 #include "replays/ReplayContext.h"
 #include "settings/ProgramSettings.h"
+#include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
+#include "uikit/UserMessages.h"
 
 namespace vx {
 
@@ -61,26 +63,20 @@ QLabel* wrapped(const QString& text) {
 
 }  // namespace
 
-AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, EngineWindowHooks hooks, QWidget* parent)
+AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, UserMessages& messages, EngineWindowHooks hooks,
+                               QWidget* parent)
     : QWidget(parent, Qt::Tool),
       m_ctx(context),
+      m_messages(messages),
       m_hooks(std::move(hooks)),
-      m_namer(std::make_unique<ReplayNameGenerator>(m_ctx.replays, m_ctx.prefs.naming, m_ctx.allowedClans,
-                                                    m_ctx.forbiddenClans)),
-      m_timers(new QtEngineTimers(this)),
-      m_sounds(new QtEngineSounds(this)),
+      m_engine(&context.engine),
+      m_namer(&context.namer),
       m_hotKeys(new platform::GlobalHotKeys(this)),
       m_random(static_cast<std::mt19937::result_type>(
           std::chrono::system_clock::now().time_since_epoch().count())) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("K.O.V.T."));
-    EngineHooks ports;
-    ports.timers = m_timers;
-    ports.sounds = m_sounds;
-    ports.view = this;
-    ports.today = m_hooks.today;
-    m_engine = std::make_unique<AutoSaveEngine>(m_ctx.replays, m_ctx.prefs, m_ctx.store, *m_namer, m_ctx.log, ports);
-    m_timers->setEngine(m_engine.get());
+    m_engine->setViewHook(this);
     connect(m_hotKeys, &platform::GlobalHotKeys::activated, this, [this](int id) {
         if (id == kConfirmHotKey) m_engine->confirm();
         if (id == kToggleHotKey) toggleEngine();
@@ -137,7 +133,7 @@ AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, EngineWindowHooks ho
 }
 
 AutoSaveWindow::~AutoSaveWindow() {
-    m_timers->setEngine(nullptr);
+    m_engine->setViewHook(nullptr);
 }
 
 QWidget* AutoSaveWindow::buildInformationPage() {
@@ -239,8 +235,7 @@ QWidget* AutoSaveWindow::buildSavingRulesPage() {
     m_moveToBrowse = named(new QToolButton, "RzButtonEdit1Button");
     m_moveToBrowse->setText(QStringLiteral("..."));
     connect(m_moveToBrowse, &QToolButton::clicked, this, [this] {
-        if (!m_hooks.chooseFolder) return;
-        const QString folder = m_hooks.chooseFolder(QStringLiteral("Move Replay File To..."), m_moveTo->text());
+        const QString folder = m_messages.chooseFolder(QStringLiteral("Move Replay File To..."), m_moveTo->text());
         if (!folder.isEmpty()) m_moveTo->setText(folder);
     });
     row->addWidget(m_moveTo, 1);
@@ -268,7 +263,11 @@ QWidget* AutoSaveWindow::buildCurrentGamePage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     v->addWidget(new QLabel(QStringLiteral("<b>Games</b>")));
-    m_games = named(new GameSlider(m_hooks.gameIcon), "CurGameBar");
+    m_games = named(new GameSlider([this](int game) {
+                        const int g = std::clamp(game, 0, kGameCount - 1);
+                        return icons::game(qs(m_ctx.replays.game(g).Code), icons::gameColour(g));
+                    }),
+                    "CurGameBar");
     m_games->setRange(0, 9);
     connect(m_games, &QSlider::valueChanged, this, [this](int game) {
         if (!m_loading) changeCurrentGame(game);
@@ -327,7 +326,10 @@ QWidget* AutoSaveWindow::buildClanTagPage() {
         if (!m_loading) m_ctx.prefs.naming.clanTagDetector = on;
     });
     v->addWidget(m_ctd);
-    m_clans = new ClanListEditor(m_ctx.allowedClans, m_ctx.forbiddenClans, m_hooks.askText);
+    m_clans = new ClanListEditor(m_ctx.allowedClans, m_ctx.forbiddenClans,
+                                 [this](const QString& title, const QString& prompt) {
+                                     return m_messages.askText(title, prompt);
+                                 });
     v->addWidget(m_clans, 1);
     return page;
 }
@@ -472,7 +474,7 @@ void AutoSaveWindow::logLineAdded(const std::string& line) {
 }
 
 void AutoSaveWindow::warning(const std::string& text) {
-    if (m_hooks.information) m_hooks.information(qs(text));
+    m_messages.information(qs(text));
 }
 
 void AutoSaveWindow::updatePreview() {
@@ -506,14 +508,14 @@ void AutoSaveWindow::setHotKeyRegistered(int id, bool down, bool byUser) {
         if (result == platform::GlobalHotKeys::Result::Registered) {
             button->setChecked(true);
             edit->setEnabled(false);
-            if (byUser && m_hooks.information) {
-                m_hooks.information(
+            if (byUser) {
+                m_messages.information(
                     QStringLiteral("Not all hotkeys are valid. Don't forget to test your hotkey before accepting it."));
             }
             return;
         }
-        if (byUser && m_hooks.error) {
-            m_hooks.error(result == platform::GlobalHotKeys::Result::Unsupported
+        if (byUser) {
+            m_messages.error(result == platform::GlobalHotKeys::Result::Unsupported
                               ? QStringLiteral("System-wide hotkeys need an X11 desktop session; this one does not "
                                                "allow them.")
                               : QStringLiteral("That hotkey is already in use"));
@@ -523,8 +525,8 @@ void AutoSaveWindow::setHotKeyRegistered(int id, bool down, bool byUser) {
         m_hotKeys->unregisterKey(id);
         return;
     }
-    if (m_hotKeys->isRegistered(id) && !m_hotKeys->unregisterKey(id) && byUser && m_hooks.error) {
-        m_hooks.error(QStringLiteral("Can't unregister hotkey"));
+    if (m_hotKeys->isRegistered(id) && !m_hotKeys->unregisterKey(id) && byUser) {
+        m_messages.error(QStringLiteral("Can't unregister hotkey"));
     }
     button->setChecked(false);
     edit->setEnabled(true);
@@ -546,14 +548,13 @@ void AutoSaveWindow::releaseHotKeys() {
 void AutoSaveWindow::selectReplayFolder(bool asking) {
     const int game = m_engine->currentGame();
     const QString code = qs(m_ctx.replays.game(game).Code);
-    if (asking && m_hooks.question &&
-        !m_hooks.question(QStringLiteral("To make some functions work you need to select a Valid path for ") + code +
+    if (asking &&
+        !m_messages.question(QStringLiteral("To make some functions work you need to select a Valid path for ") + code +
                           QStringLiteral(" game. Continue?"))) {
         return;
     }
-    if (!m_hooks.chooseFolder) return;
     const QString folder =
-        m_hooks.chooseFolder(QStringLiteral("Select a Valid path for ") + code + QStringLiteral(" game"), m_folder->text());
+        m_messages.chooseFolder(QStringLiteral("Select a Valid path for ") + code + QStringLiteral(" game"), m_folder->text());
     if (folder.isEmpty()) return;
     m_folder->setText(folder);
     m_ctx.prefs.repPath[static_cast<std::size_t>(game)] = folder.toStdString();

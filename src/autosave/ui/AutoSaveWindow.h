@@ -36,42 +36,40 @@ class NamingRulesPage;
 class QtEngineSounds;
 class QtEngineTimers;
 class ReplayNameGenerator;
-class Settings;
 struct ProgramSettings;
 struct ReplayContext;
+class UserMessages;
 namespace platform {
 class GlobalHotKeys;
 }
 
-// What the engine window works on; all owned by the program.
+// What the engine window works on; all owned by the program: the engine with
+// its namer, timers and sounds, and the settings and lists it edits.
 struct EngineWindowContext {
-    ReplayContext& replays;
+    AutoSaveEngine& engine;
+    ReplayNameGenerator& namer;
+    QtEngineTimers& timers;
+    QtEngineSounds& sounds;
+    const ReplayContext& replays;
     ProgramSettings& prefs;
-    Settings& store;
     std::vector<std::string>& allowedClans;
     std::vector<std::string>& forbiddenClans;
-    std::vector<std::string>& log;
 };
 
-// The program's services the window calls on (message boxes, dialogs,
-// icons, folder discovery), so that it can be driven without a desktop.
+// What the window asks of the program besides its messages.
 struct EngineWindowHooks {
-    std::function<void(const QString&)> information;
-    std::function<void(const QString&)> error;
-    std::function<bool(const QString&)> question;
-    std::function<std::optional<QString>(const QString& title, const QString& prompt)> askText;
-    std::function<QString(const QString& title, const QString& start)> chooseFolder;
-    std::function<QIcon(int game)> gameIcon;
     // The game's replay folder as discovery finds it, when that folder exists.
     std::function<std::string(int game)> discoverFolder;
-    // Today's date and the time of day as the program writes them.
-    std::function<std::string()> today;
+    // The time of day as the program writes it (for the preview's name).
     std::function<std::string()> timeOfDay;
+    // Today's date as the program writes it.
+    std::function<std::string()> today;
 };
 
 // The auto-save engine window "K.O.V.T.": its pages of options, the current
 // game, Save By Request and the clan lists, the on/off button, the hot keys
-// and the preview of a generated name in its status bar. Owns the engine.
+// and the preview of a generated name in its status bar. It shows the engine
+// the program owns and is the engine's view.
 class AutoSaveWindow final : public QWidget, public EngineViewHook {
     Q_OBJECT
 
@@ -80,13 +78,14 @@ public:
     static constexpr int kToggleHotKey = 1;   // "TolvHotKey"
     static constexpr int kConfirmHotKey = 2;  // "TolvHotKey2"
 
-    AutoSaveWindow(EngineWindowContext context, EngineWindowHooks hooks, QWidget* parent = nullptr);
+    AutoSaveWindow(EngineWindowContext context, UserMessages& messages, EngineWindowHooks hooks,
+                   QWidget* parent = nullptr);
     ~AutoSaveWindow() override;
 
-    AutoSaveEngine& engine() { return *m_engine; }
-    ReplayNameGenerator& namer() { return *m_namer; }
-    QtEngineTimers& timers() { return *m_timers; }
-    QtEngineSounds& sounds() { return *m_sounds; }
+    AutoSaveEngine& engine() { return m_ctx.engine; }
+    ReplayNameGenerator& namer() { return m_ctx.namer; }
+    QtEngineTimers& timers() { return m_ctx.timers; }
+    QtEngineSounds& sounds() { return m_ctx.sounds; }
     platform::GlobalHotKeys& hotKeys() { return *m_hotKeys; }
 
     // The settings into the controls (after the settings load).
@@ -148,12 +147,11 @@ private:
     void hotKeyEdited(int id);
 
     EngineWindowContext m_ctx;
+    UserMessages& m_messages;
     EngineWindowHooks m_hooks;
-    std::unique_ptr<ReplayNameGenerator> m_namer;
-    QtEngineTimers* m_timers;
-    QtEngineSounds* m_sounds;
+    AutoSaveEngine* m_engine;
+    ReplayNameGenerator* m_namer;
     platform::GlobalHotKeys* m_hotKeys;
-    std::unique_ptr<AutoSaveEngine> m_engine;
     std::mt19937 m_random;
     bool m_loading = false;
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/LayeredRegistry.h"
-#include "platform/MemoryRegistry.h"
 #include "platform/linux/FileRegistry.h"
 #include "platform/linux/WinePaths.h"
 #include "platform/linux/WineRegistry.h"
+#include "platform/MemoryRegistry.h"
 
 namespace vx::platform {
 

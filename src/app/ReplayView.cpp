@@ -26,6 +26,7 @@
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
+#include "core/Text.h"
 #include "databases/PlayerPanelModel.h"
 #include "databases/UidAddress.h"
 #include "platform/FileBusy.h"
@@ -38,6 +39,7 @@
 #include "replays/ReplayFolderDiscovery.h"
 #include "replays/ReplayRead.h"
 #include "replays/SummaryLabels.h"
+#include "replays/ShownReplay.h"
 #include "replays/SummaryText.h"
 #include "settings/ProgramFiles.h"
 #include "uikit/IconFactory.h"
@@ -50,17 +52,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QColor fromBgr(std::uint32_t rgb) {
+int column(GridColumn c) {
+    return static_cast<int>(c);
+}
+
+// A colour of the catalogue's tables, 0xRRGGBB.
+QColor fromRgb(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// The file size as the file manager writes it: kilobytes, rounded up.
-QString sizeText(qint64 bytes) {
-    const qint64 kb = (bytes + 1023) / 1024;
-    return QLocale(QLocale::English).toString(kb) + QStringLiteral(" KB");
-}
-
-constexpr int kSlotRows = 8;
 constexpr int kBalloonMs = 5000;
 
 }  // namespace
@@ -78,16 +78,16 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     m_addSpecial = menu->addAction(QStringLiteral("Add Selected PLayer To Special List..."), this,
                                    &ReplayView::addSelectedToSpecialList);
     m_copyName = menu->addAction(QStringLiteral("Copy Name"), this, [this] {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 1);
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Name));
         if (it != nullptr && !it->text().isEmpty()) QGuiApplication::clipboard()->setText(it->text());
     });
     m_copyName->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     m_copyUid = menu->addAction(QStringLiteral("Copy UID"), this, [this] {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 5);
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Uid));
         if (it != nullptr) QGuiApplication::clipboard()->setText(it->text());
     });
     m_copyIp = menu->addAction(QStringLiteral("Copy IP address"), this, [this] {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 5);
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Uid));
         if (it != nullptr && !it->text().isEmpty()) {
             QGuiApplication::clipboard()->setText(qs(UidToDottedAddress(it->text().toStdString())));
         }
@@ -108,7 +108,7 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
             [this, grid](const QPoint& at) { m_window.gridMenu()->popup(grid->viewport()->mapToGlobal(at)); });
     connect(grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
-                if (row == kSlotRows) {
+                if (row == kGridRows) {
                     // The ninth row can never be selected.
                     updateForRow(row);
                     QSignalBlocker block(m_window.playerGrid());
@@ -124,7 +124,7 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     connect(window.rateMenu(), &QMenu::triggered, this, [this](QAction* a) { rate(a->data().toInt()); });
     window.rateButton()->installEventFilter(this);
     connect(window.playerPanel(), &PlayerPanel::itemClicked, this, [this](const QString& name, int type) {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, 5);
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Uid));
         emit locateName(name, type, it != nullptr ? it->text() : QString());
     });
     for (int i = 0; i < kGameCount; ++i) {
@@ -137,14 +137,9 @@ ReplayView::~ReplayView() {
     m_services.replay.view = nullptr;
 }
 
-int ReplayView::shownGameIndex() const {
-    const std::uint8_t game = m_shown.summary.Game;
-    return game < kGameCount ? game : 0;
-}
-
 void ReplayView::clearSlotRows() {
     QTableWidget* grid = m_window.playerGrid();
-    for (int r = 0; r < kSlotRows; ++r) {
+    for (int r = 0; r < kGridRows; ++r) {
         for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, nullptr);
     }
 }
@@ -199,96 +194,74 @@ void ReplayView::clearReplayView() {
 
 void ReplayView::showReplay(const std::string& path, const ReplayRead& read) {
     AppServices& s = m_services;
+    const int gameIndex = read.summary.Game < kGameCount ? read.summary.Game : 0;
+    const GameClass& game = s.games[gameIndex];
+    ShownReplayInputs in;
+    in.live = ShownReplay::IsLiveReplay(path, game, s.prefs.repPath[static_cast<std::size_t>(gameIndex)]);
+    if (!read.summary.ExeId.empty()) in.patchLabel = m_patches.label(game.Code, read.summary.ExeId);
+    const QString selected = selectedFile();
+    if (!selected.isEmpty()) in.fileSize = static_cast<std::uint64_t>(QFileInfo(selected).size());
+    const QDate today = QDate::currentDate();
+    in.today = {today.year(), today.month(), today.day()};
     // What is shown stays at hand as it was read; the engine reads other
     // replays while this one is on screen.
-    m_shown = read;
-    ReplaySummary& rec = m_shown.summary;
-    const int gameIndex = shownGameIndex();
-    const GameClass& game = s.games[gameIndex];
+    const std::string rawMapKey = text::toUpper(read.summary.Map);
+    m_shown = ShownReplay::Build(read, s.games, in);
+    paint(rawMapKey);
+}
+
+void ReplayView::paint(const std::string& rawMapKey) {
+    AppServices& s = m_services;
+    const ShownReplay& shown = m_shown;
+    const GameClass& game = s.games[shown.game];
     InfoPanel* info = m_window.infoPanel();
     QStatusBar* status = m_window.statusBar();
     status->setUpdatesEnabled(false);
 
     if (m_sounds != nullptr) m_sounds->stop();
 
-    info->setBuildLine(qs(rec.BuildDate));
-    assignLimited(rec.Version, VersionLabel(rec, rec.Version), limits::kVersion);
-    std::string label;
-    if (rec.ExeId.empty()) {
-        info->setVersionLine(qs(rec.Version));
-    } else {
-        label = m_patches.label(game.Code, rec.ExeId);
-        info->setVersionLine(label.empty() ? qs(rec.Version) : qs(rec.Version + " (" + label + ")"));
-    }
-
-    m_backgroundAll = (m_shown.RevealMarker && game.has(kRandomReveal)) ||
-                      (!label.empty() && gameIndex == kBFME2);
+    info->setBuildLine(qs(shown.buildLine));
+    info->setVersionLine(qs(shown.versionLine));
+    m_backgroundAll = shown.backgroundBehindAll;
     m_window.playerGrid()->setProperty("backgroundBehindAllCells", m_backgroundAll);
-
     m_window.playerPanel()->setSections(EmptyPlayerPanel());
 
-    info->setSettingsLine(qs(rec.SettingsText));
-    m_window.statusPanel(StatusPanel::Rating)->setText(qs(summary_text::RatingText(rec.Rating)));
-    for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rec.Rating);
-    m_window.statusPanel(StatusPanel::GameIcon)->setPixmap(icons::game(qs(game.Code), icons::gameColour(gameIndex)).pixmap(16, 16));
+    info->setSettingsLine(qs(shown.settingsLine));
+    m_window.statusPanel(StatusPanel::Rating)->setText(qs(shown.ratingText));
+    const int rating = shown.read.summary.Rating;
+    for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rating);
+    m_window.statusPanel(StatusPanel::GameIcon)
+        ->setPixmap(icons::game(qs(game.Code), icons::gameColour(shown.game)).pixmap(16, 16));
 
-    if (gameIndex != m_lastGame) {
-        const QString header = game.has(kPlayerId) ? qs(game.IdCaption) : QStringLiteral("UID");
-        m_window.playerGrid()->setHorizontalHeaderItem(5, new QTableWidgetItem(header));
+    if (shown.game != m_lastGame) {
+        const QString header = qs(shown.idCaption);
+        m_window.playerGrid()->setHorizontalHeaderItem(column(GridColumn::Uid), new QTableWidgetItem(header));
         m_copyUid->setText(QStringLiteral("Copy ") + header);
-        setIconSet(gameIndex);
-        m_lastGame = gameIndex;
+        setIconSet(shown.game);
+        m_lastGame = shown.game;
     }
 
-    info->setPatchOpen(!game.has(kNoPatch));
+    info->setPatchOpen(shown.patchOpen);
+    m_window.browser()->setIngameFileName(qs(shown.ingameFileName));
+    m_live = shown.live;
 
-    rec.FileName = summary_text::ShortFileName(rec.FileName);
-    m_window.browser()->setIngameFileName(QStringLiteral("Ingame File Name:  ") + qs(rec.FileName));
+    paintRows();
+    paintMap(rawMapKey);
 
-    const fs::path file(path);
-    const std::string& replayFolder = s.prefs.repPath[static_cast<std::size_t>(gameIndex)];
-    // The folder chosen in a dialog comes without a trailing separator: the
-    // folders are compared, not their spelling.
-    m_live = !game.LastReplayName.empty() && platform::SamePath(file.parent_path(), replayFolder) &&
-             file.filename().string() == game.LastReplayName + game.Extension && platform::IsFileBusy(file);
-
-    buildSlots();
-    buildMap();
-
-    const QString selected = selectedFile();
-    if (selected.isEmpty()) {
-        m_window.statusPanel(StatusPanel::FileSize)->clear();
-    } else {
-        m_window.statusPanel(StatusPanel::FileSize)->setText(QStringLiteral("File Size:") + QStringLiteral(" ") +
-                                         sizeText(QFileInfo(selected).size()));
-    }
-    m_window.statusPanel(StatusPanel::GameType)->setText(qs(rec.GameType));
-
-    info->setGameModeLine(qs(summary_text::GameModeLine(rec, game)));
-
-    const QDate today = QDate::currentDate();
-    if (const auto line = summary_text::DateLine(rec, game, {today.year(), today.month(), today.day()})) {
-        m_window.statusPanel(StatusPanel::GamePlayed)->setText(qs(*line));
-    } else {
-        m_window.statusPanel(StatusPanel::GamePlayed)->clear();
-    }
-    if (summary_text::ParseMonthDayYear(rec.Date)) s.monthDayYearDates = true;
-    if (const auto line = summary_text::LengthLine(rec, game)) {
-        m_window.statusPanel(StatusPanel::GameLength)->setText(qs(*line));
-    } else {
-        m_window.statusPanel(StatusPanel::GameLength)->clear();
-    }
+    m_window.statusPanel(StatusPanel::FileSize)->setText(qs(shown.sizeText));
+    m_window.statusPanel(StatusPanel::GameType)->setText(qs(shown.gameType));
+    info->setGameModeLine(qs(shown.gameModeLine));
+    m_window.statusPanel(StatusPanel::GamePlayed)->setText(qs(shown.dateLine.value_or(std::string())));
+    if (summary_text::ParseMonthDayYear(shown.read.summary.Date)) s.monthDayYearDates = true;
+    m_window.statusPanel(StatusPanel::GameLength)->setText(qs(shown.lengthLine.value_or(std::string())));
 
     status->setUpdatesEnabled(true);
     updateForRow(m_currentRow);
 }
 
-void ReplayView::buildSlots() {
+void ReplayView::paintRows() {
     AppServices& s = m_services;
-    ReplaySummary& rec = m_shown.summary;
-    const int gameIndex = shownGameIndex();
-    const GameClass& game = s.games[gameIndex];
-    const GameClass& first = s.games[0];
+    const GameClass& game = s.games[m_shown.game];
     QTableWidget* grid = m_window.playerGrid();
     const std::size_t half = game.has(kRandomReveal) ? m_icons.size() / 2 : 0;
     auto icon = [&](int index) {
@@ -296,80 +269,42 @@ void ReplayView::buildSlots() {
                    ? QIcon(m_icons[static_cast<std::size_t>(index)])
                    : QIcon();
     };
-
-    for (int i = 1; i <= kSlotRows; ++i) {
-        PlayerSlot& slot = rec.Players[static_cast<std::size_t>(i - 1)];
-        const int row = i - 1;
-        const bool recorder = rec.RecorderSlot != kUnknownRecorder && i == rec.RecorderSlot + 1;
-        const QBrush background = recorder ? QBrush(QColor(233, 233, 233)) : QBrush();
-        std::array<QString, 7> text;
-        QIcon factionIcon;
-        QIcon stateIcon;
-        QColor ink;
-        if (slot.Kind == 'H' || slot.Kind == 'C') {
-            const bool human = slot.Kind == 'H';
-            text[0] = human ? QStringLiteral("Human") : QStringLiteral("Computer");
-            text[1] = human ? qs(slot.Name) : qs(summary_text::ComputerName(slot, game));
-            // A running game shows no factions at all.
-            if (m_live) slot.Faction = -1;
-            if (slot.Faction == -2) {
-                factionIcon = icon(game.ObserverImage);
-            } else {
-                int index = slot.Faction + 1;
-                if (half > 0 && m_shown.RevealedRandom[static_cast<std::size_t>(i - 1)] && !m_live) {
-                    index += static_cast<int>(half);
-                }
-                factionIcon = icon(index);
-            }
-            text[2] = qs(game.factionName(slot.Faction));
-            if (game.has(kColoursKnown)) {
-                text[3] = qs(game.colourName(slot.Colour));
-                if (const auto c = game.colourIndex(slot.Colour)) ink = fromBgr(game.ColourValues[*c]);
-            } else {
-                text[3] = qs(first.ColourNames[0]);
-                ink = fromBgr(first.ColourValues[0]);
-            }
-            text[4] = qs(summary_text::TeamName(slot.Team));
-            text[5] = human ? qs(slot.Uid) : QString();
-            if (human) {
-                if (slot.MapHacker) {
-                    stateIcon = icon(game.MapHackerImage);
-                    if (s.prefs.mhInRepSndEnabled && m_sounds) m_sounds->play(qs(s.prefs.mhInRepSnd));
-                } else if (slot.Special) {
-                    stateIcon = icon(game.SpecialImage);
-                    if (s.prefs.playerInSpecListSnd && m_sounds) m_sounds->play(qs(s.prefs.specSnd));
-                } else {
-                    stateIcon = icon(game.PlayerImage);
-                }
-            }
+    for (int r = 0; r < kGridRows; ++r) {
+        const ShownRow& row = m_shown.rows[static_cast<std::size_t>(r)];
+        const QBrush background = row.recorder ? QBrush(QColor(233, 233, 233)) : QBrush();
+        const QIcon factionIcon =
+            row.filled ? icon(row.factionImage + (row.revealedMark ? static_cast<int>(half) : 0)) : QIcon();
+        const QIcon stateIcon = icon(row.stateImage);
+        if (row.state == PlayerState::MapHacker && s.prefs.mhInRepSndEnabled && m_sounds) {
+            m_sounds->play(qs(s.prefs.mhInRepSnd));
+        } else if (row.state == PlayerState::Special && s.prefs.playerInSpecListSnd && m_sounds) {
+            m_sounds->play(qs(s.prefs.specSnd));
         }
         for (int c = 0; c < grid->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(text[static_cast<std::size_t>(c)]);
+            auto* item = new QTableWidgetItem(qs(row.text[static_cast<std::size_t>(c)]));
             item->setBackground(background);
-            if (ink.isValid()) item->setForeground(ink);
-            if (c == 2 && !factionIcon.isNull()) item->setIcon(factionIcon);
-            if (c == 6 && !stateIcon.isNull()) item->setIcon(stateIcon);
-            grid->setItem(row, c, item);
+            if (row.colour) item->setForeground(fromRgb(*row.colour));
+            if (c == column(GridColumn::Faction) && !factionIcon.isNull()) item->setIcon(factionIcon);
+            if (c == column(GridColumn::State) && !stateIcon.isNull()) item->setIcon(stateIcon);
+            grid->setItem(r, c, item);
         }
     }
     // The selected row keeps its place: its text takes the new player's colour.
     setSelectionColour(m_currentRow);
 }
 
-void ReplayView::buildMap() {
+void ReplayView::paintMap(const std::string& rawMapKey) {
     AppServices& s = m_services;
-    ReplaySummary& rec = m_shown.summary;
-    const int gameIndex = shownGameIndex();
-    const GameClass& game = s.games[gameIndex];
+    const GameClass& game = s.games[m_shown.game];
     InfoPanel* info = m_window.infoPanel();
-    if (qs(rec.Map).toUpper() == m_lastMapKey) return;
+    if (qs(rawMapKey) == m_lastMapKey) return;
 
     const fs::path maps = fs::path(s.programFolder) / files::kMaps;
     std::error_code ec;
-    fs::create_directories(maps / (gameIndex == kCCG ? std::string("ZH") : game.Code), ec);
-    info->setMapCaption(qs(MapCaption(rec, s.games)));
+    fs::create_directories(maps / (m_shown.game == kCCG ? std::string("ZH") : game.Code), ec);
+    info->setMapCaption(qs(m_shown.mapCaption));
     const bool centred = game.has(kCentredMap);
-    if (const auto preview = FindMapPreview(maps, rec.Map)) {
+    if (const auto preview = FindMapPreview(maps, m_shown.mapKey)) {
         const QString file = qs(preview->file.string());
         if (preview->kind == PreviewKind::Animated) {
             info->showAnimated(file, centred);
@@ -379,7 +314,7 @@ void ReplayView::buildMap() {
         } else {
             info->showStill(QString(), centred);
         }
-        m_lastMapKey = qs(rec.Map).toUpper();
+        m_lastMapKey = qs(text::toUpper(m_shown.mapKey));
     } else {
         info->showNoPreview();
         m_lastMapKey = QStringLiteral("No MAP Preview");
@@ -415,22 +350,10 @@ void ReplayView::rowChanged(int row) {
 }
 
 void ReplayView::setSelectionColour(int row) {
-    const ReplaySummary& rec = m_shown.summary;
-    const GameClass& game = m_services.games[shownGameIndex()];
-    QColor ink;
-    if (game.has(kColoursKnown)) {
-        const PlayerSlot* slot = row >= 0 && row < kSlotRows ? &rec.Players[static_cast<std::size_t>(row)] : nullptr;
-        if (slot != nullptr && slot->Kind != 'X') {
-            if (const auto c = game.colourIndex(slot->Colour)) ink = fromBgr(game.ColourValues[*c]);
-        } else if (game.ColourBase > 0) {
-            ink = fromBgr(game.ColourValues[static_cast<std::size_t>(game.ColourBase - 1)]);
-        }
-    } else {
-        ink = fromBgr(m_services.games[0].ColourValues[0]);
-    }
-    if (!ink.isValid()) return;
+    const auto ink = m_shown.selectionColour(row, m_services.games);
+    if (!ink) return;
     QPalette pal = m_window.playerGrid()->palette();
-    pal.setColor(QPalette::HighlightedText, ink);
+    pal.setColor(QPalette::HighlightedText, fromRgb(*ink));
     m_window.playerGrid()->setPalette(pal);
 }
 
@@ -440,11 +363,11 @@ void ReplayView::updateForRow(int row) {
 }
 
 void ReplayView::updateMenu(int row) {
-    const ReplaySummary& rec = m_shown.summary;
+    const ReplaySummary& rec = m_shown.read.summary;
     const GameClass& game = m_services.games[shownGameIndex()];
-    const QTableWidgetItem* uidItem = row < kSlotRows ? m_window.playerGrid()->item(row, 5) : nullptr;
+    const QTableWidgetItem* uidItem = row < kGridRows ? m_window.playerGrid()->item(row, column(GridColumn::Uid)) : nullptr;
     const bool hasUid = uidItem != nullptr && !uidItem->text().isEmpty();
-    const bool human = row >= 0 && row < kSlotRows && m_window.playerGrid()->item(row, 0) != nullptr &&
+    const bool human = row >= 0 && row < kGridRows && m_window.playerGrid()->item(row, column(GridColumn::Kind)) != nullptr &&
                        rec.Players[static_cast<std::size_t>(row)].Kind == 'H';
     m_copyUid->setEnabled(hasUid);
     m_addSpecial->setEnabled(hasUid);
@@ -458,7 +381,7 @@ void ReplayView::updatePlayerPanel(int row) {
     PlayerPanel* panel = m_window.playerPanel();
     panel->setNoticeShown(s.databases->showsDisabledNotice(gameIndex));
     panel->setSections(EmptyPlayerPanel());
-    const QTableWidgetItem* uidItem = row >= 0 && row < kSlotRows ? m_window.playerGrid()->item(row, 5) : nullptr;
+    const QTableWidgetItem* uidItem = row >= 0 && row < kGridRows ? m_window.playerGrid()->item(row, column(GridColumn::Uid)) : nullptr;
     if (uidItem == nullptr || uidItem->text().isEmpty()) return;
     if (!s.games[gameIndex].has(kKeepsPlayerDatabases) || !s.databases->inUse(gameIndex)) return;
     const auto matches = s.databases->lookup(uidItem->text().toStdString(), gameIndex, s.prefs.maxStaticUid);
@@ -468,26 +391,17 @@ void ReplayView::updatePlayerPanel(int row) {
 }
 
 std::pair<QString, QString> ReplayView::balloonFor(int row, int column) const {
-    const ReplaySummary& rec = m_shown.summary;
-    if (row < 0 || row >= kSlotRows) return {};
-    const QTableWidgetItem* name = m_window.playerGrid()->item(row, 1);
-    if (name == nullptr || name->text().isEmpty()) return {};
+    if (row < 0 || row >= kGridRows) return {};
+    const ReplaySummary& rec = m_shown.read.summary;
     const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(row)];
-    const QString info = QStringLiteral("Information");
-    if (column == 0 && rec.RecorderSlot != kUnknownRecorder && row == rec.RecorderSlot) {
-        return {info, QStringLiteral("This player saved this replay file")};
+    std::string reason;
+    const DatabaseTable* specials = m_services.databases->table(rec.Game, DbType::Special);
+    if (slot.Special && specials != nullptr && slot.SpecRow >= 0 &&
+        static_cast<std::size_t>(slot.SpecRow) < specials->rowCount()) {
+        reason = specials->row(static_cast<std::size_t>(slot.SpecRow)).desc;
     }
-    if (column != 6) return {};
-    if (slot.MapHacker) return {info, QStringLiteral("Player is Map Hacker! (by UID)")};
-    if (slot.Special) {
-        QString reason;
-        const DatabaseTable* specials = m_services.databases->table(rec.Game, DbType::Special);
-        if (specials != nullptr && slot.SpecRow >= 0 && static_cast<std::size_t>(slot.SpecRow) < specials->rowCount()) {
-            reason = qs(specials->row(static_cast<std::size_t>(slot.SpecRow)).desc);
-        }
-        return {QStringLiteral("Player is in Special List!"), QStringLiteral("Reason:\r\n  ") + reason};
-    }
-    return {info, QStringLiteral("Nothing suspicious here")};
+    const auto [title, text] = m_shown.balloon(row, static_cast<GridColumn>(column), reason);
+    return {qs(title), qs(text)};
 }
 
 bool ReplayView::eventFilter(QObject* watched, QEvent* event) {
@@ -525,7 +439,7 @@ void ReplayView::rate(int rating) {
         showError(error);
         return;
     }
-    m_shown.summary.Rating = static_cast<std::uint8_t>(rating);
+    m_shown.read.summary.Rating = static_cast<std::uint8_t>(rating);
     m_window.statusPanel(StatusPanel::Rating)->setText(qs(summary_text::RatingText(rating)));
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rating);
 }
@@ -544,17 +458,17 @@ void ReplayView::openReplayFolder(int game) {
 
 void ReplayView::addSelectedToSpecialList() {
     QTableWidget* grid = m_window.playerGrid();
-    const QTableWidgetItem* kind = grid->item(m_currentRow, 0);
+    const QTableWidgetItem* kind = grid->item(m_currentRow, column(GridColumn::Kind));
     if (kind == nullptr || kind->text().isEmpty() || m_services.messages == nullptr) return;
     const auto reason = m_services.messages->askText(QStringLiteral("Adding PLayer To Special List"),
                                                      QStringLiteral("Reason"));
     if (!reason || reason->trimmed().isEmpty()) return;
-    const ReplaySummary& rec = m_shown.summary;
+    const ReplaySummary& rec = m_shown.read.summary;
     const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(m_currentRow)];
     m_services.databases->addPlayer(slot.Name, slot.Uid, rec.Game, DbType::Special, kNoColour,
                                     reason->toStdString());
     const GameClass& game = m_services.games[shownGameIndex()];
-    if (QTableWidgetItem* state = grid->item(m_currentRow, 6);
+    if (QTableWidgetItem* state = grid->item(m_currentRow, column(GridColumn::State));
         state != nullptr && static_cast<std::size_t>(game.SpecialImage) < m_icons.size()) {
         state->setIcon(QIcon(m_icons[static_cast<std::size_t>(game.SpecialImage)]));
     }

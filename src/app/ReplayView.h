@@ -10,7 +10,7 @@
 #include <QPixmap>
 
 #include "replays/PatchLabels.h"
-#include "replays/ReplayRead.h"
+#include "replays/ShownReplay.h"
 #include "replays/ReplayViewHook.h"
 
 class QAction;
@@ -23,9 +23,10 @@ namespace platform {
 class SoundPlayer;
 }
 
-// Shows the current replay summary in the main window: the player grid, the
-// map and its preview, the version and patch, the settings and game mode
-// lines, the status bar panels, and the player panel for the selected row.
+// Paints a read replay in the main window as ShownReplay lays it out: the
+// player grid, the map and its preview, the version and patch, the settings
+// and game mode lines, the status bar panels, and the player panel for the
+// selected row.
 // Also the view's commands: rating, copying, adding to the special list, the
 // replay folder shortcuts.
 class ReplayView final : public QObject, public ReplayViewHook {
@@ -59,7 +60,7 @@ public:
     const QString& lastMapKey() const { return m_lastMapKey; }
     int shownGame() const { return m_lastGame; }
     // The replay on screen (empty before the first one).
-    const ReplayRead& shownReplay() const { return m_shown; }
+    const ReplayRead& shownReplay() const { return m_shown.read; }
     bool live() const { return m_live; }
     // Whether the grid's background picture covers every cell.
     bool backgroundBehindAllCells() const { return m_backgroundAll; }
@@ -72,14 +73,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildSlots();
-    void buildMap();
+    // Paints the shown replay; rawMapKey is its map as read, upper case (the
+    // preview is looked up again only for another map).
+    void paint(const std::string& rawMapKey);
+    void paintRows();
+    void paintMap(const std::string& rawMapKey);
     void updateForRow(int row);
     void updateMenu(int row);
     void updatePlayerPanel(int row);
     void setIconSet(int game);
     // The shown replay's game (an unknown one shows as game 0).
-    int shownGameIndex() const;
+    int shownGameIndex() const { return m_shown.game; }
     void clearSlotRows();
     void setSelectionColour(int row);
     QString selectedFile() const;
@@ -88,7 +92,7 @@ private:
     MainWindow& m_window;
     platform::SoundPlayer* m_sounds;
     PatchLabels m_patches;
-    ReplayRead m_shown;  // the replay on screen, as it was read
+    ShownReplay m_shown;  // the replay on screen, as the view shows it
     int m_lastGame = 0;
     QString m_lastMapKey;
     bool m_live = false;

@@ -286,6 +286,10 @@ void MainWindow::showStatusMessage(const QString& text) {
     m_statusTimer->start();
 }
 
+void MainWindow::setStatusMessageTimeout(int ms) {
+    m_statusTimer->setInterval(ms);
+}
+
 QString MainWindow::statusMessage() const {
     return statusPanel(StatusPanel::Message)->text();
 }

@@ -60,6 +60,8 @@ public:
     // A notice in the message panel, cleared 5 seconds later.
     void showStatusMessage(const QString& text) override;
     QString statusMessage() const;
+    // How long a status message stays (5 seconds unless tests ask otherwise).
+    void setStatusMessageTimeout(int ms);
     QLabel* statusPanel(StatusPanel panel) const { return m_panels.at(static_cast<std::size_t>(panel)); }
 
     // MainWindowHook

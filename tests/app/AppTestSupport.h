@@ -2,6 +2,7 @@
 
 // Helpers for running the main program inside a Qt Test.
 #include <QStringList>
+#include <QTest>
 
 #include <filesystem>
 #include <map>
@@ -14,36 +15,9 @@
 #include "platform/Trash.h"
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"
-#include "uikit/UserMessages.h"
+#include "uikit/RecordingMessages.h"
 
 namespace vx {
-
-class RecordingMessages final : public UserMessages {
-public:
-    QStringList shown;
-    void information(const QString& text) override { shown << text; }
-    void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
-    void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
-    bool question(const QString& text) override {
-        shown << QStringLiteral("question: ") + text;
-        return true;
-    }
-    Answer askYesNoCancel(const QString& text, bool) override {
-        shown << QStringLiteral("ask: ") + text;
-        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
-    }
-    std::optional<QString> askText(const QString& title, const QString& prompt) override {
-        shown << QStringLiteral("input: ") + title + QStringLiteral(" / ") + prompt;
-        return texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.takeFirst());
-    }
-    QString chooseFolder(const QString& title, const QString&) override {
-        shown << QStringLiteral("folder: ") + title;
-        return folders.isEmpty() ? QString() : folders.takeFirst();
-    }
-    QList<Answer> answers;
-    QList<QString> texts;
-    QList<QString> folders;
-};
 
 // A trash inside the test's own folder: what is trashed is moved there and
 // recorded, never to the desktop's trash.
@@ -100,6 +74,43 @@ public:
     AppServices services;
     std::unique_ptr<MainWindow> window;
     AppController* controller = nullptr;
+};
+
+// A program started in a temporary home whose Zero Hour replay folder is the
+// home's "replays": not a first start, shown, its databases loaded. form4
+// adds lines to the engine window's settings section.
+struct StartedProgram {
+    explicit StartedProgram(std::vector<std::string> args = {}, const std::string& form4 = {})
+        : replays(home.path() / "replays"), m_run(start(home, replays, std::move(args), form4)), run(*m_run) {
+        run.window->resize(1100, 700);
+        run.window->show();
+        QTRY_VERIFY(run.services.databases->loaded());
+    }
+
+    // Writes a file into the replay folder.
+    std::filesystem::path write(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path file = replays / name;
+        test::TempDir::writeTo(file, bytes);
+        return file;
+    }
+
+    test::TempDir home;
+    std::filesystem::path replays;
+
+private:
+    static std::unique_ptr<ProgramRun> start(const test::TempDir& home, const std::filesystem::path& replays,
+                                             std::vector<std::string> args, const std::string& form4) {
+        std::filesystem::create_directories(replays);
+        test::TempDir::writeTo(home.path() / "program" / "Options.ini",
+                               "[Statistics]\nINIVersion=9.8.7\n[Global]\nZHRepPath=" + replays.string() +
+                                   "/\nZH_DatabaseInUse=1\n[Form4]\nRecheckInterval=1\n" + form4);
+        return std::make_unique<ProgramRun>(home, std::move(args));
+    }
+
+    std::unique_ptr<ProgramRun> m_run;
+
+public:
+    ProgramRun& run;
 };
 
 }  // namespace vx

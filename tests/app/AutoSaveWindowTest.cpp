@@ -32,26 +32,15 @@ using test::SageSlot;
 namespace {
 
 // A started program whose Zero Hour replay folder is known.
-struct EngineProgram {
-    explicit EngineProgram(const std::string& extraIni = {}, std::vector<std::string> args = {}) {
-        fs::create_directories(replays);
-        test::TempDir::writeTo(home.path() / "program" / "Options.ini",
-                               "[Statistics]\nINIVersion=9.8.7\n[Global]\nZHRepPath=" + replays.string() +
-                                   "/\n[Form4]\nRecheckInterval=1\n" + extraIni);
-        run = std::make_unique<ProgramRun>(home, std::move(args));
-        run->window->show();
-        QTRY_VERIFY(run->services.databases->loaded());
-    }
-    AutoSaveWindow& window() const { return run->controller->engineWindow(); }
+struct EngineProgram : StartedProgram {
+    explicit EngineProgram(const std::string& form4 = {}, std::vector<std::string> args = {})
+        : StartedProgram(std::move(args), form4) {}
+    AutoSaveWindow& window() const { return run.controller->engineWindow(); }
     template <typename T>
     T* find(const char* name) const {
         return window().findChild<T*>(QString::fromLatin1(name));
     }
-    QString panel(StatusPanel i) const { return run->window->statusPanel(i)->toolTip(); }
-
-    test::TempDir home;
-    fs::path replays = home.path() / "replays";
-    std::unique_ptr<ProgramRun> run;
+    QString panel(StatusPanel i) const { return run.window->statusPanel(i)->toolTip(); }
 };
 
 std::string finishedGame() {
@@ -81,8 +70,8 @@ void AutoSaveWindowTest::switchedOnAtStartItSavesTheNextFinishedGame() {
     AutoSaveWindow& w = p.window();
     QVERIFY(w.engine().isOn());  // the second switch does not turn it off again
     QCOMPARE(w.onOffCaption(), QStringLiteral("Enabled"));
-    QCOMPARE(p.run->window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Enabled"));
-    QVERIFY(!p.run->window->statusPanel(StatusPanel::EngineState)->pixmap().isNull());
+    QCOMPARE(p.run.window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Enabled"));
+    QVERIFY(!p.run.window->statusPanel(StatusPanel::EngineState)->pixmap().isNull());
     QCOMPARE(w.page(), int(AutoSaveWindow::Global));
 
     test::TempDir::writeTo(p.replays / "00000000.rep", finishedGame());
@@ -95,10 +84,10 @@ void AutoSaveWindowTest::switchedOnAtStartItSavesTheNextFinishedGame() {
                                  QString::fromStdString((p.replays / "Alpha vs Beta.rep").string())));
 
     // The tray entry switches it off; the log goes to Log.txt at shutdown.
-    p.run->window->trayEngineToggle()->trigger();
+    p.run.window->trayEngineToggle()->trigger();
     QVERIFY(!w.engine().isOn());
-    QCOMPARE(p.run->window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Disabled"));
-    QVERIFY(p.run->window->close());
+    QCOMPARE(p.run.window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Disabled"));
+    QVERIFY(p.run.window->close());
     const std::string log = test::readFile(p.home.path() / "program" / "Log.txt");
     QVERIFY(log.find("Replay Saved:") != std::string::npos);
 }
@@ -122,8 +111,8 @@ void AutoSaveWindowTest::previewFollowsTheNamingControls() {
     names->click();
     QVERIFY(factions->isChecked());
     QVERIFY(!w.previewText().contains(QStringLiteral("Player1")));
-    QVERIFY(p.run->services.prefs.naming.includeFactions);
-    QVERIFY(!p.run->services.prefs.naming.includeNames);
+    QVERIFY(p.run.services.prefs.naming.includeFactions);
+    QVERIFY(!p.run.services.prefs.naming.includeNames);
 
     // Set VX_SCREENSHOT_DIR to look at every page.
     if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
@@ -146,11 +135,11 @@ void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
     QCOMPARE(w.noticeText(), QStringLiteral("K.O.V.T. is has been disabled for this game"));
     QCOMPARE(w.onOffCaption(), QStringLiteral("Not supported"));
     QVERIFY(!p.find<QPushButton>("SpeedButton1")->isEnabled());
-    QCOMPARE(p.panel(StatusPanel::EngineGame), QString::fromStdString(p.run->services.games[kCoH].Title));
+    QCOMPARE(p.panel(StatusPanel::EngineGame), QString::fromStdString(p.run.services.games[kCoH].Title));
     // The tray entry does nothing for a game the engine cannot watch.
-    p.run->window->trayEngineToggle()->trigger();
+    p.run.window->trayEngineToggle()->trigger();
     QVERIFY(!w.engine().isOn());
-    QCOMPARE(p.run->window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Disabled"));
+    QCOMPARE(p.run.window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Disabled"));
     // The hot key switches it all the same; the caption follows the engine
     // both ways.
     w.toggleEngine();
@@ -166,21 +155,21 @@ void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
              QStringLiteral("For this game you should manualy save latest replay using hotkey\r\n(see Save By Request)"));
     slider->setValue(kZH);
     QCOMPARE(w.noticeText(), QString());
-    QCOMPARE(p.run->services.prefs.curGame, int(kZH));
+    QCOMPARE(p.run.services.prefs.curGame, int(kZH));
 }
 
 void AutoSaveWindowTest::clanListsAreEdited() {
     EngineProgram p;
     auto* allowed = p.find<QListWidget>("CTD_AL");
     auto* forbidden = p.find<QListWidget>("CTD_FL");
-    AppServices& s = p.run->services;
+    AppServices& s = p.run.services;
     s.allowedClans = {"[OOE]", "PT_"};
     p.window().loadFromSettings();
     QCOMPARE(allowed->count(), 2);
 
-    p.run->messages.texts = {QStringLiteral("-KK")};
+    p.run.messages.texts = {QStringLiteral("-KK")};
     QTest::keyClick(forbidden, Qt::Key_Insert);
-    QCOMPARE(p.run->messages.shown.last(),
+    QCOMPARE(p.run.messages.shown.last(),
              QStringLiteral("input: Adding clan name to the Forbidden List... / Clan Name:"));
     QCOMPARE(s.forbiddenClans, std::vector<std::string>{"-KK"});
 
@@ -208,25 +197,25 @@ void AutoSaveWindowTest::hotKeysWithoutX11SayWhy() {
     QVERIFY(!button->isChecked());
     button->click();
     QVERIFY(!button->isChecked());
-    QVERIFY(p.run->messages.shown.last().startsWith(QStringLiteral("error: System-wide hotkeys need an X11")));
+    QVERIFY(p.run.messages.shown.last().startsWith(QStringLiteral("error: System-wide hotkeys need an X11")));
 }
 
 void AutoSaveWindowTest::folderIsAskedForWhenUnknown() {
     EngineProgram p("CurGame=9\n");
     AutoSaveWindow& w = p.window();
     const QString chosen = QString::fromStdString((p.home.path() / "bfme2").string());
-    p.run->messages.folders = {chosen};
-    p.run->window->tool(QStringLiteral("K.O.V.T."))->trigger();
-    QVERIFY(p.run->messages.shown.contains(QStringLiteral(
+    p.run.messages.folders = {chosen};
+    p.run.window->tool(QStringLiteral("K.O.V.T."))->trigger();
+    QVERIFY(p.run.messages.shown.contains(QStringLiteral(
         "question: To make some functions work you need to select a Valid path for BFME2 game. Continue?")));
-    QVERIFY(p.run->messages.shown.contains(QStringLiteral("folder: Select a Valid path for BFME2 game")));
-    QCOMPARE(QString::fromStdString(p.run->services.prefs.repPath[kBFME2]), chosen);
+    QVERIFY(p.run.messages.shown.contains(QStringLiteral("folder: Select a Valid path for BFME2 game")));
+    QCOMPARE(QString::fromStdString(p.run.services.prefs.repPath[kBFME2]), chosen);
     QVERIFY(w.isVisible());
     // Switching on with an empty folder warns first but switches on.
-    p.run->services.prefs.repPath[kBFME2].clear();
+    p.run.services.prefs.repPath[kBFME2].clear();
     w.toggleEngine();
     QVERIFY(w.engine().isOn());
-    QVERIFY(p.run->messages.shown.last().endsWith(QStringLiteral(" is Empty !!!")));
+    QVERIFY(p.run.messages.shown.last().endsWith(QStringLiteral(" is Empty !!!")));
 }
 
 void AutoSaveWindowTest::settingsAreKeptAtShutdown() {
@@ -237,7 +226,7 @@ void AutoSaveWindowTest::settingsAreKeptAtShutdown() {
     p.find<QCheckBox>("CB_SaveByRequest")->setChecked(true);
     p.find<QCheckBox>("CheckBox1")->setChecked(true);
     QVERIFY(p.find<QWidget>("AdvEdit1")->isEnabled());
-    QVERIFY(p.run->window->close());
+    QVERIFY(p.run.window->close());
     const IniFile ini(p.home.path() / "program" / "Options.ini");
     QCOMPARE(ini.read("Form4", "MinRepSize"), std::optional<std::string>("12"));
     QCOMPARE(ini.read("Form4", "SaveByRequest"), std::optional<std::string>("1"));

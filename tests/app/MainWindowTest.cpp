@@ -155,11 +155,17 @@ void MainWindowTest::statusMessageClearsAfterFiveSeconds() {
     test::TempDir home;
     ProgramRun run(home, {"/nodb"});
     run.window->show();
+    auto* timer = run.window->findChild<QTimer*>(QStringLiteral("Timer2"));
+    QVERIFY(timer != nullptr);
+    QCOMPARE(timer->interval(), 5000);
+    QVERIFY(timer->isSingleShot());
+    // The same timer, made short: the message stays until it fires.
+    run.window->setStatusMessageTimeout(300);
     run.window->showStatusMessage(QStringLiteral("Invaild Replay file!"));
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
-    QTest::qWait(4000);
+    QTest::qWait(100);
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
-    QTRY_COMPARE_WITH_TIMEOUT(run.window->statusMessage(), QString(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.window->statusMessage(), QString(), 2000);
     run.window->close();
 }
 

@@ -41,24 +41,12 @@ using test::SageSlot;
 
 namespace {
 
-// A started program with a folder of replays shown in its file list.
-struct ViewRun {
-    explicit ViewRun(std::vector<std::string> args = {}) : run(home, std::move(args)) {
-        // Zero Hour has a replay folder, so its databases stay in use.
-        test::TempDir::writeTo(home.path() / "program" / "Options.ini",
-                               "[Global]\nZHRepPath=" + replays.string() + "/\nZH_DatabaseInUse=1\n");
-        run.window->resize(1100, 700);
-        run.window->show();
-        QTRY_VERIFY(run.services.databases->loaded());
-        fs::create_directories(replays);
+// A started program with its folder of replays shown in its file list.
+struct ViewRun : StartedProgram {
+    explicit ViewRun(std::vector<std::string> args = {}) : StartedProgram(std::move(args)) {
         run.window->setBrowserFolder(QString::fromStdString(replays.string()));
     }
 
-    fs::path write(const std::string& name, const std::string& bytes) const {
-        const fs::path file = replays / name;
-        test::TempDir::writeTo(file, bytes);
-        return file;
-    }
     // Selects a file or folder in the list, as a click does.
     void select(const fs::path& file) const {
         run.window->browser()->selectPath(QString::fromStdString(file.string()));
@@ -96,10 +84,6 @@ struct ViewRun {
         }
         return out;
     }
-
-    test::TempDir home;
-    ProgramRun run;
-    fs::path replays = home.path() / "replays";
 };
 
 QStringList texts(std::initializer_list<const char*> list) {
@@ -134,7 +118,10 @@ private slots:
     void idCaptionFollowsTheGame();
     void liveLastReplayHidesFactions();
     void playerPanelShowsWhatTheDatabasesKnow();
-    void gridRowsAndPopupMenu();
+    void popupMenuFollowsTheSelectedRow_data();
+    void popupMenuFollowsTheSelectedRow();
+    void copyCommandsAndTheNinthRow();
+    void addingToTheSpecialListAsksForAReason();
     void ratingAppendsToTheFile();
     void sameMapIsNotSearchedAgain();
     void folderAndInvalidReplayEmptyTheView();
@@ -310,26 +297,37 @@ void ReplayViewTest::playerPanelShowsWhatTheDatabasesKnow() {
     QCOMPARE(v.playerPanel(), QStringList{QStringLiteral("UID (static):")});
 }
 
-void ReplayViewTest::gridRowsAndPopupMenu() {
+void ReplayViewTest::popupMenuFollowsTheSelectedRow_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("name");
+    QTest::addColumn<bool>("uid");
+    QTest::newRow("human") << 0 << true << true;
+    QTest::newRow("computer") << 2 << false << false;
+    QTest::newRow("empty") << 3 << false << false;
+}
+
+void ReplayViewTest::popupMenuFollowsTheSelectedRow() {
+    QFETCH(int, row);
+    QFETCH(bool, name);
+    QFETCH(bool, uid);
     ViewRun v;
     v.select(v.write("match.rep", zeroHourMatch()));
     QAction* addSpecial = v.menuItem(QStringLiteral("Add Selected PLayer To Special List..."));
     QAction* copyName = v.menuItem(QStringLiteral("Copy Name"));
     QAction* copyUid = v.menuItem(QStringLiteral("Copy UID"));
-    QAction* copyIp = v.menuItem(QStringLiteral("Copy IP address"));
-    QVERIFY(addSpecial && copyName && copyUid && copyIp);
-    QVERIFY(!copyIp->isVisible());  // only under /dominos
+    QVERIFY(addSpecial && copyName && copyUid);
+    v.grid()->setCurrentCell(row, 0);
+    QCOMPARE(copyName->isEnabled(), name);
+    QCOMPARE(copyUid->isEnabled(), uid);
+    QCOMPARE(addSpecial->isEnabled(), uid);
+}
 
-    struct Case {
-        int row;
-        bool name, uid;
-    };
-    for (const Case& c : {Case{0, true, true}, Case{2, false, false}, Case{3, false, false}}) {
-        v.grid()->setCurrentCell(c.row, 0);
-        QCOMPARE(copyName->isEnabled(), c.name);
-        QCOMPARE(copyUid->isEnabled(), c.uid);
-        QCOMPARE(addSpecial->isEnabled(), c.uid);
-    }
+void ReplayViewTest::copyCommandsAndTheNinthRow() {
+    ViewRun v;
+    v.select(v.write("match.rep", zeroHourMatch()));
+    QAction* copyIp = v.menuItem(QStringLiteral("Copy IP address"));
+    QVERIFY(copyIp != nullptr);
+    QVERIFY(!copyIp->isVisible());  // only under /dominos
 
     // The ninth row cannot be selected.
     v.grid()->setCurrentCell(1, 0);
@@ -337,12 +335,29 @@ void ReplayViewTest::gridRowsAndPopupMenu() {
     QCOMPARE(v.grid()->currentRow(), 1);
 
     v.grid()->setCurrentCell(0, 0);
-    copyName->trigger();
+    v.menuItem(QStringLiteral("Copy Name"))->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Alpha"));
-    copyUid->trigger();
+    v.menuItem(QStringLiteral("Copy UID"))->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("0A1B2C3D"));
 
-    // Adding to the special list asks for a reason; a blank one adds nothing.
+    ViewRun dominos({"/dominos"});
+    copyIp = dominos.menuItem(QStringLiteral("Copy IP address"));
+    QVERIFY(copyIp->isVisible());
+    dominos.select(dominos.write("match.rep", zeroHourMatch()));
+    dominos.grid()->setCurrentCell(2, 0);
+    QVERIFY(!copyIp->isEnabled());
+    dominos.grid()->setCurrentCell(0, 0);
+    QVERIFY(copyIp->isEnabled());
+    copyIp->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("10.27.44.61"));
+}
+
+void ReplayViewTest::addingToTheSpecialListAsksForAReason() {
+    ViewRun v;
+    v.select(v.write("match.rep", zeroHourMatch()));
+    v.grid()->setCurrentCell(0, 0);
+    QAction* addSpecial = v.menuItem(QStringLiteral("Add Selected PLayer To Special List..."));
+    // A blank reason adds nothing.
     AppServices& s = v.run.services;
     v.run.messages.texts = {QStringLiteral("   "), QStringLiteral("Lag switch")};
     addSpecial->trigger();
@@ -365,17 +380,6 @@ void ReplayViewTest::gridRowsAndPopupMenu() {
     QCOMPARE(v.view().balloonFor(0, 6),
              (std::pair<QString, QString>{QStringLiteral("Player is in Special List!"),
                                           QStringLiteral("Reason:\r\n  Lag switch")}));
-
-    ViewRun dominos({"/dominos"});
-    copyIp = dominos.menuItem(QStringLiteral("Copy IP address"));
-    QVERIFY(copyIp->isVisible());
-    dominos.select(dominos.write("match.rep", zeroHourMatch()));
-    dominos.grid()->setCurrentCell(2, 0);
-    QVERIFY(!copyIp->isEnabled());
-    dominos.grid()->setCurrentCell(0, 0);
-    QVERIFY(copyIp->isEnabled());
-    copyIp->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("10.27.44.61"));
 }
 
 void ReplayViewTest::ratingAppendsToTheFile() {

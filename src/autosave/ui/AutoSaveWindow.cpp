@@ -36,6 +36,7 @@
 #include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
+#include "uikit/Widgets.h"
 
 namespace vx {
 
@@ -44,16 +45,6 @@ namespace {
 const QString kHotKeyHint = QStringLiteral(
     "That's a Global Hotkey. You can toggle K.O.V.T. in any moment without switching back to Vantrix Window.");
 constexpr int kBalloonMs = 5000;
-
-template <typename T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QCheckBox* checkBox(const char* text, const char* name) {
-    return named(new QCheckBox(QString::fromUtf8(text)), name);
-}
 
 QLabel* wrapped(const QString& text) {
     auto* l = new QLabel(text);

@@ -9,22 +9,9 @@
 #include <QVBoxLayout>
 
 #include "settings/NamingOptions.h"
+#include "uikit/Widgets.h"
 
 namespace vx {
-
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QCheckBox* checkBox(const char* text, const char* name) {
-    return named(new QCheckBox(QString::fromLatin1(text)), name);
-}
-
-}  // namespace
 
 NamingRulesPage::NamingRulesPage(NamingOptions& options, QWidget* parent)
     : QWidget(parent),

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+#include "uikit/UserMessages.h"
+
+namespace vx {
+
+// The message boxes' double: records every message ("warning: ...",
+// "question: ...") and answers from prepared lists, so that windows run
+// without a desktop (tests, offscreen runs).
+class RecordingMessages final : public UserMessages {
+public:
+    QStringList shown;
+    void information(const QString& text) override { shown << text; }
+    void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
+    void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
+    bool question(const QString& text) override {
+        shown << QStringLiteral("question: ") + text;
+        return true;
+    }
+    Answer askYesNoCancel(const QString& text, bool) override {
+        shown << QStringLiteral("ask: ") + text;
+        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+    }
+    std::optional<QString> askText(const QString& title, const QString& prompt) override {
+        shown << QStringLiteral("input: ") + title + QStringLiteral(" / ") + prompt;
+        return texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.takeFirst());
+    }
+    QString chooseFolder(const QString& title, const QString&) override {
+        shown << QStringLiteral("folder: ") + title;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+    QList<Answer> answers;
+    QList<QString> texts;
+    QList<QString> folders;
+};
+
+}  // namespace vx

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/DatabaseCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/NameCommand.h"
@@ -20,6 +21,11 @@ void printUsage(std::ostream& out) {
            "  name [--home DIR] FILE...             print the name the auto-save engine gives each replay\n"
            "  watch [--home DIR] [--game CODE] [--once]\n"
            "                                        save finished games as the auto-save engine does\n"
+           "  find --game CODE CRITERION... [--no-subfolders] [--json|--null] FOLDER...\n"
+           "  find --game CODE CRITERION... --results LIST\n"
+           "                                        search replays (also: search); criteria --faction NAME\n"
+           "                                        [--restrict], --name PATTERN, --uid MASK, --rating N\n"
+           "                                        [--below], --type TEXT\n"
            "  db add|lookup|import|scan|optimise|dump --home DIR ...\n"
            "                                        work on the player databases (vantrix-cli db)\n"
            "  --version                             print the version\n";
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "info") return vx::RunInfoCommand(args, std::cout, std::cerr);
+    if (command == "find" || command == "search") return vx::RunFindCommand(args, std::cout, std::cerr);
     if (command == "db") {
         return vx::RunDatabaseCommand(args, std::cout, std::cerr,
                                       vx::platform::LinuxPlatform::processEnvironment);

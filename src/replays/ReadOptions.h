@@ -9,6 +9,7 @@ enum ReadOption : unsigned {
     kSkipHeaderDetails = 4,   // SAGE: no date, time, recorder slot or C&C3 length
     kFlagsOnly = 8,           // without updates, still look up MapHacker and Special
     kQuickHeaderCheck = 16,   // stop early; quick byte limit; no rating
+    kNoRatingMarker = 32,     // the rating marker is not read (Rating stays 0)
 };
 
 }  // namespace vx

@@ -93,7 +93,7 @@ std::string ReadReplayBytes(const ReplayContext& ctx, ReplayInput& input, Replay
     }
     if (!readBlocks(src, offset, byteLimit, result)) return {};
 
-    if (!quick && !readRating(rec, input)) return {};
+    if (!quick && (options & kNoRatingMarker) == 0 && !readRating(rec, input)) return {};
     return result;
 }
 

@@ -90,7 +90,7 @@ ReadResult ReadRolReplay(const ReplayContext& ctx, ReplayInput& input, unsigned 
     rec.Seed = numbers::parseInt(RolAttribute(setup, "seed")).value_or(-1);
     if ((options & kQuickHeaderCheck) != 0) return ReadResult::Valid();
     // Rated recordings carry the marker like every other replay.
-    ReadRatingMarker(input, rec);
+    if ((options & kNoRatingMarker) == 0) ReadRatingMarker(input, rec);
 
     std::string map = text::fromAnsi(RolAttribute(setup, "map_file"));
     const std::size_t paren = map.find(')');

@@ -1,0 +1,129 @@
+#include "search/FolderWalk.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Text.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+bool FileListLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[j]);
+        if (std::isdigit(ca) && std::isdigit(cb)) {
+            std::size_t ei = i;
+            std::size_t ej = j;
+            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+            std::size_t si = i;
+            std::size_t sj = j;
+            while (si + 1 < ei && a[si] == '0') ++si;
+            while (sj + 1 < ej && b[sj] == '0') ++sj;
+            if (ei - si != ej - sj) return ei - si < ej - sj;
+            const int cmp = a.compare(si, ei - si, b, sj, ej - sj);
+            if (cmp != 0) return cmp < 0;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const char la = text::asciiLower(static_cast<char>(ca));
+        const char lb = text::asciiLower(static_cast<char>(cb));
+        if (la != lb) return static_cast<unsigned char>(la) < static_cast<unsigned char>(lb);
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j)) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+namespace {
+
+struct Listing {
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+};
+
+bool hasExtension(const std::string& name, const std::string& extension) {
+    return name.size() > extension.size() &&
+           text::iequals(std::string_view(name).substr(name.size() - extension.size()), extension);
+}
+
+// One folder's entries, sorted; false when it cannot be read.
+bool listFolder(const fs::path& folder, const std::string& extension, bool subfolders, Listing& out,
+                std::string& reason) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, fs::directory_options::none, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::error_code kind;
+        const fs::file_status link = it->symlink_status(kind);
+        if (kind) continue;
+        const std::string name = it->path().filename().string();
+        if (fs::is_directory(link)) {
+            if (subfolders) out.folders.push_back(name);
+            continue;
+        }
+        if (!hasExtension(name, extension)) continue;
+        // A link to a replay is a replay; a link to anything else is not.
+        const bool regular = fs::is_regular_file(link) || (fs::is_symlink(link) && fs::is_regular_file(it->status(kind)));
+        if (regular) out.files.push_back(name);
+    }
+    std::sort(out.folders.begin(), out.folders.end(), FileListLess);
+    std::sort(out.files.begin(), out.files.end(), FileListLess);
+    return true;
+}
+
+}  // namespace
+
+FolderWalkResult WalkReplayFolder(const fs::path& folder, const std::string& extension, bool subfolders,
+                                  std::stop_token stop) {
+    FolderWalkResult result;
+    struct Frame {
+        fs::path folder;
+        bool filesOnly = false;
+        std::vector<std::string> files;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({folder, false, {}});
+    bool root = true;
+    while (!stack.empty()) {
+        if (stop.stop_requested()) {
+            result.stopped = true;
+            return result;
+        }
+        Frame frame = std::move(stack.back());
+        stack.pop_back();
+        if (frame.filesOnly) {
+            for (const std::string& name : frame.files) result.files.push_back(frame.folder / name);
+            continue;
+        }
+        Listing listing;
+        std::string reason;
+        if (!listFolder(frame.folder, extension, subfolders, listing, reason)) {
+            if (root) {
+                result.error = reason;
+                return result;
+            }
+            result.warnings.push_back(frame.folder.string() + ": " + reason);
+            continue;
+        }
+        root = false;
+        // Sub-folders first, depth first and in order; the folder's own files last.
+        stack.push_back({frame.folder, true, std::move(listing.files)});
+        for (auto it = listing.folders.rbegin(); it != listing.folders.rend(); ++it) {
+            stack.push_back({frame.folder / *it, false, {}});
+        }
+    }
+    return result;
+}
+
+}  // namespace vx

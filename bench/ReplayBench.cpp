@@ -14,9 +14,11 @@
 #include "replays/GameCatalogue.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
-#include "replays/ReplayRead.h"
 #include "replays/ReplayDispatcher.h"
+#include "replays/ReplayRead.h"
 #include "replays/SageReader.h"
+#include "search/FolderWalk.h"
+#include "search/SearchRunner.h"
 #include "support/ReplayBuilder.h"
 
 namespace {
@@ -150,6 +152,56 @@ void BM_FolderFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
 }
 BENCHMARK(BM_FolderFloor)->Unit(benchmark::kMillisecond);
+
+// A search's floor: what reading the heads needs, one file after another,
+// without the rating tail (a search reads it only when rating is a criterion).
+std::vector<std::string> zeroHourFiles() {
+    std::vector<std::string> out;
+    for (const auto& p : folder().paths()) {
+        if (p.size() > 4 && p.compare(p.size() - 4, 4, ".rep") == 0) out.push_back(p);
+    }
+    return out;
+}
+
+void BM_SearchFloor(benchmark::State& state) {
+    const auto paths = zeroHourFiles();
+    char buf[1600];
+    for (auto _ : state) {
+        for (const auto& p : paths) {
+            const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            struct stat st {};
+            ::fstat(fd, &st);
+            benchmark::DoNotOptimize(::pread(fd, buf, sizeof buf, 0));
+            ::close(fd);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
+}
+BENCHMARK(BM_SearchFloor)->Unit(benchmark::kMillisecond);
+
+// A search by player name over the folder: the walk, then the reads on the
+// worker pool, finds handed back in order.
+void BM_SearchFolder(benchmark::State& state) {
+    folder();
+    const GameCatalogue games;
+    SearchCriteria c;
+    c.game = kZH;
+    c.namePattern = "*NIMBUS*";
+    const SearchRunner runner(games, c, static_cast<unsigned>(state.range(0)));
+    const char* dir = std::getenv("VX_BENCH_DIR");
+    const std::filesystem::path root =
+        dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "vx-bench-replays";
+    std::size_t found = 0;
+    std::size_t files = 0;
+    for (auto _ : state) {
+        const auto walk = WalkReplayFolder(root, ".rep", true);
+        files = walk.files.size();
+        found = runner.run(walk.files, {}, [](const SearchMatch&) {}).found;
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(files));
+}
+BENCHMARK(BM_SearchFolder)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/Text.h"
 
@@ -53,30 +59,38 @@ bool hasExtension(const std::string& name, const std::string& extension) {
            text::iequals(std::string_view(name).substr(name.size() - extension.size()), extension);
 }
 
-// One folder's entries, sorted; false when it cannot be read.
+// One folder's entries, sorted; false when it cannot be read. The kind of an
+// entry comes with the listing where the file system gives it, so most
+// entries cost no extra look.
 bool listFolder(const fs::path& folder, const std::string& extension, bool subfolders, Listing& out,
                 std::string& reason) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, fs::directory_options::none, ec);
-    if (ec) {
-        reason = ec.message();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        reason = std::strerror(errno);
         return false;
     }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::error_code kind;
-        const fs::file_status link = it->symlink_status(kind);
-        if (kind) continue;
-        const std::string name = it->path().filename().string();
-        if (fs::is_directory(link)) {
-            if (subfolders) out.folders.push_back(name);
-            continue;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        unsigned char type = e->d_type;
+        const bool wanted = hasExtension(std::string(name), extension);
+        if (type == DT_UNKNOWN || (type == DT_LNK && wanted)) {
+            struct stat st {};
+            // A link to a replay is a replay; links to folders are not followed.
+            const int flags = type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
+            if (::fstatat(dirFd, e->d_name, &st, flags) != 0) continue;
+            type = S_ISDIR(st.st_mode) ? (type == DT_LNK ? DT_LNK : DT_DIR) : S_ISREG(st.st_mode) ? DT_REG
+                                                                          : S_ISLNK(st.st_mode) ? DT_LNK
+                                                                                                 : DT_UNKNOWN;
         }
-        if (!hasExtension(name, extension)) continue;
-        // A link to a replay is a replay; a link to anything else is not.
-        const bool regular = fs::is_regular_file(link) || (fs::is_symlink(link) && fs::is_regular_file(it->status(kind)));
-        if (regular) out.files.push_back(name);
+        if (type == DT_DIR) {
+            if (subfolders) out.folders.emplace_back(name);
+        } else if (type == DT_REG && wanted) {
+            out.files.emplace_back(name);
+        }
     }
+    ::closedir(dir);
     std::sort(out.folders.begin(), out.folders.end(), FileListLess);
     std::sort(out.files.begin(), out.files.end(), FileListLess);
     return true;

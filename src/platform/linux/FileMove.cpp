@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -29,6 +30,29 @@ bool MoveFileNoReplace(const fs::path& from, const fs::path& to) {
         return false;
     }
     return true;
+}
+
+std::string CopyFileNoReplace(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (fs::exists(to, ec)) return "exists";
+    const fs::path part = to.parent_path() / (".~" + to.filename().string() + ".part");
+    fs::remove(part, ec);
+    if (!fs::copy_file(from, part, fs::copy_options::none, ec)) return ec.message();
+    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    const int err = errno;
+    std::string reason;
+    if (err == EINVAL || err == ENOSYS) {
+        // No no-replace flag here: a hard link refuses an existing name too.
+        if (::link(part.c_str(), to.c_str()) == 0) {
+            fs::remove(part, ec);
+            return {};
+        }
+        reason = errno == EEXIST ? "exists" : std::strerror(errno);
+    } else {
+        reason = err == EEXIST ? "exists" : std::strerror(err);
+    }
+    fs::remove(part, ec);
+    return reason;
 }
 
 }  // namespace vx::platform

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -16,12 +17,14 @@
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
+#include "app/ReplayBrowser.h"
 #include "app/ReplayView.h"
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ReplayNameGenerator.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "autosave/ui/QtEngineSounds.h"
 #include "autosave/ui/QtEngineTimers.h"
+#include "search/ui/FindWindow.h"
 #include "core/TextFile.h"
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/QtDatabaseUi.h"
@@ -60,6 +63,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);
     createEngineWindow();
+    createFindWindow();
     connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
         m_databases->reloadCurrentGame(m_view->shownReplay().summary.Game);
         m_view->rowChanged(m_window.playerGrid()->currentRow());
@@ -122,6 +126,41 @@ void AppController::createEngineWindow() {
         if (panel == StatusPanel::EngineState) m_engineWindow->toggleFromMain();
     });
     m_window.showEngineState(false);
+}
+
+void AppController::createFindWindow() {
+    AppServices& s = m_services;
+    m_findWindow = new FindWindow(
+        FindWindowContext{s.games, s.settings, std::filesystem::path(s.programFolder) / files::kMaps, *s.messages,
+                          s.trash},
+        &m_window);
+    m_findWindow->setWindowFlag(Qt::Window);
+    if (QAction* find = m_window.tool(QStringLiteral("Find"))) {
+        find->setEnabled(true);
+        connect(find, &QAction::triggered, this, &AppController::openFind);
+    }
+    for (QAction* a : m_window.trayMenu()->actions()) {
+        if (a->text() == QStringLiteral("Find...")) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, &AppController::openFind);
+        }
+    }
+    // A card's replay in the main window: its folder in the tree, the file
+    // selected, and the window in front a moment later.
+    connect(m_findWindow, &FindWindow::showReplayRequested, this, [this](const QString& file) {
+        const QFileInfo info(file);
+        m_window.setBrowserFolder(info.absolutePath());
+        m_window.browser()->selectPath(file);
+        QTimer::singleShot(100, &m_window, [this] {
+            m_window.showNormal();
+            m_window.raise();
+            m_window.activateWindow();
+        });
+    });
+}
+
+void AppController::openFind() {
+    m_findWindow->openFrom(m_window.browserFolder());
 }
 
 void AppController::debugStep(const QString& text) {
@@ -188,6 +227,7 @@ void AppController::loadSettings() {
         if (const auto lines = ReadTextLines(s.file(name))) *list = *lines;
     }
     m_window.setIdleTimerEnabled(s.prefs.idleTimerEnabled);
+    m_findWindow->setGame(s.prefs.curGame);
     debugStep(QStringLiteral("step7 - passed"));
     s.state.settingsLoaded = true;
     m_window.updateTrayToolTip();

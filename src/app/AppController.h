@@ -16,6 +16,7 @@ class MainWindow;
 class QtDatabaseUi;
 class ReplayView;
 class AutoSaveWindow;
+class FindWindow;
 class QtEngineSounds;
 class QtEngineTimers;
 class ReplayNameGenerator;
@@ -54,6 +55,9 @@ public:
     ReplayView& replayView() { return *m_view; }
     AutoSaveWindow& engineWindow() { return *m_engineWindow; }
     AutoSaveEngine& engine() { return *m_engine; }
+    FindWindow& findWindow() { return *m_findWindow; }
+    // Opens the Find window on the main window's folder.
+    void openFind();
 
 signals:
     // The databases finished loading.
@@ -62,6 +66,7 @@ signals:
 private:
     void showWait(const QString& caption);
     void createEngineWindow();
+    void createFindWindow();
 
     AppServices& m_services;
     MainWindow& m_window;
@@ -75,6 +80,7 @@ private:
     QtEngineSounds* m_engineSounds = nullptr;
     std::unique_ptr<AutoSaveEngine> m_engine;
     AutoSaveWindow* m_engineWindow = nullptr;
+    FindWindow* m_findWindow = nullptr;
 };
 
 }  // namespace vx

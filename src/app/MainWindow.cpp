@@ -30,6 +30,7 @@
 #include "app/ReplayBrowser.h"
 #include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
+#include "uikit/WindowPlacement.h"
 #include "uikit/UserMessages.h"
 #include "uikit/WaitPanel.h"
 
@@ -391,35 +392,12 @@ void MainWindow::setFileListEnabled(bool enabled) {
 }
 
 void MainWindow::restorePlacement() {
-    const std::string section = keys::placementSection("Form1");
-    const IniFile& ini = m_services.settings.file();
-    const BoolKey saved{section, "Saved", false};
-    if (!m_services.settings.get(saved)) return;
-    const QRect current = normalGeometry();
-    auto intKey = [&](const char* name, int fallback) {
-        return m_services.settings.get(IntKey{section, name, fallback});
-    };
-    QRect r(QPoint(intKey("Left", current.left()), intKey("Top", current.top())),
-            QPoint(intKey("Right", current.right()), intKey("Bottom", current.bottom())));
-    if (QGuiApplication::screenAt(r.topLeft()) == nullptr) r.moveTopLeft(QPoint(0, 0));
-    if (r.width() > 50 && r.height() > 50) setGeometry(r);
-    if (ini.read(section, "Maximized") && m_services.settings.get(BoolKey{section, "Maximized", false})) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
+    RestorePlacement(*this, m_services.settings, "Form1");
 }
 
 void MainWindow::savePlacement() {
-    const std::string section = keys::placementSection("Form1");
-    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-    Settings& st = m_services.settings;
-    bool ok = st.set(BoolKey{section, "Saved", true}, true);
-    ok = st.set(IntKey{section, "Left", 0}, r.left()) && ok;
-    ok = st.set(IntKey{section, "Top", 0}, r.top()) && ok;
-    ok = st.set(IntKey{section, "Right", 0}, r.right()) && ok;
-    ok = st.set(IntKey{section, "Bottom", 0}, r.bottom()) && ok;
-    ok = st.set(BoolKey{section, "Maximized", false}, isMaximized()) && ok;
-    if (!ok && m_services.messages != nullptr) {
-        m_services.messages->error(QString::fromStdString(st.lastError()));
+    if (!SavePlacement(*this, m_services.settings, "Form1") && m_services.messages != nullptr) {
+        m_services.messages->error(QString::fromStdString(m_services.settings.lastError()));
     }
 }
 

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "search/ResultCard.h"
+#include "search/SearchCriteria.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QStackedWidget;
+class QComboBox;
+class QToolButton;
+
+namespace vx {
+
+class GameCatalogue;
+class ResultCardModel;
+class Settings;
+class UserMessages;
+namespace platform {
+class Trash;
+}
+
+// What the Find window works with; all owned by the program.
+struct FindWindowContext {
+    const GameCatalogue& games;
+    Settings& settings;               // the window's placement
+    std::filesystem::path mapsFolder; // map previews for the cards
+    UserMessages& messages;
+    platform::Trash* trash;
+};
+
+// The Find window "Find ...": one criterion group open beside "Basic Game",
+// the folder to search (with or without sub-folders) or the cards already
+// found, Search and Stop, and the found replays as cards that can be copied,
+// moved, sent to the trash, dragged out or shown in the main window. The
+// search runs on worker threads; cards arrive in batches while it runs.
+class FindWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The criterion groups, in the order of the group bar.
+    enum Group { Faction = 0, Uid, Name, Rating, Version, GameType, BasicGame };
+    static constexpr int kGroups = 7;
+
+    explicit FindWindow(FindWindowContext context, QWidget* parent = nullptr);
+    ~FindWindow() override;
+
+    // Opening from the main window: its folder into the field, "Select search method...".
+    void openFrom(const QString& folder);
+    void setGame(int game);
+    int game() const;
+    // Opens a group (closing the others but "Basic Game").
+    void openGroup(Group group);
+    bool groupOpen(Group group) const;
+    // The criterion of the open group; nullopt when no searchable group is open.
+    std::optional<SearchCriteria> criteria() const;
+
+    void search();
+    void stop();
+    bool idle() const { return m_idle; }
+    QString statusText() const;
+    ResultCardModel& results() const { return *m_model; }
+    QListView* cardList() const { return m_cards; }
+
+    // The card actions on the selected cards.
+    void copySelected();
+    void moveSelected();
+    void deleteSelected();
+    void selectAll();
+    // Shows the card's replay in the main window (or drops a card whose file is gone).
+    void showCard(int row);
+
+signals:
+    // A card was double-clicked: the main window shows that replay.
+    void showReplayRequested(const QString& file);
+    // A search ended (also by Stop) with this many cards.
+    void searchFinished(int found);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildCriteria();
+    QWidget* buildPath();
+    void setBusy(bool busy);
+    void setStatus(const QString& text);
+    void finish(int found);
+    void searchFolders(const SearchCriteria& c, const std::filesystem::path& root);
+    void searchResults(const SearchCriteria& c);
+    void runFileWork(int kind);
+    std::vector<int> selectedRows() const;
+    void updateRatingRange();
+    void nameChanged();
+
+    FindWindowContext m_ctx;
+    ResultCardModel* m_model;
+    bool m_idle = true;
+    bool m_balloonShown = false;
+    std::jthread m_job;
+    std::uint64_t m_generation = 0;  // results of an earlier search are ignored
+    int m_found = 0;
+
+    std::array<QToolButton*, kGroups> m_headers{};
+    std::array<QWidget*, kGroups> m_bodies{};
+    QWidget* m_criteriaBar = nullptr;
+    QStackedWidget* m_factionLists = nullptr;
+    std::vector<QListWidget*> m_factionChecks;
+    QRadioButton* m_anyFaction = nullptr;
+    QRadioButton* m_restrictFactions = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_uid = nullptr;
+    QSlider* m_rating = nullptr;
+    QRadioButton* m_greater = nullptr;
+    QRadioButton* m_below = nullptr;
+    QLineEdit* m_version = nullptr;
+    QLineEdit* m_gameType = nullptr;
+    QComboBox* m_games = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QToolButton* m_folderButton = nullptr;
+    QCheckBox* m_subfolders = nullptr;
+    QRadioButton* m_inFolders = nullptr;
+    QRadioButton* m_inResults = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QListView* m_cards = nullptr;
+    std::vector<QWidget*> m_fileWork;
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+};
+
+}  // namespace vx

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -673,6 +674,13 @@ bool FindWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == m_cards->viewport() && event->type() == QEvent::Leave) QToolTip::hideText();
+    if (watched == m_cards->viewport() && event->type() == QEvent::Wheel) {
+        // The wheel turns the cards one column at a time.
+        const int step = static_cast<QWheelEvent*>(event)->angleDelta().y() < 0 ? 1 : -1;
+        QScrollBar* bar = m_cards->horizontalScrollBar();
+        bar->setValue(bar->value() + step * (ResultCardDelegate::kWidth + 2 * m_cards->spacing()));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplayDispatcher.h"
+#include "replays/TeamOrder.h"
 
 namespace vx {
 
@@ -22,7 +23,7 @@ bool endsWith(std::u32string_view s, std::u32string_view end) {
 }
 
 bool inName(const PlayerSlot& p) {
-    return p.Kind != 'X' && p.Faction != -2;
+    return IsShownPlayer(p);
 }
 
 std::u32string u32(std::string_view utf8) {
@@ -125,29 +126,15 @@ std::u32string ReplayNameGenerator::generate(Mode mode, const std::string& path)
     }
     if (m_dontSave) return {};
 
-    // Players ordered by team with a plain exchange sort; empty slots stay.
-    auto& slots = m_working.Players;
-    for (std::size_t c = 0; c < slots.size(); ++c) {
-        for (std::size_t j = c + 1; j < slots.size(); ++j) {
-            if (slots[c].Kind != 'X' && slots[j].Kind != 'X' && slots[j].Team < slots[c].Team) {
-                std::swap(slots[c], slots[j]);
-            }
-        }
-    }
-    // Sides and the first side are taken over the players the name shows.
-    int lowest = 20;
-    int highest = -2;
-    std::optional<int> start;
-    for (const PlayerSlot& p : slots) {
-        if (!inName(p)) continue;
-        lowest = std::min<int>(lowest, p.Team);
-        highest = std::max<int>(highest, p.Team);
-        if (!start) start = p.Team;
-    }
+    // Players ordered by team; sides and the first side are taken over the
+    // players the name shows.
+    SortSlotsByTeam(m_working.Players);
+    const TeamRange teams = ShownTeamRange(m_working.Players);
+    const std::optional<int> start = teams.first;
 
     std::u32string body;
     if (start) {
-        const bool oneEach = lowest == highest;
+        const bool oneEach = teams.singleTeam();
         int bigTeams = 0;
         for (int t = 0; t <= 3; ++t) bigTeams += m_teamCounts[static_cast<std::size_t>(t + 1)] > 1 ? 1 : 0;
         if (m_options.clanTagDetector && bigTeams >= 2) body = teamTagBody(*start, oneEach);

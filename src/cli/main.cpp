@@ -7,6 +7,7 @@
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/NameCommand.h"
+#include "cli/TipCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -17,6 +18,7 @@ void printUsage(std::ostream& out) {
            "\n"
            "commands:\n"
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
+           "  tip [--json] FILE...                  print the file manager's tip of each replay\n"
            "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
            "  name [--home DIR] FILE...             print the name the auto-save engine gives each replay\n"
            "  watch [--home DIR] [--game CODE] [--once]\n"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "info") return vx::RunInfoCommand(args, std::cout, std::cerr);
+    if (command == "tip") return vx::RunTipCommand(args, std::cout, std::cerr);
     if (command == "find" || command == "search") return vx::RunFindCommand(args, std::cout, std::cerr);
     if (command == "db") {
         return vx::RunDatabaseCommand(args, std::cout, std::cerr,

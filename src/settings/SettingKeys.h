@@ -37,6 +37,10 @@ namespace keys {
 
 // [PATH]
 inline const TextKey LastDir{"PATH", "LAST_DIR", ""};
+// [Web]: the addresses the program opens or asks; empty means none is set,
+// and nothing is sent then.
+inline const TextKey WebCommunity{"Web", "Community", ""};
+inline const TextKey WebCommunityName{"Web", "CommunityName", ""};
 // [Form1FormState]
 inline const IntKey LeftPanelWidth{"Form1FormState", "LeftPanelWidth", 185};
 inline const IntKey BottomPanelPercent{"Form1FormState", "BottomPanelPercent", 48};

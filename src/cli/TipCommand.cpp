@@ -1,0 +1,76 @@
+#include "cli/TipCommand.h"
+
+#include <ostream>
+
+#include "cli/CliArguments.h"
+#include "cli/SummaryFormat.h"
+#include "infotip/InfoTip.h"
+#include "platform/MemoryRegistry.h"
+#include "replays/GameCatalogue.h"
+#include "replays/ReadOptions.h"
+#include "replays/ReplayContext.h"
+#include "replays/ReplayDispatcher.h"
+
+namespace vx {
+
+namespace {
+
+std::string withLineFeeds(const std::string& tip) {
+    std::string out;
+    for (std::size_t i = 0; i < tip.size(); ++i) {
+        if (tip[i] == '\r') {
+            out.push_back('\n');
+            if (i + 1 < tip.size() && tip[i + 1] == '\n') ++i;
+        } else {
+            out.push_back(tip[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int RunTipCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CliArguments a = CliArguments::parse(args, {{"--json"}, {}});
+    if (!a.error().empty() || a.positional().empty()) {
+        if (!a.error().empty()) err << "vantrix-cli tip: " << a.error() << '\n';
+        err << "usage: vantrix-cli tip [--json] FILE...\n";
+        return 2;
+    }
+    const bool json = a.has("--json");
+    const GameCatalogue games = BuildGameCatalogue(platform::MemoryRegistry());
+    bool anyMissing = false;
+    bool anyInvalid = false;
+    bool first = true;
+    for (const std::string& file : a.positional()) {
+        // Each tip from a fresh read, as the file manager asks for it.
+        ReplayContext ctx(games);
+        const ReplayRead read = ReadReplay(ctx, file, false, kBuildGameType);
+        if (read.result.status == ReadStatus::Missing) {
+            err << "vantrix-cli tip: " << file << ": no such file\n";
+            anyMissing = true;
+            continue;
+        }
+        if (read.result.status == ReadStatus::Unreadable) {
+            err << "vantrix-cli tip: " << file << ": " << read.result.reason << '\n';
+        }
+        anyInvalid = anyInvalid || !read.valid();
+        const std::string tip = read.valid() ? InfoTipText(read, games) : std::string();
+        if (json) {
+            nlohmann::json j = nlohmann::json::object();
+            j["File"] = file;
+            j["Valid"] = read.valid();
+            j["Tip"] = read.valid() ? nlohmann::json(tip) : nlohmann::json();
+            j["PostPage"] = read.valid() ? nlohmann::json(PostPagePath(read.summary.Game)) : nlohmann::json();
+            out << JsonLine(j) << '\n';
+        } else if (read.valid()) {
+            if (!first) out << '\n';
+            out << withLineFeeds(tip) << '\n';
+            first = false;
+        }
+    }
+    if (anyMissing) return 2;
+    return anyInvalid ? 1 : 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,87 @@
+#include "infotip/ui/ReplayThumbnail.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include "replays/GameCatalogue.h"
+#include "replays/ReplayRead.h"
+#include "replays/SummaryLabels.h"
+#include "replays/SummaryText.h"
+#include "replays/TeamOrder.h"
+#include "uikit/IconFactory.h"
+#include "uikit/QtText.h"
+
+namespace vx {
+
+namespace {
+
+QColor fromRgb(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+}  // namespace
+
+QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, int size) {
+    size = std::clamp(size, 16, 1024);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    ReplaySummary rec = read.summary;
+    const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
+    const GameClass& game = games[gameIndex];
+    const std::string caption = MapCaption(rec, games);
+    SortSlotsByTeam(rec.Players);
+
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 16.0;
+    const QRectF card(unit * 0.25, unit * 0.25, size - unit * 0.5, size - unit * 0.5);
+    p.setPen(QPen(QColor(90, 90, 90), std::max(1.0, unit * 0.08)));
+    p.setBrush(QColor(248, 248, 244));
+    p.drawRoundedRect(card, unit * 0.6, unit * 0.6);
+
+    // The game's badge in the corner.
+    const int badge = static_cast<int>(unit * 3);
+    const QPixmap icon = icons::game(qs(game.Code), icons::gameColour(gameIndex)).pixmap(badge, badge);
+    p.drawPixmap(QPointF(card.left() + unit * 0.5, card.top() + unit * 0.5), icon);
+
+    QFont font = p.font();
+    font.setPixelSize(std::max(6, static_cast<int>(unit * 1.2)));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    const QRectF title(card.left() + unit * 4, card.top() + unit * 0.5, card.width() - unit * 4.5, unit * 3);
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, qs(caption));
+
+    font.setBold(false);
+    font.setPixelSize(std::max(5, static_cast<int>(unit * 0.95)));
+    p.setFont(font);
+    qreal y = card.top() + unit * 4;
+    const qreal line = unit * 1.25;
+    for (const PlayerSlot& slot : rec.Players) {
+        if (!IsShownPlayer(slot) || y + line > card.bottom() - unit * 1.6) continue;
+        QColor ink(30, 30, 30);
+        if (game.has(kColoursKnown)) {
+            if (const auto c = game.colourIndex(slot.Colour)) ink = fromRgb(game.ColourValues[*c]);
+        }
+        p.setBrush(ink);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(card.left() + unit * 0.6, y + line * 0.25, line * 0.5, line * 0.5));
+        p.setPen(QColor(30, 30, 30));
+        const std::string name = slot.Kind == 'H' ? slot.Name : summary_text::ComputerName(slot, game);
+        const std::string team = slot.Team >= 0 && slot.Team <= 3 ? " (" + std::to_string(slot.Team + 1) + ")" : "";
+        p.drawText(QRectF(card.left() + unit * 1.4, y, card.width() - unit * 1.8, line),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(font).elidedText(qs(name + " - " + game.factionName(slot.Faction) + team),
+                                                 Qt::ElideRight, static_cast<int>(card.width() - unit * 1.8)));
+        y += line;
+    }
+    if (!game.has(kNoDate) && !rec.Date.empty()) {
+        p.setPen(QColor(100, 100, 100));
+        p.drawText(QRectF(card.left() + unit * 0.6, card.bottom() - unit * 1.6, card.width() - unit * 1.2, unit * 1.4),
+                   Qt::AlignRight | Qt::AlignVCenter, qs(rec.Date + (rec.Time.empty() ? "" : " " + rec.Time)));
+    }
+    return image;
+}
+
+}  // namespace vx

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+
+namespace vx {
+
+class GameCatalogue;
+struct ReplayRead;
+
+// A replay card for the file manager's thumbnails: the game's badge, the map
+// caption, the players in their colours with faction and team, and the date,
+// drawn into a square picture of the size asked (16 to 1024 pixels).
+QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, int size);
+
+}  // namespace vx

@@ -12,6 +12,7 @@ packages=(
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  shared-mime-info desktop-file-utils
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/AssociateCommand.h"
 #include "cli/DatabaseCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/FoldersCommand.h"
@@ -18,6 +19,8 @@ void printUsage(std::ostream& out) {
            "\n"
            "commands:\n"
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
+           "  associate register|clear|status [--home DIR] [--program PATH] [--json]\n"
+           "                                        the replay file types, their verbs and the desktop's defaults\n"
            "  tip [--json] FILE...                  print the file manager's tip of each replay\n"
            "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
            "  name [--home DIR] FILE...             print the name the auto-save engine gives each replay\n"
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     args.erase(args.begin());
     if (command == "info") return vx::RunInfoCommand(args, std::cout, std::cerr);
+    if (command == "associate") {
+        return vx::RunAssociateCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
+    }
     if (command == "tip") return vx::RunTipCommand(args, std::cout, std::cerr);
     if (command == "find" || command == "search") return vx::RunFindCommand(args, std::cout, std::cerr);
     if (command == "db") {

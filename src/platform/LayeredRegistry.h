@@ -22,6 +22,8 @@ public:
                      std::string_view value) override;
     bool deleteKey(RegistryRoot root, std::string_view key) override;
     bool deleteValue(RegistryRoot root, std::string_view key, std::string_view valueName) override;
+    void beginBatch() override { m_writable.beginBatch(); }
+    bool endBatch() override { return m_writable.endBatch(); }
 
 private:
     Registry& m_writable;

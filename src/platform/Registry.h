@@ -31,6 +31,11 @@ public:
     // Removes one value; false when it could not be removed.
     virtual bool deleteValue(RegistryRoot root, std::string_view key,
                              std::string_view valueName) = 0;
+    // Writes and deletions between these two are stored together, once (a
+    // store that keeps nothing on disk has nothing to hold back). endBatch is
+    // false when that store fails.
+    virtual void beginBatch() {}
+    virtual bool endBatch() { return true; }
 };
 
 // Canonical spelling of a key path: no leading, trailing or doubled

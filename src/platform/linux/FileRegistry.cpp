@@ -90,17 +90,32 @@ std::vector<std::string> FileRegistry::subKeys(RegistryRoot root, std::string_vi
 bool FileRegistry::writeString(RegistryRoot root, std::string_view key, std::string_view valueName,
                                std::string_view value) {
     m_reg.writeString(root, key, valueName, value);
-    return save();
+    return changed();
 }
 
 bool FileRegistry::deleteKey(RegistryRoot root, std::string_view key) {
     if (!m_reg.deleteKey(root, key)) return false;
-    return save();
+    return changed();
 }
 
 bool FileRegistry::deleteValue(RegistryRoot root, std::string_view key,
                                std::string_view valueName) {
     if (!m_reg.deleteValue(root, key, valueName)) return false;
+    return changed();
+}
+
+bool FileRegistry::changed() {
+    if (m_batch > 0) {
+        m_dirty = true;
+        return true;
+    }
+    return save();
+}
+
+bool FileRegistry::endBatch() {
+    if (m_batch > 0) --m_batch;
+    if (m_batch > 0 || !m_dirty) return true;
+    m_dirty = false;
     return save();
 }
 

@@ -22,11 +22,18 @@ public:
                      std::string_view value) override;
     bool deleteKey(RegistryRoot root, std::string_view key) override;
     bool deleteValue(RegistryRoot root, std::string_view key, std::string_view valueName) override;
+    void beginBatch() override { ++m_batch; }
+    bool endBatch() override;
 
     const std::filesystem::path& file() const { return m_file; }
 
 private:
     bool save() const;
+    // Saves now, or once the batch ends.
+    bool changed();
+
+    int m_batch = 0;
+    bool m_dirty = false;
 
     std::filesystem::path m_file;
     MemoryRegistry m_reg;

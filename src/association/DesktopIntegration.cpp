@@ -1,0 +1,406 @@
+#include "association/DesktopIntegration.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/Text.h"
+
+extern char** environ;
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kVerbs[] = {"Open", "Locate", "AutoRename"};
+
+std::string lower(const std::string& s) {
+    return text::toLower(s);
+}
+
+std::string desktopFileName(const std::string& verb) {
+    return "vantrix-" + lower(verb) + ".desktop";
+}
+
+std::string mimeTypesWith(const std::vector<AssociationClass>& table, const std::string& verb) {
+    std::string out;
+    for (const AssociationClass& c : table) {
+        if (c.written && c.hasVerb(verb)) out += c.mimeType + ";";
+    }
+    return out;
+}
+
+std::string allMimeTypes(const std::vector<AssociationClass>& table) {
+    std::string out;
+    for (const AssociationClass& c : table) out += c.mimeType + ";";
+    return out;
+}
+
+// Writes a file completely under a temporary name, then renames it into place
+// (through a link to the file the link points at, so the link stays).
+bool writeAtomically(const fs::path& file, const std::string& content, std::string& reason, bool executable = false) {
+    std::error_code ec;
+    fs::path target = file;
+    if (fs::is_symlink(file, ec)) {
+        target = fs::canonical(file, ec);
+        if (ec) target = file;
+    }
+    fs::create_directories(target.parent_path(), ec);
+    const fs::path part = target.parent_path() / ("." + target.filename().string() + ".part");
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << content;
+        out.flush();
+        if (!out) {
+            reason = "cannot write " + target.string();
+            fs::remove(part, ec);
+            return false;
+        }
+    }
+    if (executable) fs::permissions(part, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                                    fs::perm_options::add, ec);
+    fs::rename(part, target, ec);
+    if (ec) {
+        reason = "cannot put " + target.string() + " in place: " + ec.message();
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string xmlEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string DesktopExecArgument(const std::string& arg) {
+    static const std::string reserved = " \t\n\"'\\><~|&;$*?#()`";
+    const bool quote = arg.empty() || arg.find_first_of(reserved) != std::string::npos;
+    std::string a;
+    for (char c : arg) {
+        if (c == '%') {
+            a += "%%";  // a field code otherwise
+        } else {
+            a.push_back(c);
+        }
+    }
+    if (quote) {
+        std::string q = "\"";
+        for (char c : a) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') q.push_back('\\');
+            q.push_back(c);
+        }
+        a = q + "\"";
+    }
+    // The value is a desktop-file string: its own escapes come on top.
+    std::string out;
+    for (char c : a) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+DesktopIntegration::Places DesktopIntegration::PlacesFrom(const EnvLookup& env) {
+    Places p;
+    const fs::path home = env("HOME").value_or("/");
+    auto absolute = [&](const char* name, const fs::path& fallback) {
+        const auto v = env(name);
+        // Only absolute values count, as the XDG rules say.
+        return v && !v->empty() && fs::path(*v).is_absolute() ? fs::path(*v) : fallback;
+    };
+    p.dataHome = absolute("XDG_DATA_HOME", home / ".local" / "share");
+    p.configHome = absolute("XDG_CONFIG_HOME", home / ".config");
+    p.path = env("PATH").value_or("/usr/bin:/bin");
+    return p;
+}
+
+DesktopIntegration::DesktopIntegration(Places places, std::string tipProgram)
+    : m_places(std::move(places)), m_tipProgram(std::move(tipProgram)) {}
+
+fs::path DesktopIntegration::mimePackageFile() const {
+    return m_places.dataHome / "mime" / "packages" / "vantrix-replays.xml";
+}
+
+fs::path DesktopIntegration::desktopFile(const std::string& verb) const {
+    return m_places.dataHome / "applications" / desktopFileName(verb);
+}
+
+fs::path DesktopIntegration::mimeAppsFile() const {
+    return m_places.configHome / "mimeapps.list";
+}
+
+fs::path DesktopIntegration::thumbnailerFile() const {
+    return m_places.dataHome / "thumbnailers" / "vantrix-replay.thumbnailer";
+}
+
+std::vector<fs::path> DesktopIntegration::postActionFiles() const {
+    return {m_places.dataHome / "kio" / "servicemenus" / "vantrix-post-replay.desktop",
+            m_places.dataHome / "nautilus" / "scripts" / "Post replay",
+            m_places.dataHome / "nemo" / "scripts" / "Post replay"};
+}
+
+std::string DesktopIntegration::mimePackage(const std::vector<AssociationClass>& table) const {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    for (const AssociationClass& c : table) {
+        out += "  <mime-type type=\"" + xmlEscape(c.mimeType) + "\">\n";
+        out += "    <comment>Vantrix Files Association</comment>\n";
+        out += "    <glob pattern=\"*" + xmlEscape(lower(c.extension)) + "\" case-sensitive=\"false\"/>\n";
+        out += "  </mime-type>\n";
+    }
+    out += "</mime-info>\n";
+    return out;
+}
+
+std::string DesktopIntegration::desktopEntry(const std::vector<AssociationClass>& table, const std::string& verb) const {
+    std::string caption;
+    std::vector<std::string> args;
+    std::string program;
+    for (const AssociationClass& c : table) {
+        for (const AssociationVerb& v : c.verbs) {
+            if (v.name != verb) continue;
+            caption = v.caption;
+            program = v.program;
+            args = v.switches;
+        }
+    }
+    if (caption.empty()) return {};
+    std::string exec = DesktopExecArgument(program);
+    for (const std::string& s : args) exec += " " + DesktopExecArgument(s);
+    exec += " --verb " + verb + " %f";
+    return "[Desktop Entry]\nType=Application\nName=" + caption + "\nExec=" + exec +
+           "\nNoDisplay=true\nTerminal=false\nMimeType=" + mimeTypesWith(table, verb) + "\n";
+}
+
+std::string DesktopIntegration::thumbnailer(const std::vector<AssociationClass>& table) const {
+    const std::string tip = DesktopExecArgument(m_tipProgram);
+    return "[Thumbnailer Entry]\nTryExec=" + tip + "\nExec=" + tip + " --thumbnail %s %i %o\nMimeType=" +
+           allMimeTypes(table) + "\n";
+}
+
+std::string DesktopIntegration::serviceMenu(const std::vector<AssociationClass>& table) const {
+    return "[Desktop Entry]\nType=Service\nX-KDE-ServiceTypes=KonqPopupMenu/Plugin\nMimeType=" + allMimeTypes(table) +
+           "\nActions=postReplay\n\n[Desktop Action postReplay]\nName=Post replay\nExec=" +
+           DesktopExecArgument(m_tipProgram) + " --post %f\n";
+}
+
+std::string DesktopIntegration::postScript() const {
+    // The selected file arrives as an argument and stays one: quoted, never evaluated.
+    std::string program;
+    for (char c : m_tipProgram) {
+        if (c == '\'') {
+            program += "'\\''";
+        } else {
+            program.push_back(c);
+        }
+    }
+    return "#!/bin/sh\n# Vantrix: posts the selected replay to the community site.\nexec '" + program +
+           "' --post \"$1\"\n";
+}
+
+std::string DesktopIntegration::editMimeApps(const std::string& current, const std::vector<AssociationClass>& table,
+                                             bool set) {
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(current);
+        std::string line;
+        while (std::getline(in, line)) lines.push_back(line);
+    }
+    auto ours = [&](const std::string& line) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) return false;
+        const std::string key = text::trim(std::string_view(line).substr(0, eq));
+        return std::any_of(table.begin(), table.end(), [&](const AssociationClass& c) { return c.mimeType == key; }) &&
+               line.find("vantrix-") != std::string::npos;
+    };
+    std::vector<std::string> out;
+    std::string section;
+    std::optional<std::size_t> defaultsAt;
+    for (const std::string& line : lines) {
+        const std::string t = text::trim(line);
+        if (!t.empty() && t.front() == '[') {
+            section = t;
+            out.push_back(line);
+            if (section == "[Default Applications]" && !defaultsAt) defaultsAt = out.size();
+            continue;
+        }
+        if (section == "[Default Applications]" && ours(line)) continue;
+        out.push_back(line);
+    }
+    if (set) {
+        std::vector<std::string> add;
+        for (const AssociationClass& c : table) {
+            if (!c.written) continue;
+            add.push_back(c.mimeType + "=" + desktopFileName(c.defaultVerb()) + ";");
+        }
+        if (!defaultsAt) {
+            if (!out.empty() && !text::trim(out.back()).empty()) out.push_back("");
+            out.push_back("[Default Applications]");
+            defaultsAt = out.size();
+        }
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(*defaultsAt), add.begin(), add.end());
+    }
+    std::string text;
+    for (const std::string& l : out) text += l + "\n";
+    return text;
+}
+
+bool DesktopIntegration::runTool(const std::string& tool, const std::vector<std::string>& args, Outcome& out) const {
+    // The tool is looked up on PATH and started with its arguments as they
+    // are: no shell comes between.
+    std::string found;
+    std::size_t start = 0;
+    while (start <= m_places.path.size()) {
+        const std::size_t end = std::min(m_places.path.find(':', start), m_places.path.size());
+        const std::string dir = m_places.path.substr(start, end - start);
+        if (!dir.empty()) {
+            const fs::path candidate = fs::path(dir) / tool;
+            if (::access(candidate.c_str(), X_OK) == 0) {
+                found = candidate.string();
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    if (found.empty()) return false;
+    std::vector<char*> argv;
+    std::vector<std::string> all = {found};
+    all.insert(all.end(), args.begin(), args.end());
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, found.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        out.ok = false;
+        out.problems.push_back(tool + " could not be started: " + std::strerror(rc));
+        return true;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        out.ok = false;
+        out.problems.push_back(tool + " failed");
+    }
+    return true;
+}
+
+DesktopIntegration::Outcome DesktopIntegration::install(const std::vector<AssociationClass>& table) const {
+    Outcome out;
+    auto write = [&](const fs::path& file, const std::string& content, bool executable = false) {
+        std::string reason;
+        if (!writeAtomically(file, content, reason, executable)) {
+            out.ok = false;
+            out.problems.push_back(reason);
+        }
+    };
+    write(mimePackageFile(), mimePackage(table));
+    for (const char* verb : kVerbs) {
+        const std::string entry = desktopEntry(table, verb);
+        std::error_code ec;
+        if (entry.empty()) {
+            fs::remove(desktopFile(verb), ec);
+        } else {
+            write(desktopFile(verb), entry);
+        }
+    }
+    write(mimeAppsFile(), editMimeApps(readFile(mimeAppsFile()).value_or(""), table, true));
+    if (!m_tipProgram.empty()) {
+        write(thumbnailerFile(), thumbnailer(table));
+        const auto actions = postActionFiles();
+        write(actions[0], serviceMenu(table));
+        write(actions[1], postScript(), true);
+        write(actions[2], postScript(), true);
+    }
+    if (!runTool("update-mime-database", {(m_places.dataHome / "mime").string()}, out)) {
+        out.ok = false;
+        out.problems.push_back("update-mime-database was not found on PATH");
+    }
+    runTool("update-desktop-database", {(m_places.dataHome / "applications").string()}, out);
+    return out;
+}
+
+DesktopIntegration::Outcome DesktopIntegration::remove(const std::vector<AssociationClass>& table) const {
+    Outcome out;
+    std::error_code ec;
+    std::vector<fs::path> files = {mimePackageFile(), thumbnailerFile()};
+    for (const char* verb : kVerbs) files.push_back(desktopFile(verb));
+    for (const fs::path& f : postActionFiles()) files.push_back(f);
+    for (const fs::path& f : files) {
+        fs::remove(f, ec);
+        if (ec) {
+            out.ok = false;
+            out.problems.push_back("cannot remove " + f.string() + ": " + ec.message());
+        }
+    }
+    if (const auto current = readFile(mimeAppsFile())) {
+        std::string reason;
+        const std::string edited = editMimeApps(*current, table, false);
+        if (edited != *current && !writeAtomically(mimeAppsFile(), edited, reason)) {
+            out.ok = false;
+            out.problems.push_back(reason);
+        }
+    }
+    if (fs::is_directory(m_places.dataHome / "mime", ec) &&
+        !runTool("update-mime-database", {(m_places.dataHome / "mime").string()}, out)) {
+        out.ok = false;
+        out.problems.push_back("update-mime-database was not found on PATH");
+    }
+    runTool("update-desktop-database", {(m_places.dataHome / "applications").string()}, out);
+    return out;
+}
+
+bool DesktopIntegration::installed(const std::vector<AssociationClass>& table, const AssociationClass& c) const {
+    if (readFile(mimePackageFile()) != mimePackage(table)) return false;
+    if (!c.written) return true;
+    for (const char* verb : kVerbs) {
+        const std::string entry = desktopEntry(table, verb);
+        const auto onDisk = readFile(desktopFile(verb));
+        if (entry.empty() ? onDisk.has_value() : onDisk != entry) return false;
+    }
+    const auto apps = readFile(mimeAppsFile());
+    const std::string line = c.mimeType + "=" + desktopFileName(c.defaultVerb()) + ";";
+    return apps && apps->find("\n" + line + "\n") != std::string::npos;
+}
+
+}  // namespace vx

@@ -23,9 +23,15 @@
 #include "autosave/ReplayNameGenerator.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "autosave/ui/QtEngineSounds.h"
+#include "association/GameLaunch.h"
+#include "association/ProgramCommand.h"
 #include "autosave/ui/QtEngineTimers.h"
 #include "search/ui/FindWindow.h"
 #include "core/TextFile.h"
+#include "platform/FileMove.h"
+#include "platform/SamePath.h"
+#include "replays/ReadOptions.h"
+#include "replays/ReplayDispatcher.h"
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/QtDatabaseUi.h"
 #include "platform/qt/SoundPlayer.h"
@@ -64,6 +70,9 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_view = new ReplayView(services, window, m_sounds);
     createEngineWindow();
     createFindWindow();
+    m_commandTimer = new QTimer(this);
+    m_commandTimer->setSingleShot(true);
+    connect(m_commandTimer, &QTimer::timeout, this, &AppController::runCommands);
     connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
         m_databases->reloadCurrentGame(m_view->shownReplay().summary.Game);
         m_view->rowChanged(m_window.playerGrid()->currentRow());
@@ -161,6 +170,224 @@ void AppController::createFindWindow() {
 
 void AppController::openFind() {
     m_findWindow->openFrom(m_window.browserFolder());
+}
+
+namespace {
+constexpr std::size_t kMaxPendingCommands = 32;
+// With a game starting, the databases load a while later.
+constexpr int kLaunchStartupDelayMs = 9000;
+constexpr int kCommandRetryMs = 200;
+}  // namespace
+
+std::string AppController::takeCommand(const std::string& text) {
+    const ProgramCommand command = ProgramCommand::Parse(text);
+    if (command.kind == ProgramCommand::Kind::None) return "ignored";
+    if (command.kind != ProgramCommand::Kind::Kovt) {
+        const std::string refused = CheckCommandFile(command.argument);
+        if (!refused.empty()) return "error " + refused;
+    }
+    if (m_commands.size() >= kMaxPendingCommands) return "error too many commands waiting";
+    m_commands.push_back(text);
+    m_commandTimer->start(0);
+    return "accepted";
+}
+
+void AppController::runCommands() {
+    // Commands wait for the start-up, and never run inside another command,
+    // a modal question or the database load's wait loop.
+    const bool busy = !m_startupDone || m_inCommand || QApplication::activeModalWidget() != nullptr ||
+                      m_databases->busy() || !m_findWindow->idle();
+    if (m_commands.empty()) return;
+    if (busy) {
+        m_commandTimer->start(kCommandRetryMs);
+        return;
+    }
+    const ProgramCommand command = ProgramCommand::Parse(m_commands.front());
+    m_commands.pop_front();
+    m_inCommand = true;
+    switch (command.kind) {
+        case ProgramCommand::Kind::Locate:
+            locate(command.argument);
+            break;
+        case ProgramCommand::Kind::AutoRename:
+            autoRename(command.argument);
+            break;
+        case ProgramCommand::Kind::CopyAndLaunch:
+            copyAndLaunch(command.argument);
+            break;
+        case ProgramCommand::Kind::Kovt:
+            switchEngineToShownGame();
+            break;
+        case ProgramCommand::Kind::None:
+            break;
+    }
+    m_inCommand = false;
+    if (!m_commands.empty()) m_commandTimer->start(0);
+}
+
+void AppController::locate(const std::string& file) {
+    if (m_window.isMinimized()) m_window.showNormal();
+    const QFileInfo info(qs(file));
+    m_window.setBrowserFolder(info.absolutePath());
+    m_window.browser()->selectPath(info.absoluteFilePath());
+    if (!m_window.browser()->selectedPaths().contains(info.absoluteFilePath()) && info.exists()) {
+        ReadReplay(m_services.replay, file, true, kBuildGameType);
+    }
+    m_window.browser()->setFocus();
+}
+
+void AppController::autoRename(const std::string& file) {
+    AppServices& s = m_services;
+    const std::string name = m_namer->shortenedName(file);
+    // No name (not a replay, or names are not made): the file keeps its name.
+    if (name.empty()) {
+        if (s.messages != nullptr) s.messages->error(QStringLiteral("Can't rename file!"));
+        return;
+    }
+    const int game = m_namer->working().Game < kGameCount ? m_namer->working().Game : 0;
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    const std::string extension = s.games[game].Extension;
+    std::filesystem::path target = folder / (name + extension);
+    std::error_code ec;
+    for (int n = 0; std::filesystem::exists(target, ec); ++n) {
+        target = folder / (name + " {" + std::to_string(n) + "}" + extension);
+    }
+    if (!m_engine->renameWithStatistics(file, target.string())) {
+        if (s.messages != nullptr) s.messages->error(QStringLiteral("Can't rename file!"));
+        if (std::filesystem::exists(file, ec)) ReadReplay(s.replay, file, true, kBuildGameType);
+        return;
+    }
+    m_window.setBrowserFolder(qs(folder.string()));
+    m_window.browser()->selectPath(qs(target.string()));
+    m_window.browser()->setFocus();
+}
+
+void AppController::copyAndLaunch(const std::string& file) {
+    AppServices& s = m_services;
+    m_window.hideWaitPanel();
+    const bool loaded = s.databases->loaded();
+    if (!loaded && !s.switches.noDatabases) m_window.setFileListEnabled(false);
+    const ReplayRead read = ReadReplay(s.replay, file, false, kNoDatabaseUpdate | kSkipHeaderDetails);
+    const int game = read.summary.Game < kGameCount ? read.summary.Game : 0;
+    auto refuse = [&] {
+        if (!s.databases->loaded()) {
+            m_startupTimer->stop();
+            startupTimerFired();
+        }
+        m_window.setFileListEnabled(true);
+        m_engineWindow->showFromMain();
+    };
+    if (!read.valid()) {
+        m_window.showStatusMessage(QStringLiteral("Invaild Replay file!"));
+        refuse();
+        return;
+    }
+
+    // Into the game's replay folder: never over a file of the same name without
+    // asking, and not at all when the replay lies there already.
+    const std::string folder = s.prefs.repPath[static_cast<std::size_t>(game)];
+    if (folder.empty()) {
+        s.messages->information(QStringLiteral(
+            "Replays Base Folder is EMPTY for that game\r\n(You can select it through KOVT => Current Game, select "
+            "your Game;\r\nOptions => Global => Path To Current Replays Folder....)"));
+        refuse();
+        return;
+    }
+    const std::filesystem::path source(file);
+    if (!platform::SamePath(source.parent_path(), folder)) {
+        const std::filesystem::path target = std::filesystem::path(folder) / source.filename();
+        std::string failed = platform::CopyFileNoReplace(source, target);
+        if (failed == "exists") {
+            const auto answer = s.messages->askYesNoCancel(
+                QStringLiteral("The file \"%1\" already exists. Replace it?").arg(qs(target.string())), true);
+            failed.clear();
+            if (answer == UserMessages::Answer::Yes) {
+                std::error_code ec;
+                std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+                if (ec) failed = ec.message();
+            } else if (answer == UserMessages::Answer::Cancel) {
+                failed = "cancelled";
+            }
+        }
+        if (!failed.empty()) {
+            if (failed != "cancelled") {
+                s.messages->error(QStringLiteral("Can't copy the replay into %1: %2").arg(qs(folder), qs(failed)));
+            }
+            refuse();
+            return;
+        }
+    }
+
+    const std::string& install = s.games[game].InstallPath;
+    const std::filesystem::path exe =
+        install.empty() ? std::filesystem::path() : s.system.paths().nativePath(s.system.paths().expandEnvironment(install));
+    std::error_code ec;
+    if (exe.empty() || !std::filesystem::is_regular_file(exe, ec)) {
+        s.messages->warning(QStringLiteral("Sorry, program cannot find path to this game executable file.\r\n"
+                                           "Please report this problem to the makers of Vantrix."));
+        m_window.setFileListEnabled(true);
+        return;
+    }
+    m_window.raise();
+    m_window.activateWindow();
+    const auto answer = s.messages->askYesNoCancel(
+        QStringLiteral("Launching %1... Continue?").arg(qs(s.games[game].Code)), false);
+    if (answer == UserMessages::Answer::Yes) {
+        launchGame(GameLaunch::Build(exe.string(), s.prefs.defOp, s.prefs.cmdLineParams, file,
+                                     platform::LinuxPlatform::processEnvironment));
+        if (!s.databases->loaded()) m_startupTimer->start(kLaunchStartupDelayMs);
+        return;
+    }
+    if (answer == UserMessages::Answer::Cancel && !s.databases->loaded()) {
+        m_window.close();
+        return;
+    }
+    if (!s.databases->loaded()) {
+        m_startupTimer->stop();
+        startupTimerFired();
+    }
+    m_window.setFileListEnabled(true);
+}
+
+void AppController::launchGame(const GameLaunch& launch) {
+    // One game is watched at a time; its end switches the engine off.
+    if (m_game != nullptr) return;
+    m_game = new QProcess(this);
+    m_game->setProgram(qs(launch.program));
+    QStringList args;
+    for (const std::string& a : launch.arguments) args << qs(a);
+    m_game->setArguments(args);
+    m_game->setWorkingDirectory(qs(launch.workingFolder));
+    m_game->setStandardOutputFile(QProcess::nullDevice());
+    m_game->setStandardErrorFile(QProcess::nullDevice());
+    if (launch.winePrefix) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WINEPREFIX"), qs(*launch.winePrefix));
+        m_game->setProcessEnvironment(env);
+    }
+    connect(m_game, &QProcess::finished, this, [this] {
+        if (m_engine->isOn()) m_engineWindow->toggleEngine();
+        m_game->deleteLater();
+        m_game = nullptr;
+    });
+    connect(m_game, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        m_services.messages->error(QStringLiteral("The game could not be started: %1 (is Wine installed?)")
+                                       .arg(m_game->errorString()));
+        m_game->deleteLater();
+        m_game = nullptr;
+    });
+    m_game->start();
+}
+
+void AppController::switchEngineToShownGame() {
+    const int game = m_view->shownReplay().summary.Game < kGameCount ? m_view->shownReplay().summary.Game : 0;
+    if (m_engine->currentGame() != game) {
+        m_engineWindow->changeCurrentGame(game);
+        m_window.showStatusMessage(QStringLiteral("Switching to ") + qs(m_services.games[game].Code) +
+                                   QStringLiteral(" game"));
+    }
+    if (!m_engine->isOn()) m_engineWindow->toggleEngine();
 }
 
 void AppController::debugStep(const QString& text) {
@@ -271,6 +498,8 @@ void AppController::startupTimerFired() {
     m_window.setFileListEnabled(true);
     emit databasesLoaded();
     m_databases->offerShippedDatabases();
+    m_startupDone = true;
+    if (!m_commands.empty()) m_commandTimer->start(0);
 }
 
 bool AppController::closeQuery() {

@@ -3,14 +3,18 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
+#include <string>
 
+class QProcess;
 class QTimer;
 
 namespace vx {
 
 struct AppServices;
 class AutoSaveEngine;
+struct GameLaunch;
 class DatabaseController;
 class MainWindow;
 class QtDatabaseUi;
@@ -59,6 +63,15 @@ public:
     // Opens the Find window on the main window's folder.
     void openFind();
 
+    // A command of the command server ("Open(file)", "Rename(file)",
+    // "CopyRepAndLaunchGame(file)", "KOVT"): checked and queued; it runs once
+    // the start-up is done, one at a time, never inside another command, a
+    // modal question or the database load. The answer: "accepted",
+    // "ignored" or "error <reason>".
+    std::string takeCommand(const std::string& command);
+    // The commands that wait.
+    std::size_t pendingCommands() const { return m_commands.size(); }
+
 signals:
     // The databases finished loading.
     void databasesLoaded();
@@ -67,6 +80,12 @@ private:
     void showWait(const QString& caption);
     void createEngineWindow();
     void createFindWindow();
+    void runCommands();
+    void locate(const std::string& file);
+    void autoRename(const std::string& file);
+    void switchEngineToShownGame();
+    void copyAndLaunch(const std::string& file);
+    void launchGame(const GameLaunch& launch);
 
     AppServices& m_services;
     MainWindow& m_window;
@@ -81,6 +100,11 @@ private:
     std::unique_ptr<AutoSaveEngine> m_engine;
     AutoSaveWindow* m_engineWindow = nullptr;
     FindWindow* m_findWindow = nullptr;
+    std::deque<std::string> m_commands;
+    QTimer* m_commandTimer = nullptr;
+    bool m_inCommand = false;
+    bool m_startupDone = false;
+    QProcess* m_game = nullptr;  // the game started for a replay, while it runs
 };
 
 }  // namespace vx

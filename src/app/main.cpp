@@ -11,6 +11,8 @@
 #include "app/MainWindow.h"
 #include "app/VersionString.h"
 #include "platform/qt/DesktopTrash.h"
+#include "association/ProgramCommand.h"
+#include "platform/CommandChannel.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
 #include "uikit/MessageBoxes.h"
@@ -41,12 +43,24 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setQuitOnLastWindowClosed(true);
-    const std::vector<std::string> args(argv + 1, argv + argc);
-
-    vx::platform::SingleInstance instance(QStringLiteral("Vantrix"));
-    if (!instance.claim()) return 0;  // the running copy comes to the front
+    // "--verb VERB FILE" and "--dde TEXT" are taken out before the start-up
+    // switches are read: a file named "/KOVT" is a file.
+    const vx::CommandArguments commandArgs = vx::TakeCommandArguments({argv + 1, argv + argc});
+    if (!commandArgs.error.empty()) {
+        std::cerr << "vantrix: " << commandArgs.error << '\n';
+        return 2;
+    }
+    const std::vector<std::string>& args = commandArgs.rest;
 
     const auto env = vx::platform::LinuxPlatform::processEnvironment;
+    std::string reason;
+    const auto socket = vx::platform::CommandSocketPath(env, &reason);
+    if (!socket) std::cerr << "vantrix: no command socket: " << reason << '\n';
+    vx::platform::SingleInstance instance(QString::fromStdString(socket.value_or(std::string())),
+                                          QStringLiteral("Vantrix"));
+    // The running copy takes the command, or comes to the front.
+    if (socket && !instance.claim(commandArgs.command)) return 0;
+
     const vx::ProgramFolderInputs in = vx::GatherProgramFolderInputs(
         homeArgument(args), env, QCoreApplication::applicationDirPath().toStdString(),
         QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
@@ -70,7 +84,9 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<vx::MainWindow>(services);
     messages.setParent(window.get());
     auto* controller = new vx::AppController(services, *window);
-    (void)controller;
+    instance.setHandler([controller](const std::string& command) { return controller->takeCommand(command); });
+    // A command given to this start runs once the start-up is done.
+    if (commandArgs.command) controller->takeCommand(*commandArgs.command);
     QObject::connect(&instance, &vx::platform::SingleInstance::raiseRequested, window.get(), [w = window.get()] {
         w->showNormal();
         w->raise();

@@ -8,6 +8,7 @@
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/NameCommand.h"
+#include "cli/SendCommand.h"
 #include "cli/TipCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -21,6 +22,7 @@ void printUsage(std::ostream& out) {
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
            "  associate register|clear|status [--home DIR] [--program PATH] [--json]\n"
            "                                        the replay file types, their verbs and the desktop's defaults\n"
+           "  send TEXT | send --verb VERB FILE     hand a command to the running Vantrix\n"
            "  tip [--json] FILE...                  print the file manager's tip of each replay\n"
            "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
            "  name [--home DIR] FILE...             print the name the auto-save engine gives each replay\n"
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
     if (command == "info") return vx::RunInfoCommand(args, std::cout, std::cerr);
     if (command == "associate") {
         return vx::RunAssociateCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
+    }
+    if (command == "send") {
+        return vx::RunSendCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
     }
     if (command == "tip") return vx::RunTipCommand(args, std::cout, std::cerr);
     if (command == "find" || command == "search") return vx::RunFindCommand(args, std::cout, std::cerr);

@@ -171,10 +171,11 @@ void MainWindowTest::statusMessageClearsAfterFiveSeconds() {
 
 void MainWindowTest::secondInstanceRaisesTheFirst() {
     const QString name = QStringLiteral("VantrixTest%1").arg(QCoreApplication::applicationPid());
-    platform::SingleInstance first(name);
+    const QString socket = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + QLatin1Char('/') + name;
+    platform::SingleInstance first(socket, name);
     QVERIFY(first.claim());
     QSignalSpy raised(&first, &platform::SingleInstance::raiseRequested);
-    platform::SingleInstance second(name);
+    platform::SingleInstance second(socket, name);
     QVERIFY(!second.claim());
     QTRY_COMPARE(raised.count(), 1);
 }

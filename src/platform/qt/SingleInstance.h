@@ -5,32 +5,41 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace vx::platform {
 
-// One running copy of the program per user. The first instance owns a local
-// socket named after the application; a later one finds it, asks the first to
-// come to the front and then ends without showing anything.
+// One running copy of the program per user, and the command server of the
+// file manager's verbs. The first instance listens on a per-user socket in
+// the runtime folder; a later one hands it its command (or asks it to come
+// to the front) and ends. Only peers of the same user are heard; a line is
+// at most 64 KiB, a silent connection is dropped after a while.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
-    // name: the application title, as the mutex names of the program use it.
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    // Decides on one command text: "accepted", "ignored" or "error <reason>".
+    using Handler = std::function<std::string(const std::string& command)>;
+
+    // socketPath: where to listen (see CommandSocketPath); name: the
+    // application title, for the lock that serialises two starts.
+    SingleInstance(QString socketPath, const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Claims the instance; false when another one already runs (it has then
-    // been asked to raise its window).
-    bool claim();
-    // The per-user socket name.
+    // Claims the instance; false when another one already runs: it has then
+    // been handed the command, or asked to raise its window without one.
+    bool claim(const std::optional<std::string>& command = std::nullopt);
     const QString& serverName() const { return m_serverName; }
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    static constexpr qint64 kMaxLine = 64 * 1024;
 
 signals:
     // A later instance asked this one to come to the front.
     void raiseRequested();
-    // A later instance sent a command line for this one (the command server).
-    void messageReceived(const QByteArray& message);
 
 private:
     void onNewConnection();
@@ -38,6 +47,7 @@ private:
     QString m_serverName;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QLocalServer> m_server;
+    Handler m_handler;
 };
 
 }  // namespace vx::platform

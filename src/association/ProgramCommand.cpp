@@ -1,0 +1,75 @@
+#include "association/ProgramCommand.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace vx {
+
+ProgramCommand ProgramCommand::Parse(const std::string& text) {
+    const std::string line = text.substr(0, text.find_first_of("\r\n"));
+    ProgramCommand c;
+    if (line == "KOVT") {
+        c.kind = Kind::Kovt;
+        return c;
+    }
+    const std::size_t open = line.find('(');
+    if (open == std::string::npos || line.back() != ')') return c;
+    const std::string name = line.substr(0, open);
+    c.argument = line.substr(open + 1, line.size() - open - 2);
+    if (name == "Open") {
+        c.kind = Kind::Locate;
+    } else if (name == "Rename") {
+        c.kind = Kind::AutoRename;
+    } else if (name == "CopyRepAndLaunchGame") {
+        c.kind = Kind::CopyAndLaunch;
+    } else {
+        c.argument.clear();
+    }
+    return c;
+}
+
+std::optional<std::string> ProgramCommand::ForVerb(const std::string& verb, const std::string& file) {
+    if (verb == "Open") return "CopyRepAndLaunchGame(" + file + ")";
+    if (verb == "Locate") return "Open(" + file + ")";
+    if (verb == "AutoRename") return "Rename(" + file + ")";
+    return std::nullopt;
+}
+
+CommandArguments TakeCommandArguments(const std::vector<std::string>& args) {
+    CommandArguments out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--verb") {
+            if (i + 2 >= args.size()) {
+                out.error = "--verb needs a verb and a file";
+                return out;
+            }
+            out.command = ProgramCommand::ForVerb(args[i + 1], args[i + 2]);
+            if (!out.command) {
+                out.error = "unknown verb '" + args[i + 1] + "'";
+                return out;
+            }
+            i += 2;
+        } else if (args[i] == "--dde") {
+            if (i + 1 >= args.size()) {
+                out.error = "--dde needs a command";
+                return out;
+            }
+            out.command = args[++i];
+        } else {
+            out.rest.push_back(args[i]);
+        }
+    }
+    return out;
+}
+
+std::string CheckCommandFile(const std::string& path) {
+    if (path.empty() || path.front() != '/') return "not an absolute path";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    return {};
+}
+
+}  // namespace vx

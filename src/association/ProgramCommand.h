@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// A command for the running program, as the file manager's verbs and
+// "vantrix --dde" send them: "Open(path)", "Rename(path)",
+// "CopyRepAndLaunchGame(path)" or the whole line "KOVT".
+struct ProgramCommand {
+    enum class Kind { None, Locate, AutoRename, CopyAndLaunch, Kovt };
+    Kind kind = Kind::None;
+    std::string argument;  // the replay path
+
+    // The first line of text read by the command language: the name before the
+    // first "(" (case counts), the argument after it up to the closing ")" —
+    // a command that does not end with ")" is none.
+    static ProgramCommand Parse(const std::string& text);
+    // The command a file-manager verb sends for a file ("Open", "Locate", "AutoRename").
+    static std::optional<std::string> ForVerb(const std::string& verb, const std::string& file);
+};
+
+// "vantrix --verb VERB FILE" and "vantrix --dde TEXT": the command they ask
+// for, taken out of the arguments, so that what is left are the start-up
+// switches (a file named "/KOVT" stays a file). error is set for a bad verb or
+// a missing value.
+struct CommandArguments {
+    std::optional<std::string> command;
+    std::vector<std::string> rest;
+    std::string error;
+};
+CommandArguments TakeCommandArguments(const std::vector<std::string>& args);
+
+// Why a command's file is refused: empty when it is an absolute path of an
+// existing regular file.
+std::string CheckCommandFile(const std::string& path);
+
+}  // namespace vx

@@ -1,0 +1,190 @@
+// The command server of the running program: who may talk to it, what it
+// takes, and the commands that reach the main window.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <future>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "AppTestSupport.h"
+#include "app/ReplayBrowser.h"
+#include "association/ProgramCommand.h"
+#include "autosave/AutoSaveEngine.h"
+#include "platform/CommandChannel.h"
+#include "platform/qt/SingleInstance.h"
+#include "support/ReplayBuilder.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+using test::SageMagic;
+using test::SageReplayBuilder;
+using test::SageSlot;
+
+namespace {
+
+QString socketPath(const char* name) {
+    return QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + QStringLiteral("/%1-%2")
+                                                                   .arg(QString::fromLatin1(name))
+                                                                   .arg(QCoreApplication::applicationPid());
+}
+
+// Sends from another thread while this one runs the event loop.
+std::string sendAndWait(const QString& socket, const std::string& text) {
+    auto answer = std::async(std::launch::async, [path = socket.toStdString(), text] {
+        return platform::SendProgramCommand(path, text, 3000).value_or("none");
+    });
+    while (answer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    return answer.get();
+}
+
+// Writes raw bytes on a fresh connection and returns what comes back.
+std::string rawExchange(const QString& socket, const std::string& bytes) {
+    auto answer = std::async(std::launch::async, [path = socket.toStdString(), bytes] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return std::string("no connection");
+        }
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        std::string out;
+        char buf[512];
+        timeval tv{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        while (out.find('\n') == std::string::npos) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return out;
+    });
+    while (answer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    return answer.get();
+}
+
+}  // namespace
+
+class CommandServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void languageAndArguments();
+    void serverTakesOnlyWellFormedLines();
+    void runningProgramRenamesAReplay();
+    void commandsWaitForTheStartUp();
+};
+
+void CommandServerTest::languageAndArguments() {
+    struct Case {
+        const char* text;
+        ProgramCommand::Kind kind;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"Open(/a/b.rep)", ProgramCommand::Kind::Locate, "/a/b.rep"},
+        {"Rename(/a/(1).rep)", ProgramCommand::Kind::AutoRename, "/a/(1).rep"},
+        {"CopyRepAndLaunchGame(/x.rep)\r\nmore", ProgramCommand::Kind::CopyAndLaunch, "/x.rep"},
+        {"KOVT", ProgramCommand::Kind::Kovt, ""},
+        {"Open(/a/b.rep", ProgramCommand::Kind::None, ""},  // no closing ")": ignored
+        {"open(/a.rep)", ProgramCommand::Kind::None, ""},
+        {"Delete(/a.rep)", ProgramCommand::Kind::None, ""},
+        {"", ProgramCommand::Kind::None, ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramCommand p = ProgramCommand::Parse(c.text);
+        QCOMPARE(int(p.kind), int(c.kind));
+        QCOMPARE(p.argument, std::string(c.argument));
+    }
+    const auto args = TakeCommandArguments({"/minimized", "--verb", "AutoRename", "/KOVT", "/nosplash"});
+    QCOMPARE(args.command.value_or(""), std::string("Rename(/KOVT)"));
+    QCOMPARE(args.rest, (std::vector<std::string>{"/minimized", "/nosplash"}));
+    QVERIFY(!TakeCommandArguments({"--verb", "Print", "/x"}).error.empty());
+    QCOMPARE(TakeCommandArguments({"--dde", "KOVT"}).command.value_or(""), std::string("KOVT"));
+    const std::string odd = "/tmp/a;$(touch x)'\"\nb%.rep";
+    QCOMPARE(platform::DecodeCommandLine(platform::EncodeCommandLine(odd)).value_or(""), odd);
+    QVERIFY(platform::EncodeCommandLine(odd).find('\n') == std::string::npos);
+    QVERIFY(!platform::DecodeCommandLine("%4").has_value());
+    QCOMPARE(CheckCommandFile("relative.rep"), std::string("not an absolute path"));
+    QCOMPARE(CheckCommandFile("/"), std::string("not a regular file"));
+}
+
+void CommandServerTest::serverTakesOnlyWellFormedLines() {
+    const QString socket = socketPath("lines");
+    platform::SingleInstance server(socket, QStringLiteral("lines"));
+    QVERIFY(server.claim());
+    std::vector<std::string> seen;
+    server.setHandler([&seen](const std::string& text) {
+        seen.push_back(text);
+        return std::string("accepted");
+    });
+    QCOMPARE(sendAndWait(socket, "Rename(/a b/c;$(rm -rf ~)'\".rep)"), std::string("accepted"));
+    QCOMPARE(seen.back(), std::string("Rename(/a b/c;$(rm -rf ~)'\".rep)"));
+    const std::string withNewline = "Open(/a\nb.rep)";
+    QCOMPARE(sendAndWait(socket, withNewline), std::string("accepted"));
+    QCOMPARE(seen.back(), withNewline);  // the newline is part of the name, not a second command
+    QCOMPARE(rawExchange(socket, "hello\n"), std::string("error unknown request\n"));
+    QCOMPARE(rawExchange(socket, "cmd %zz\n"), std::string("error bad encoding\n"));
+    QCOMPARE(rawExchange(socket, "cmd KOVT"), std::string());  // half a line: nothing done
+    QCOMPARE(rawExchange(socket, std::string(platform::SingleInstance::kMaxLine + 10, 'x')),
+             std::string("error line too long\n"));
+    QCOMPARE(seen.size(), std::size_t{2});
+}
+
+void CommandServerTest::runningProgramRenamesAReplay() {
+    StartedProgram p;
+    const fs::path replay = p.write("00000000.rep", SageReplayBuilder(SageMagic::Generals)
+                                                        .withSlots({SageSlot::human("Alpha", 1, 4, 0),
+                                                                    SageSlot::human("Beta", 2, 3, 1)})
+                                                        .build());
+    p.write("Alpha vs Beta.rep", "taken");
+    QCOMPARE(p.run.controller->takeCommand("Rename(" + replay.string() + ")"), std::string("accepted"));
+    QTRY_VERIFY(fs::exists(p.replays / "Alpha vs Beta {0}.rep"));
+    QVERIFY(!fs::exists(replay));
+    QCOMPARE(test::readFile(p.replays / "Alpha vs Beta.rep"), std::string("taken"));
+    // An unreadable replay keeps its name and says so.
+    const fs::path junk = p.write("junk.rep", "not a replay");
+    QCOMPARE(p.run.controller->takeCommand("Rename(" + junk.string() + ")"), std::string("accepted"));
+    QTRY_VERIFY(!p.run.messages.shown.isEmpty() && p.run.messages.shown.last() == QStringLiteral("error: Can't rename file!"));
+    QVERIFY(fs::exists(junk));
+    QCOMPARE(p.run.controller->takeCommand("Rename(relative.rep)"), std::string("error not an absolute path"));
+    QCOMPARE(p.run.controller->takeCommand("Nonsense(x)"), std::string("ignored"));
+
+    // Open: the file is selected in the main window; KOVT switches the engine on.
+    QCOMPARE(p.run.controller->takeCommand("Open(" + (p.replays / "Alpha vs Beta {0}.rep").string() + ")"),
+             std::string("accepted"));
+    QTRY_COMPARE(p.run.window->browser()->selectedPaths(),
+                 QStringList{QString::fromStdString((p.replays / "Alpha vs Beta {0}.rep").string())});
+    QCOMPARE(p.run.controller->takeCommand("KOVT"), std::string("accepted"));
+    QTRY_VERIFY(p.run.controller->engine().isOn());
+}
+
+void CommandServerTest::commandsWaitForTheStartUp() {
+    test::TempDir home;
+    test::TempDir::writeTo(home.path() / "replays/a.rep", SageReplayBuilder(SageMagic::Generals).build());
+    ProgramRun run(home);
+    // Not shown yet: the start-up has not run, the command waits.
+    QCOMPARE(run.controller->takeCommand("Rename(" + (home.path() / "replays/a.rep").string() + ")"),
+             std::string("accepted"));
+    QTest::qWait(300);
+    QCOMPARE(run.controller->pendingCommands(), std::size_t{1});
+    run.window->show();
+    QTRY_COMPARE(run.controller->pendingCommands(), std::size_t{0});
+    QTRY_VERIFY(!fs::exists(home.path() / "replays/a.rep"));
+}
+
+}  // namespace vx
+
+QTEST_MAIN(vx::CommandServerTest)
+#include "CommandServerTest.moc"

@@ -23,9 +23,12 @@
 #include "autosave/ReplayNameGenerator.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "autosave/ui/QtEngineSounds.h"
+#include "association/AssociationTable.h"
+#include "association/DesktopIntegration.h"
 #include "association/GameLaunch.h"
 #include "association/ProgramCommand.h"
 #include "autosave/ui/QtEngineTimers.h"
+#include "options/ui/OptionsWindow.h"
 #include "search/ui/FindWindow.h"
 #include "core/TextFile.h"
 #include "platform/FileMove.h"
@@ -70,6 +73,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_view = new ReplayView(services, window, m_sounds);
     createEngineWindow();
     createFindWindow();
+    createOptionsWindow();
     m_commandTimer = new QTimer(this);
     m_commandTimer->setSingleShot(true);
     connect(m_commandTimer, &QTimer::timeout, this, &AppController::runCommands);
@@ -166,6 +170,84 @@ void AppController::createFindWindow() {
             m_window.activateWindow();
         });
     });
+}
+
+void AppController::createOptionsWindow() {
+    AppServices& s = m_services;
+    m_optionsWindow = new OptionsWindow(
+        OptionsWindowContext{s.prefs, s.settings, s.games, *s.messages, m_sounds, [this] { return writeAssociation(); },
+                             [this] { return clearAssociation(); },
+                             [this](bool on) { m_window.setIdleTimerEnabled(on); }},
+        &m_window);
+    m_optionsWindow->setWindowFlag(Qt::Tool);
+    if (QAction* options = m_window.tool(QStringLiteral("Options"))) {
+        options->setEnabled(true);
+        connect(options, &QAction::triggered, this, [this] { openOptions(OptionsWindow::Sounds); });
+    }
+    connect(m_engineWindow, &AutoSaveWindow::configureSoundRequested, this,
+            [this] { openOptions(OptionsWindow::Sounds); });
+}
+
+void AppController::openOptions(int page) {
+    m_optionsWindow->loadFromSettings();
+    m_optionsWindow->showPage(page);
+    m_optionsWindow->show();
+    m_optionsWindow->raise();
+}
+
+namespace {
+
+std::vector<AssociationClass> associationTable(const AppServices& s, bool fast) {
+    AssociationInputs in;
+    in.programPath = QCoreApplication::applicationFilePath().toStdString();
+    in.programFolder = s.programFolder;
+    in.defOp = s.prefs.defOp;
+    in.fast = fast;
+    in.startMinimizedInAutorename = s.prefs.startMinimizedInAutorename;
+    return BuildAssociationTable(s.games, in);
+}
+
+DesktopIntegration desktopOf(const AppServices& s) {
+    const std::filesystem::path tip =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "hoverly-tip";
+    std::error_code ec;
+    return DesktopIntegration(DesktopIntegration::PlacesFrom(s.env),
+                              std::filesystem::exists(tip, ec) ? tip.string() : std::string());
+}
+
+}  // namespace
+
+AssociationResult AppController::writeAssociation() {
+    AppServices& s = m_services;
+    const auto table = associationTable(s, m_optionsWindow == nullptr || m_optionsWindow->fastStartup());
+    AssociationResult result;
+    std::vector<std::string> failed;
+    if (!WriteAssociationRegistry(s.system.registry(), table, s.programFolder + "RepICO.ico", &failed)) {
+        result.ok = false;
+        for (const std::string& key : failed) result.problems.push_back("cannot write " + key);
+    }
+    const DesktopIntegration::Outcome desk = desktopOf(s).install(table);
+    if (!desk.ok) {
+        result.ok = false;
+        result.problems.insert(result.problems.end(), desk.problems.begin(), desk.problems.end());
+    }
+    if (result.ok) s.settings.set(keys::AssociatedWithRepFiles, true);
+    return result;
+}
+
+AssociationResult AppController::clearAssociation() {
+    AppServices& s = m_services;
+    AssociationResult result;
+    if (!ClearAssociationRegistry(s.system.registry(), s.games)) {
+        result.ok = false;
+        result.problems.push_back("the registry store could not be written");
+    }
+    const DesktopIntegration::Outcome desk = desktopOf(s).remove(associationTable(s, true));
+    if (!desk.ok) {
+        result.ok = false;
+        result.problems.insert(result.problems.end(), desk.problems.begin(), desk.problems.end());
+    }
+    return result;
 }
 
 void AppController::openFind() {
@@ -409,6 +491,10 @@ void AppController::formShow() {
     loadSettings();
     QCoreApplication::processEvents();
     if (m_services.state.newVersionStart) firstRunWork();
+    // The replay types are written when they never were, and on a new version.
+    if (!m_services.settings.get(keys::AssociatedWithRepFiles) || m_services.state.newVersionStart) {
+        writeAssociation();
+    }
     // The engine window shows the settings (and the folder first-run work found).
     m_engineWindow->loadFromSettings();
     m_window.showEngineGame(m_services.prefs.curGame);

@@ -21,6 +21,8 @@ class QtDatabaseUi;
 class ReplayView;
 class AutoSaveWindow;
 class FindWindow;
+class OptionsWindow;
+struct AssociationResult;
 class QtEngineSounds;
 class QtEngineTimers;
 class ReplayNameGenerator;
@@ -60,6 +62,13 @@ public:
     AutoSaveWindow& engineWindow() { return *m_engineWindow; }
     AutoSaveEngine& engine() { return *m_engine; }
     FindWindow& findWindow() { return *m_findWindow; }
+    OptionsWindow& optionsWindow() { return *m_optionsWindow; }
+    void openOptions(int page);
+    // Writes (or clears) the file association with the current choices: the
+    // registry store and the desktop's files; AssociatedWithRepFiles follows
+    // a complete write only.
+    AssociationResult writeAssociation();
+    AssociationResult clearAssociation();
     // Opens the Find window on the main window's folder.
     void openFind();
 
@@ -80,6 +89,7 @@ private:
     void showWait(const QString& caption);
     void createEngineWindow();
     void createFindWindow();
+    void createOptionsWindow();
     void runCommands();
     void locate(const std::string& file);
     void autoRename(const std::string& file);
@@ -100,6 +110,7 @@ private:
     std::unique_ptr<AutoSaveEngine> m_engine;
     AutoSaveWindow* m_engineWindow = nullptr;
     FindWindow* m_findWindow = nullptr;
+    OptionsWindow* m_optionsWindow = nullptr;
     std::deque<std::string> m_commands;
     QTimer* m_commandTimer = nullptr;
     bool m_inCommand = false;

@@ -8,6 +8,7 @@ namespace vx {
 AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver,
                          platform::LinuxPlatform::EnvLookup env)
     : programFolder(std::move(folder)),
+      env(env),
       switches(sw),
       version(std::move(ver)),
       system(std::move(env)),

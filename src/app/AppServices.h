@@ -33,6 +33,7 @@ struct AppServices {
                 platform::LinuxPlatform::EnvLookup env);
 
     std::string programFolder;  // with a trailing separator
+    platform::LinuxPlatform::EnvLookup env;  // the environment the program runs in
     StartupSwitches switches;
     std::string version;
     platform::LinuxPlatform system;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -69,7 +70,12 @@ void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
     // Keys other parts write, and database flags of games without databases.
     QVERIFY(!ini.read("Statistics", "Saved"));
     QVERIFY(!ini.read("Global", "UserGUID"));
-    QVERIFY(!ini.read("Form5", "AssociatedWithRepFiles"));
+    // The first start wrote the replay types into the (fake) home.
+    QVERIFY(std::filesystem::exists(home.path() / "user/.local/share/mime/packages/vantrix-replays.xml"));
+    QVERIFY(std::filesystem::exists(home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
+    if (std::system("command -v update-mime-database >/dev/null 2>&1") == 0) {
+        QCOMPARE(ini.read("Form5", "AssociatedWithRepFiles").value_or(""), std::string("1"));
+    }
     QVERIFY(!ini.read("Global", "ROTWK_DatabaseInUse"));
     QVERIFY(!ini.read("Global", "CoH_DatabaseInUse"));
     QVERIFY(std::filesystem::exists(home.path() / "program" / "Log.txt"));

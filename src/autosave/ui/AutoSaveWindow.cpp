@@ -285,7 +285,8 @@ QWidget* AutoSaveWindow::buildSaveByRequestPage() {
     wait->addWidget(m_confirmSeconds);
     v->addLayout(wait);
     auto* sound = named(new QPushButton(QStringLiteral("Configure Sound")), "RzBitBtn1");
-    sound->setEnabled(false);  // the sound list lives in the Options window
+    // The sound list lives in the Options window.
+    connect(sound, &QPushButton::clicked, this, &AutoSaveWindow::configureSoundRequested);
     v->addWidget(sound, 0, Qt::AlignLeft);
     v->addWidget(new QLabel(QStringLiteral("Confirm saving with HotKey")));
     auto* keys = new QHBoxLayout;

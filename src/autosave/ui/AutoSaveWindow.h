@@ -126,6 +126,8 @@ public:
     void warning(const std::string& text) override;
 
 signals:
+    // "Configure Sound": the Options window's sound page.
+    void configureSoundRequested();
     void engineStateChanged(bool on);
     // The main window's engine entry was used for a game the engine does not
     // watch: it goes back to "K.O.V.T. Disabled".

@@ -1,0 +1,373 @@
+#include "options/ui/OptionsWindow.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "platform/qt/SoundPlayer.h"
+#include "replays/GameCatalogue.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingKeys.h"
+#include "settings/Settings.h"
+#include "uikit/QtText.h"
+#include "uikit/UserMessages.h"
+#include "uikit/Widgets.h"
+#include "uikit/WindowPlacement.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kBalloonMs = 5000;
+const char* const kSoundItems[] = {
+    "//Map Hackers",
+    "Detected In Replay File",
+    "Detected In Game (when using K.O.V.T.)",
+    "//K.O.V.T.",
+    "K.O.V.T. Enabled",
+    "K.O.V.T. Disabled",
+    "Replay Succesfully Saved",
+    "//Special",
+    "Player In \"Special List\"",
+    "//Save By Request",
+    "Replay Can Be Saved",
+    "Timer Has Expired",
+};
+
+}  // namespace
+
+OptionsWindow::OptionsWindow(OptionsWindowContext context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_ctx(std::move(context)) {
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Options"));
+    m_pages = named(new QTabWidget(this), "PageControl1");
+    m_pages->addTab(buildSounds(), QStringLiteral("Sounds"));
+    m_pages->addTab(buildAssociation(), QStringLiteral("File Association"));
+    m_pages->addTab(buildGlobal(), QStringLiteral("Global"));
+    m_pages->addTab(buildDatabases(), QStringLiteral("Databases"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(m_pages);
+    resize(520, 420);
+    loadFromSettings();
+    selectSound(-1);
+}
+
+QWidget* OptionsWindow::buildSounds() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    m_soundList = named(new QListWidget, "RzCheckList1");
+    for (const char* item : kSoundItems) {
+        auto* it = new QListWidgetItem(QString::fromUtf8(item), m_soundList);
+        if (QString::fromUtf8(item).startsWith(QStringLiteral("//"))) {
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        } else {
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Checked);
+        }
+    }
+    connect(m_soundList, &QListWidget::currentRowChanged, this, &OptionsWindow::selectSound);
+    connect(m_soundList, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+        if (m_loading) return;
+        if (bool* enabled = soundEnabled(m_soundList->row(it))) *enabled = it->checkState() == Qt::Checked;
+    });
+    v->addWidget(m_soundList, 1);
+    auto* row = new QHBoxLayout;
+    m_soundFile = named(new QLineEdit, "RzButtonEdit1");
+    connect(m_soundFile, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (std::string* file = soundFile(m_soundList->currentRow())) *file = t.toStdString();
+    });
+    m_soundBrowse = named(new QToolButton, "RzButtonEdit1Button");
+    m_soundBrowse->setText(QStringLiteral("..."));
+    m_soundBrowse->setToolTip(QStringLiteral("Select sound..."));
+    connect(m_soundBrowse, &QToolButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), m_soundFile->text(),
+                                                          QStringLiteral("Wav files (*.wav)"));
+        if (file.isEmpty()) return;
+        if (std::string* f = soundFile(m_soundList->currentRow())) *f = file.toStdString();
+        m_soundFile->setText(file);
+        m_test->setEnabled(true);
+    });
+    m_noSound = named(new QToolButton, "RzButtonEdit1AltBtn");
+    m_noSound->setText(QStringLiteral("x"));
+    m_noSound->setToolTip(QStringLiteral("No sound"));
+    connect(m_noSound, &QToolButton::clicked, this, [this] {
+        if (std::string* f = soundFile(m_soundList->currentRow())) f->clear();
+        m_soundFile->clear();
+    });
+    m_test = named(new QPushButton(QStringLiteral("Test")), "RzBitBtn3");
+    connect(m_test, &QPushButton::clicked, this, [this] {
+        const std::string* f = soundFile(m_soundList->currentRow());
+        if (f != nullptr && m_ctx.sounds != nullptr) m_ctx.sounds->play(qs(*f));
+    });
+    row->addWidget(m_soundFile, 1);
+    row->addWidget(m_soundBrowse);
+    row->addWidget(m_noSound);
+    row->addWidget(m_test);
+    v->addLayout(row);
+    return page;
+}
+
+QWidget* OptionsWindow::buildAssociation() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* buttons = new QHBoxLayout;
+    auto* write = named(new QPushButton(QStringLiteral("Write Association")), "RzBitBtn2");
+    auto* clear = named(new QPushButton(QStringLiteral("Clear Association")), "RzBitBtn4");
+    connect(write, &QPushButton::clicked, this, &OptionsWindow::writeAssociation);
+    connect(clear, &QPushButton::clicked, this, &OptionsWindow::clearAssociation);
+    buttons->addWidget(write);
+    buttons->addWidget(clear);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    auto* group = named(new QGroupBox(QStringLiteral(" Replay File Double Click Action ")), "RzRadioGroup1");
+    auto* g = new QVBoxLayout(group);
+    auto* choices = new QButtonGroup(group);
+    for (const char* text : {"Do nothing, pretend calculating some seriuos function", "Just launch a game",
+                             "Launch game with additional command line parameters"}) {
+        auto* r = new QRadioButton(QString::fromUtf8(text));
+        choices->addButton(r, static_cast<int>(m_doubleClick.size()));
+        m_doubleClick.push_back(r);
+        g->addWidget(r);
+    }
+    connect(choices, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == 2) {
+            // Each time this choice is made.
+            QToolTip::showText(m_parameters->mapToGlobal(QPoint(0, m_parameters->height())),
+                               QStringLiteral("<b>Warning!!!</b><br>This parameters are only applied to your current game"),
+                               m_parameters, QRect(), kBalloonMs);
+        }
+        if (!m_loading) m_ctx.prefs.defOp = id;
+    });
+    g->addWidget(new QLabel(QStringLiteral("Parameters")));
+    m_parameters = named(new QLineEdit, "RzEdit1");
+    connect(m_parameters, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!m_loading) m_ctx.prefs.cmdLineParams = t.toStdString();
+    });
+    g->addWidget(m_parameters);
+    v->addWidget(group);
+    m_fast = checkBox("Load Databases after the game has loaded (fast program Startup)", "RzCheckBox3");
+    m_fast->setChecked(true);  // ticked at every start, not kept
+    connect(m_fast, &QCheckBox::clicked, this, [this] {
+        if (!m_loading) writeAssociation();
+    });
+    v->addWidget(m_fast);
+    v->addStretch();
+    return page;
+}
+
+QWidget* OptionsWindow::buildGlobal() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* languages = named(new QGroupBox(QStringLiteral(" Languages (disabled) ")), "GroupLanguages");
+    auto* l = new QHBoxLayout(languages);
+    l->addWidget(named(new QLineEdit, "RzButtonEdit3"), 1);
+    l->addWidget(named(new QPushButton(QStringLiteral("Switch")), "RzBitBtn6"));
+    l->addWidget(named(new QPushButton(QStringLiteral("Default")), "RzBitBtn7"));
+    languages->setEnabled(false);  // nothing enables it
+    v->addWidget(languages);
+
+    auto* menu = named(new QGroupBox(QStringLiteral(" Explorer Context Menu ")), "GroupContextMenu");
+    auto* m = new QVBoxLayout(menu);
+    m_minimizedRename = checkBox("Start Application Minimized When Using \"AutoRename\"", "RzCheckBox1");
+    m_minimizedKovt = checkBox("Start Application Minimized When Using \"Enable K.O.V.T.\"", "RzCheckBox2");
+    for (QCheckBox* box : {m_minimizedRename, m_minimizedKovt}) {
+        connect(box, &QCheckBox::clicked, this, [this] {
+            if (m_loading) return;
+            m_ctx.prefs.startMinimizedInAutorename = m_minimizedRename->isChecked();
+            m_ctx.prefs.startMinimizedInKovtAndZh = m_minimizedKovt->isChecked();
+            // The verbs follow the new choices at once.
+            writeAssociation();
+        });
+        m->addWidget(box);
+    }
+    v->addWidget(menu);
+
+    auto* other = named(new QGroupBox(QStringLiteral(" Other ")), "GroupOther");
+    auto* o = new QVBoxLayout(other);
+    auto* uids = new QHBoxLayout;
+    uids->addWidget(new QLabel(QStringLiteral("Max dynamic UIDs in the list")));
+    m_maxUids = named(new QSpinBox, "SpinEdit2");
+    m_maxUids->setRange(0, 9999);
+    connect(m_maxUids, &QSpinBox::valueChanged, this, [this](int n) {
+        if (!m_loading) m_ctx.prefs.maxStaticUid = n;
+    });
+    uids->addWidget(m_maxUids);
+    uids->addStretch();
+    o->addLayout(uids);
+    m_checkUpdates = checkBox("Check for updates", "CheckBox4");
+    m_idle = checkBox("Minimize to tray, when Idle", "CheckBox2");
+    m_report = checkBox("Report anonymous usage statistics", "CB_reportStatistics");
+    for (QCheckBox* box : {m_checkUpdates, m_idle, m_report}) {
+        connect(box, &QCheckBox::clicked, this, [this] {
+            if (m_loading) return;
+            m_ctx.prefs.checkUpdates = m_checkUpdates->isChecked();
+            m_ctx.prefs.idleTimerEnabled = m_idle->isChecked();
+            m_ctx.prefs.reportUsageStatistics = m_report->isChecked();
+            if (m_ctx.setIdleTimer) m_ctx.setIdleTimer(m_idle->isChecked());
+        });
+        o->addWidget(box);
+    }
+    v->addWidget(other);
+    v->addStretch();
+    return page;
+}
+
+QWidget* OptionsWindow::buildDatabases() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* group = named(new QGroupBox(QStringLiteral(" I would like to use this games... ")), "GroupDatabaseGames");
+    auto* g = new QVBoxLayout(group);
+    auto* note = new QLabel(QStringLiteral(
+        "Select games you would like to use. Vantrix will not load and update databases for unchecked games."));
+    note->setWordWrap(true);
+    g->addWidget(note);
+    m_databases = named(new QListWidget, "RzCheckList2");
+    for (int i = 0; i < GameCatalogue::size(); ++i) {
+        if (!m_ctx.games[i].has(kKeepsPlayerDatabases)) continue;
+        auto* it = new QListWidgetItem(qs(m_ctx.games[i].Code), m_databases);
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Checked);
+        m_databaseGames.push_back(i);
+    }
+    connect(m_databases, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+        if (m_loading) return;
+        const int game = m_databaseGames[static_cast<std::size_t>(m_databases->row(it))];
+        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = it->checkState() == Qt::Checked;
+    });
+    g->addWidget(m_databases);
+    v->addWidget(group);
+    return page;
+}
+
+std::string* OptionsWindow::soundFile(int row) const {
+    ProgramSettings& p = m_ctx.prefs;
+    switch (row) {
+        case 1: return &p.mhInRepSnd;
+        case 2: return &p.mhInGameSnd;
+        case 4: return &p.enSnd;
+        case 5: return &p.disSnd;
+        case 6: return &p.savedSnd;
+        case 8: return &p.specSnd;
+        case 10: return &p.replayCanBeSavedSndFile;
+        case 11: return &p.timeHasExpiredSnd;
+        default: return nullptr;
+    }
+}
+
+bool* OptionsWindow::soundEnabled(int row) const {
+    ProgramSettings& p = m_ctx.prefs;
+    switch (row) {
+        case 1: return &p.mhInRepSndEnabled;
+        case 2: return &p.mhInGameSndEnabled;
+        case 4: return &p.enSndEnabled;
+        case 5: return &p.disSndEnabled;
+        case 6: return &p.savedSndEnabled;
+        case 8: return &p.playerInSpecListSnd;
+        case 10: return &p.replayCanBeSavedSnd;
+        case 11: return &p.timerHasExpiredSnd;
+        default: return nullptr;
+    }
+}
+
+void OptionsWindow::selectSound(int row) {
+    if (m_soundList->currentRow() != row) m_soundList->setCurrentRow(row);
+    const std::string* file = soundFile(row);
+    // Headers and no selection: nothing to choose or test.
+    m_soundFile->setEnabled(file != nullptr);
+    m_soundBrowse->setEnabled(file != nullptr);
+    m_noSound->setEnabled(file != nullptr);
+    m_test->setEnabled(file != nullptr);
+    m_soundFile->setText(file != nullptr ? qs(*file) : QString());
+}
+
+void OptionsWindow::loadFromSettings() {
+    m_loading = true;
+    ProgramSettings& p = m_ctx.prefs;
+    // The double-click choices come from the store each time.
+    p.defOp = m_ctx.settings.get(keys::DefOp);
+    p.cmdLineParams = m_ctx.settings.get(keys::CmdLineParams);
+    for (int row = 0; row < m_soundList->count(); ++row) {
+        if (const bool* enabled = soundEnabled(row)) {
+            m_soundList->item(row)->setCheckState(*enabled ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    const int defOp = p.defOp >= 0 && p.defOp <= 2 ? p.defOp : 1;
+    m_doubleClick[static_cast<std::size_t>(defOp)]->setChecked(true);
+    m_parameters->setText(qs(p.cmdLineParams));
+    m_minimizedRename->setChecked(p.startMinimizedInAutorename);
+    m_minimizedKovt->setChecked(p.startMinimizedInKovtAndZh);
+    m_maxUids->setValue(p.maxStaticUid);
+    m_checkUpdates->setChecked(p.checkUpdates);
+    m_idle->setChecked(p.idleTimerEnabled);
+    m_report->setChecked(p.reportUsageStatistics);
+    for (std::size_t i = 0; i < m_databaseGames.size(); ++i) {
+        m_databases->item(static_cast<int>(i))
+            ->setCheckState(p.databaseInUse[static_cast<std::size_t>(m_databaseGames[i])] ? Qt::Checked : Qt::Unchecked);
+    }
+    m_loading = false;
+    selectSound(m_soundList->currentRow());
+}
+
+void OptionsWindow::showPage(int page) {
+    m_pages->setCurrentIndex(page);
+}
+
+bool OptionsWindow::fastStartup() const {
+    return m_fast->isChecked();
+}
+
+void OptionsWindow::addPluginPage(QWidget* page, const QString& caption) {
+    m_pages->addTab(page, caption);
+}
+
+void OptionsWindow::storeDoubleClick() {
+    m_ctx.settings.set(keys::CmdLineParams, m_parameters->text().toStdString());
+    int defOp = 1;
+    for (std::size_t i = 0; i < m_doubleClick.size(); ++i) {
+        if (m_doubleClick[i]->isChecked()) defOp = static_cast<int>(i);
+    }
+    m_ctx.settings.set(keys::DefOp, defOp);
+}
+
+void OptionsWindow::reportAssociation(const AssociationResult& result) {
+    if (result.ok) {
+        m_ctx.messages.information(QStringLiteral("Done"));
+        return;
+    }
+    // What failed is said; nothing is claimed done.
+    QString text = QStringLiteral("The association was not written completely:");
+    for (const std::string& p : result.problems) text += QStringLiteral("\r\n") + qs(p);
+    m_ctx.messages.error(text);
+}
+
+void OptionsWindow::writeAssociation() {
+    storeDoubleClick();
+    if (m_ctx.writeAssociation) reportAssociation(m_ctx.writeAssociation());
+}
+
+void OptionsWindow::clearAssociation() {
+    if (m_ctx.clearAssociation) reportAssociation(m_ctx.clearAssociation());
+}
+
+void OptionsWindow::closeEvent(QCloseEvent* event) {
+    SavePlacement(*this, m_ctx.settings, "Form5");
+    QWidget::closeEvent(event);
+}
+
+}  // namespace vx

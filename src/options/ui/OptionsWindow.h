@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+
+namespace vx {
+
+class GameCatalogue;
+class Settings;
+class UserMessages;
+struct ProgramSettings;
+namespace platform {
+class SoundPlayer;
+}
+
+// What writing or clearing the association came to.
+struct AssociationResult {
+    bool ok = true;
+    std::vector<std::string> problems;
+};
+
+// What the Options window works on and asks of the program.
+struct OptionsWindowContext {
+    ProgramSettings& prefs;
+    Settings& settings;
+    const GameCatalogue& games;
+    UserMessages& messages;
+    platform::SoundPlayer* sounds;
+    // Writes the association with the window's current choices (the program
+    // also stores AssociatedWithRepFiles when it succeeded).
+    std::function<AssociationResult()> writeAssociation;
+    std::function<AssociationResult()> clearAssociation;
+    // The main window's idle timer follows "Minimize to tray, when Idle".
+    std::function<void(bool)> setIdleTimer;
+};
+
+// The Options window: the sound of each event, the file association and the
+// double-click action, the start modes of the file manager's verbs and a few
+// general switches, the games that keep player databases, and a page for
+// each plug-in that asks for one.
+class OptionsWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Page { Sounds = 0, FileAssociation, Global, Databases };
+
+    OptionsWindow(OptionsWindowContext context, QWidget* parent = nullptr);
+
+    // The settings into the controls (after the settings load, and before
+    // showing: DefOp and CmdLineParams are read from the store again).
+    void loadFromSettings();
+    void showPage(int page);
+    // "Load Databases after the game has loaded (fast program Startup)".
+    bool fastStartup() const;
+    // A page of a plug-in, after the four fixed ones.
+    void addPluginPage(QWidget* page, const QString& caption);
+
+    void writeAssociation();
+    void clearAssociation();
+    // Selects an item of the sound list (as a click does).
+    void selectSound(int row);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildSounds();
+    QWidget* buildAssociation();
+    QWidget* buildGlobal();
+    QWidget* buildDatabases();
+    std::string* soundFile(int row) const;
+    bool* soundEnabled(int row) const;
+    void storeDoubleClick();
+    void reportAssociation(const AssociationResult& result);
+
+    OptionsWindowContext m_ctx;
+    bool m_loading = false;
+    QTabWidget* m_pages = nullptr;
+    QListWidget* m_soundList = nullptr;
+    QLineEdit* m_soundFile = nullptr;
+    QToolButton* m_soundBrowse = nullptr;
+    QToolButton* m_noSound = nullptr;
+    QPushButton* m_test = nullptr;
+    std::vector<QRadioButton*> m_doubleClick;
+    QLineEdit* m_parameters = nullptr;
+    QCheckBox* m_fast = nullptr;
+    QCheckBox* m_minimizedRename = nullptr;
+    QCheckBox* m_minimizedKovt = nullptr;
+    QSpinBox* m_maxUids = nullptr;
+    QCheckBox* m_checkUpdates = nullptr;
+    QCheckBox* m_idle = nullptr;
+    QCheckBox* m_report = nullptr;
+    QListWidget* m_databases = nullptr;
+    std::vector<int> m_databaseGames;
+};
+
+}  // namespace vx

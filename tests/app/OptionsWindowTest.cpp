@@ -1,0 +1,128 @@
+// The Options window in the running program, through its named controls.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "AppTestSupport.h"
+#include "autosave/ui/AutoSaveWindow.h"
+#include "core/IniFile.h"
+#include "options/ui/OptionsWindow.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct OptionsRun : StartedProgram {
+    OptionsRun() { run.controller->openOptions(OptionsWindow::Sounds); }
+    OptionsWindow& w() const { return run.controller->optionsWindow(); }
+    template <typename T>
+    T* find(const char* name) const {
+        T* found = w().findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) qFatal("no %s", name);
+        return found;
+    }
+};
+
+}  // namespace
+
+class OptionsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void soundListChoosesFilesPerEvent();
+    void associationButtonsSayWhatHappened();
+    void globalAndDatabasePages();
+};
+
+void OptionsWindowTest::soundListChoosesFilesPerEvent() {
+    OptionsRun o;
+    QVERIFY(o.w().isVisible());
+    auto* list = o.find<QListWidget>("RzCheckList1");
+    auto* file = o.find<QLineEdit>("RzButtonEdit1");
+    auto* test = o.find<QPushButton>("RzBitBtn3");
+    QCOMPARE(list->count(), 12);
+    o.w().selectSound(7);  // "//Special"
+    QVERIFY(!file->isEnabled());
+    QVERIFY(!test->isEnabled());
+    o.w().selectSound(11);  // "Timer Has Expired"
+    QVERIFY(file->isEnabled());
+    QCOMPARE(file->text(), QString::fromStdString(o.run.services.programFolder) + QStringLiteral("rep_save_skipped.wav"));
+    // "No sound" on "Replay Succesfully Saved": still checked, no file.
+    o.w().selectSound(6);
+    o.find<QToolButton>("RzButtonEdit1AltBtn")->click();
+    QCOMPARE(o.run.services.prefs.savedSnd, std::string());
+    QCOMPARE(list->item(6)->checkState(), Qt::Checked);
+    list->item(6)->setCheckState(Qt::Unchecked);
+    QVERIFY(!o.run.services.prefs.savedSndEnabled);
+    // "Configure Sound" in the engine window opens this page.
+    o.w().showPage(OptionsWindow::Databases);
+    o.w().hide();
+    o.run.controller->engineWindow().findChild<QPushButton*>(QStringLiteral("RzBitBtn1"))->click();
+    QVERIFY(o.w().isVisible());
+    QCOMPARE(o.find<QTabWidget>("PageControl1")->currentIndex(), int(OptionsWindow::Sounds));
+}
+
+void OptionsWindowTest::associationButtonsSayWhatHappened() {
+    OptionsRun o;
+    o.run.messages.shown.clear();
+    auto radios = o.find<QWidget>("RzRadioGroup1")->findChildren<QRadioButton*>();
+    QCOMPARE(radios.size(), 3);
+    radios[2]->click();
+    o.find<QLineEdit>("RzEdit1")->setText(QStringLiteral("-quickstart"));
+    o.find<QPushButton>("RzBitBtn2")->click();
+    QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
+    const IniFile ini(o.home.path() / "program" / "Options.ini");
+    QCOMPARE(ini.read("Form5", "DefOp").value_or(""), std::string("2"));
+    QCOMPARE(ini.read("Form5", "CmdLineParams").value_or(""), std::string("-quickstart"));
+    QVERIFY(fs::exists(o.home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
+
+    // Without the desktop's tool the write is incomplete and says so.
+    o.run.m_env["PATH"] = (o.home.path() / "nothing").string();
+    o.find<QPushButton>("RzBitBtn2")->click();
+    QVERIFY(o.run.messages.shown.last().startsWith(QStringLiteral("error: The association was not written completely:")));
+    QVERIFY(o.run.messages.shown.last().contains(QStringLiteral("update-mime-database")));
+
+    o.run.m_env.erase("PATH");
+    o.find<QPushButton>("RzBitBtn4")->click();
+    QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
+    QVERIFY(!fs::exists(o.home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
+}
+
+void OptionsWindowTest::globalAndDatabasePages() {
+    OptionsRun o;
+    QVERIFY(!o.find<QWidget>("GroupLanguages")->isEnabled());
+    auto* idle = o.find<QCheckBox>("CheckBox2");
+    QVERIFY(idle->isChecked());
+    idle->click();
+    QVERIFY(!o.run.window->idleTimerActive());
+    QVERIFY(!o.run.services.prefs.idleTimerEnabled);
+    idle->click();
+    QVERIFY(o.run.window->idleTimerActive());
+    auto* games = o.find<QListWidget>("RzCheckList2");
+    QStringList codes;
+    for (int i = 0; i < games->count(); ++i) codes << games->item(i)->text();
+    QCOMPARE(codes, (QStringList{QStringLiteral("ZH"), QStringLiteral("CCG"), QStringLiteral("CNC3"),
+                                 QStringLiteral("ROL"), QStringLiteral("BFME"), QStringLiteral("BFME2")}));
+    games->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY(!o.run.services.prefs.databaseInUse[kCCG]);
+    // The verbs' start modes rewrite the association at once.
+    o.run.messages.shown.clear();
+    o.find<QCheckBox>("RzCheckBox1")->click();
+    QVERIFY(o.run.services.prefs.startMinimizedInAutorename);
+    QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
+    const std::string entry =
+        test::readFile(o.home.path() / "user/.local/share/applications/vantrix-autorename.desktop");
+    QVERIFY(entry.find("/minimized --verb AutoRename %f") != std::string::npos);
+}
+
+}  // namespace vx
+
+QTEST_MAIN(vx::OptionsWindowTest)
+#include "OptionsWindowTest.moc"

@@ -416,7 +416,7 @@ void AppController::copyAndLaunch(const std::string& file) {
         QStringLiteral("Launching %1... Continue?").arg(qs(s.games[game].Code)), false);
     if (answer == UserMessages::Answer::Yes) {
         launchGame(GameLaunch::Build(exe.string(), s.prefs.defOp, s.prefs.cmdLineParams, file,
-                                     platform::LinuxPlatform::processEnvironment));
+                                     s.env));
         if (!s.databases->loaded()) m_startupTimer->start(kLaunchStartupDelayMs);
         return;
     }

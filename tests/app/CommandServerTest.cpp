@@ -84,6 +84,7 @@ private slots:
     void serverTakesOnlyWellFormedLines();
     void runningProgramRenamesAReplay();
     void commandsWaitForTheStartUp();
+    void copyAndLaunchAsksAndStartsTheGameUnderWine();
 };
 
 void CommandServerTest::languageAndArguments() {
@@ -182,6 +183,52 @@ void CommandServerTest::commandsWaitForTheStartUp() {
     run.window->show();
     QTRY_COMPARE(run.controller->pendingCommands(), std::size_t{0});
     QTRY_VERIFY(!fs::exists(home.path() / "replays/a.rep"));
+}
+
+void CommandServerTest::copyAndLaunchAsksAndStartsTheGameUnderWine() {
+    StartedProgram p;
+    const fs::path exe = p.home.path() / "game" / "generals.exe";
+    test::TempDir::writeTo(exe, "MZ");
+    p.run.services.games.at(kZH).InstallPath = exe.string();
+    const fs::path log = p.home.path() / "wine.log";
+    const fs::path wine = p.home.path() / "fake-wine";
+    test::TempDir::writeTo(wine, "#!/bin/sh\n{ echo \"args=$*\"; echo \"cwd=$(pwd)\"; echo \"prefix=$WINEPREFIX\"; } >> '" +
+                                     log.string() + "'\n");
+    fs::permissions(wine, fs::perms::owner_all);
+    p.run.m_env["WINE"] = wine.string();
+    const fs::path incoming = p.home.path() / "incoming" / "game;$(touch x).rep";
+    test::TempDir::writeTo(incoming, SageReplayBuilder(SageMagic::Generals).build());
+
+    p.run.messages.answers = {UserMessages::Answer::Yes};
+    QCOMPARE(p.run.controller->takeCommand("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
+    QTRY_VERIFY(fs::exists(log));
+    QTRY_VERIFY(test::readFile(log).find("prefix=") != std::string::npos);
+    const std::string logged = test::readFile(log);
+    QVERIFY(logged.find("args=" + exe.string() + "\n") != std::string::npos);
+    QVERIFY(logged.find("cwd=" + incoming.parent_path().string() + "\n") != std::string::npos);
+    QVERIFY(logged.find("prefix=" + (p.home.path() / "no-wine").string()) != std::string::npos);
+    QCOMPARE(p.run.messages.shown.last(), QStringLiteral("ask: Launching ZH... Continue?"));
+    QVERIFY(fs::exists(p.replays / incoming.filename()));
+    QVERIFY(!fs::exists(p.home.path() / "incoming" / "x"));
+
+    // A replay of that name is there already: it is kept unless the user says so.
+    test::TempDir::writeTo(p.replays / incoming.filename(), "older");
+    p.run.messages.shown.clear();
+    p.run.messages.answers = {UserMessages::Answer::No, UserMessages::Answer::No};
+    QCOMPARE(p.run.controller->takeCommand("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
+    QTRY_COMPARE(p.run.messages.shown.size(), 2);
+    QVERIFY(p.run.messages.shown.at(0).contains(QStringLiteral("already exists")));
+    QVERIFY(p.run.messages.shown.at(1).startsWith(QStringLiteral("ask: Launching ZH")));
+    QCOMPARE(test::readFile(p.replays / incoming.filename()), std::string("older"));
+
+    // No executable: the warning, and nothing started.
+    p.run.services.games.at(kZH).InstallPath.clear();
+    p.run.messages.shown.clear();
+    p.run.messages.answers = {UserMessages::Answer::No};  // keep the replay that is there
+    QCOMPARE(p.run.controller->takeCommand("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
+    QTRY_VERIFY(!p.run.messages.shown.isEmpty() &&
+                p.run.messages.shown.last().startsWith(
+                    QStringLiteral("warning: Sorry, program cannot find path to this game executable file.")));
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliHome.h"
+#include "cli/WebImportCommand.h"
 #include "cli/SummaryFormat.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "       vantrix-cli db import --home DIR --game CODE FILE\n"
     "       vantrix-cli db scan --home DIR FOLDER\n"
     "       vantrix-cli db optimise --home DIR\n"
-    "       vantrix-cli db dump --home DIR --game CODE --type UID|MH|SPEC\n";
+    "       vantrix-cli db dump --home DIR --game CODE --type UID|MH|SPEC\n"
+    "       vantrix-cli db webimport --home DIR --game ZH|CCG [--json] [--dry-run] FILE...\n";
 
 // Errors and warnings of the databases go to standard error.
 class StderrUi final : public DatabaseUiHook {
@@ -67,7 +69,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
     const std::string command = args[0] == "optimize" ? std::string("optimise") : args[0];
     const CliArguments a = CliArguments::parse(
         std::vector<std::string>(args.begin() + 1, args.end()),
-        {{}, {"--home", "--game", "--type", "--uid", "--name", "--desc", "--max"}});
+        {{"--json", "--dry-run"}, {"--home", "--game", "--type", "--uid", "--name", "--desc", "--max"}});
     if (!a.error().empty()) {
         err << "vantrix-cli db: unknown or incomplete option '" << a.badArgument() << "'\n" << kUsage;
         return 2;
@@ -111,6 +113,25 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
     ReplayContext replay(games);
     replay.databases = &store;
 
+    if (command == "webimport") {
+        // Only the two games whose lists the community publishes.
+        if (game != kZH && game != kCCG) {
+            err << "vantrix-cli db webimport: --game ZH or CCG is needed\n" << kUsage;
+            return 2;
+        }
+        if (a.positional().empty()) {
+            err << kUsage;
+            return 2;
+        }
+        for (const std::string& f : a.positional()) {
+            std::error_code ec;
+            if (!fs::is_regular_file(f, ec)) {
+                err << "vantrix-cli db webimport: " << f << ": no such file\n";
+                return 2;
+            }
+        }
+        return RunWebImport(store, game, a.positional(), a.has("--json"), a.has("--dry-run"), out, err);
+    }
     if (command == "add") {
         if (!needGame() || !type || !opt("--uid") || !opt("--name")) {
             err << kUsage;

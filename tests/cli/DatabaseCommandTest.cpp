@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/CheaterPageBuilder.h"
 #include "support/ReplayBuilder.h"
 #include "support/TempDir.h"
 
@@ -74,6 +75,43 @@ TEST_F(DatabaseCommandTest, Errors) {
     EXPECT_NE(odd.err.find("Unable to determine database type. Skipping..."), std::string::npos);
     EXPECT_EQ(db({"frobnicate"}).status, 2);
     EXPECT_EQ(db({"lookup", "--game", "ZH", "--max", "x", "0A"}).status, 2);
+}
+
+TEST_F(DatabaseCommandTest, WebImportFilesTheCheaterPage) {
+    home.write("page.html", test::CheaterPageBuilder()
+                                .zeroHourPost("1617660", "<b>Convicted Maphackers</b><br /><ul><li>Alpha - 0A000001</li></ul>")
+                                .zeroHourPost("1617662", "<b>Mismatchers list</b><br /><ul><li>Delta - 0B000001</li></ul>")
+                                .build());
+    const std::string page = (home.path() / "page.html").string();
+
+    // A dry run reports what it would file and leaves the databases alone.
+    const DbRun dry = db({"webimport", "--game", "ZH", "--json", "--dry-run", page});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    const auto j = nlohmann::json::parse(dry.out);
+    EXPECT_EQ(j["Game"], "ZH");
+    EXPECT_EQ(j["Added"], 2);
+    ASSERT_EQ(j["Entries"].size(), 2u);
+    EXPECT_EQ(j["Entries"][0]["List"], "MH");
+    EXPECT_EQ(j["Entries"][1]["List"], "SPEC");
+    EXPECT_EQ(j["Entries"][1]["Description"], "Mismatcher");
+    EXPECT_TRUE(j["Error"].is_null());
+    EXPECT_EQ(db({"dump", "--game", "ZH", "--type", "MH"}).out, "");
+
+    EXPECT_EQ(db({"webimport", "--game", "ZH", page}).out, "2 new players (highlighted)\n");
+    EXPECT_EQ(db({"dump", "--game", "ZH", "--type", "MH"}).out, "0A000001\tAlpha\n");
+    EXPECT_EQ(db({"dump", "--game", "ZH", "--type", "SPEC"}).out, "0B000001\tDelta\tMismatcher\n");
+    // The same page again adds nobody.
+    EXPECT_EQ(db({"webimport", "--game", "ZH", page}).out, "0 new players (highlighted)\n");
+
+    // A post cut off before its end is refused with the page's own message.
+    home.write("cut.html", test::CheaterPageBuilder().zeroHourPost("1617660", "<ul><li>X - 0A000009</li></ul>", false).build());
+    const DbRun cut = db({"webimport", "--game", "ZH", (home.path() / "cut.html").string()});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_FALSE(cut.err.empty());
+
+    EXPECT_EQ(db({"webimport", "--game", "CoH", page}).status, 2);
+    EXPECT_EQ(db({"webimport", "--game", "ZH", (home.path() / "none.html").string()}).status, 2);
+    EXPECT_EQ(db({"webimport", "--game", "ZH"}).status, 2);
 }
 
 }  // namespace

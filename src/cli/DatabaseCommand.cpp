@@ -1,5 +1,6 @@
 #include "cli/DatabaseCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -16,6 +17,8 @@
 #include "databases/DatabaseMaintenance.h"
 #include "databases/Optimiser.h"
 #include "databases/PlayerDatabases.h"
+#include "databases/UidDatabaseShare.h"
+#include "databases/WhoisAddress.h"
 #include "platform/MemoryRegistry.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
@@ -37,7 +40,9 @@ constexpr const char* kUsage =
     "       vantrix-cli db scan --home DIR FOLDER\n"
     "       vantrix-cli db optimise --home DIR\n"
     "       vantrix-cli db dump --home DIR --game CODE --type UID|MH|SPEC\n"
-    "       vantrix-cli db webimport --home DIR --game ZH|CCG [--json] [--dry-run] FILE...\n";
+    "       vantrix-cli db webimport --home DIR --game ZH|CCG [--json] [--dry-run] FILE...\n"
+    "       vantrix-cli db share export|import --home DIR [--game CODE] ZIP\n"
+    "       vantrix-cli db whois --home DIR [--game CODE] VALUE\n";
 
 // Errors and warnings of the databases go to standard error.
 class StderrUi final : public DatabaseUiHook {
@@ -113,6 +118,63 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
     ReplayContext replay(games);
     replay.databases = &store;
 
+    if (command == "whois") {
+        if (a.positional().size() != 1) {
+            err << kUsage;
+            return 2;
+        }
+        const std::string& value = a.positional()[0];
+        WhoisTarget target;
+        if (game < 0) {
+            const std::optional<std::string> address = CustomWhoisAddress(value);
+            if (!address || address->empty()) {
+                err << "Invalid UID!!! Try again ?\n";
+                return 1;
+            }
+            target = WhoisServiceUrl(settings.get(keys::WebWhois), *address);
+        } else {
+            target = WhoisForIdentity(games[game], value, settings.get(keys::webProfile(games[game].Code)),
+                                      settings.get(keys::WebWhois));
+        }
+        if (!target.error.empty()) {
+            err << target.error << '\n';
+            return 1;
+        }
+        out << target.url << '\n';
+        return 0;
+    }
+    if (command == "share") {
+        if (a.positional().size() != 2 || (a.positional()[0] != "export" && a.positional()[0] != "import")) {
+            err << kUsage;
+            return 2;
+        }
+        // Without --game, the game the auto-save engine is set to.
+        if (game < 0) game = std::clamp(settings.get(keys::CurGame), 0, kGameCount - 1);
+        if (store.table(game, DbType::Uid) == nullptr) {
+            err << "vantrix-cli db: " << games[game].Code << " keeps no player databases\n";
+            return 2;
+        }
+        const fs::path zip = a.positional()[1];
+        if (a.positional()[0] == "export") {
+            const ShareResult r = ExportUidDatabase(home, games[game].Code, zip);
+            (r.ok ? out : err) << r.message << '\n';
+            return r.ok ? 0 : 1;
+        }
+        std::error_code ec;
+        if (!fs::is_regular_file(zip, ec)) {
+            err << "vantrix-cli db share: " << zip.string() << ": no such file\n";
+            return 2;
+        }
+        store.loadAll();
+        const ShareResult r = ImportSharedUidDatabase(store, game, zip);
+        if (!r.ok) {
+            err << r.message << '\n';
+            return 1;
+        }
+        store.saveAll();
+        out << r.added << '\n';
+        return 0;
+    }
     if (command == "webimport") {
         // Only the two games whose lists the community publishes.
         if (game != kZH && game != kCCG) {

@@ -58,5 +58,8 @@ std::string trimRight(std::string_view s);
 
 // Upper-case hex of a byte, two digits.
 std::string hexByte(std::uint8_t b);
+// Percent-encodes every byte outside the unreserved URL characters
+// (letters, digits, "-._~"), for values put into addresses.
+std::string percentEncode(std::string_view s);
 
 }  // namespace vx::text

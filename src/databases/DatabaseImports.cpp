@@ -17,11 +17,16 @@ int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game,
                       const std::string& label) {
     std::error_code ec;
     if (!fs::exists(file, ec) || !store.checked(game)) return -1;
+    return ImportDatabaseRecords(store, ReadImportXml(file), game, label, file.string());
+}
+
+int ImportDatabaseRecords(PlayerDatabases& store, const XmlImportRecords& parsed, int game, const std::string& label,
+                          const std::string& source) {
+    if (!store.checked(game)) return -1;
     DatabaseUiHook& ui = store.ui();
     ui.waitLabel("Updating your databases...");
     ui.showWait(true);
 
-    const XmlImportRecords parsed = ReadImportXml(file);
     if (parsed.status == XmlImportRecords::Status::UnknownType) {
         ui.showWait(false);
         ui.error("Unable to determine database type. Skipping...");
@@ -46,7 +51,7 @@ int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game,
     if (parsed.status == XmlImportRecords::Status::Damaged ||
         parsed.status == XmlImportRecords::Status::Missing) {
         ui.messagePanel("");
-        ui.error("Invaild Database XML file!(" + file.string() + ")");
+        ui.error("Invaild Database XML file!(" + source + ")");
     }
     ui.showWait(false);
     ui.messagePanel("");

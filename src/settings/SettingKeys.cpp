@@ -15,6 +15,8 @@ BoolKey databaseInUse(std::string_view gameCode) {
     return {"Global", std::string(gameCode) + "_DatabaseInUse", true};
 }
 
+TextKey webProfile(std::string_view gameCode) { return {"Web", "Profile" + std::string(gameCode), ""}; }
+
 IntKey databaseSize(std::string_view gameCode, std::string_view database) {
     return {"Global", std::string(gameCode) + "_" + std::string(database) + "_Size", 1};
 }

@@ -41,6 +41,9 @@ inline const TextKey LastDir{"PATH", "LAST_DIR", ""};
 // and nothing is sent then.
 inline const TextKey WebCommunity{"Web", "Community", ""};
 inline const TextKey WebCommunityName{"Web", "CommunityName", ""};
+inline const TextKey WebWhois{"Web", "Whois", ""};
+inline const TextKey WebFileSharing{"Web", "FileSharing", ""};
+inline const TextKey WebForum{"Web", "Forum", ""};
 // [Form1FormState]
 inline const IntKey LeftPanelWidth{"Form1FormState", "LeftPanelWidth", 185};
 inline const IntKey BottomPanelPercent{"Form1FormState", "BottomPanelPercent", 48};
@@ -64,6 +67,8 @@ inline const IntKey Saved{"Statistics", "Saved", 0};
 // [Global]
 TextKey repPath(std::string_view gameCode);
 BoolKey databaseInUse(std::string_view gameCode);
+// [Web] Profile<code>: the host of the game's online player-profile pages
+TextKey webProfile(std::string_view gameCode);
 // database name "UID", "MH" or "SPEC"
 IntKey databaseSize(std::string_view gameCode, std::string_view database);
 inline const DateTimeKey LastCheckForUpdates{"Global", "LastCheckForUpdates"};

@@ -114,5 +114,45 @@ TEST_F(DatabaseCommandTest, WebImportFilesTheCheaterPage) {
     EXPECT_EQ(db({"webimport", "--game", "ZH"}).status, 2);
 }
 
+TEST_F(DatabaseCommandTest, ShareAndWhois) {
+    const std::string zip = (home.path() / "zh.zip").string();
+    const DbRun missing = db({"share", "export", "--game", "ZH", zip});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "File " + (home.path() / "Databases/ZH/UID.xml").string() + " was not found\n");
+    EXPECT_FALSE(std::filesystem::exists(zip));
+
+    db({"add", "--game", "ZH", "--type", "UID", "--uid", "0A1B2C3D", "--name", "Alpha"});
+    const DbRun packed = db({"share", "export", "--game", "ZH", zip});
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    EXPECT_EQ(packed.out, "File .\\Databases\\ZH\\UID.xml successfully zipped.\n");
+    // Without --game the auto-save engine's game is meant: Generals here,
+    // whose database the archive does not hold.
+    home.write("Options.ini", "[Form4]\nCurGame=1\n");
+    const DbRun wrongGame = db({"share", "import", zip});
+    EXPECT_EQ(wrongGame.status, 1);
+    EXPECT_NE(wrongGame.err.find("holds no Databases/CCG/UID.xml"), std::string::npos) << wrongGame.err;
+    std::filesystem::remove_all(home.path() / "Databases");
+    const DbRun merged = db({"share", "import", "--game", "ZH", zip});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "1\n");
+    EXPECT_EQ(db({"dump", "--game", "ZH", "--type", "UID"}).out, "0A1B2C3D\tAlpha\n");
+    home.write("bad.zip", "PK no archive");
+    EXPECT_EQ(db({"share", "import", "--game", "ZH", (home.path() / "bad.zip").string()}).status, 1);
+    EXPECT_EQ(db({"share", "import", "--game", "ZH", (home.path() / "none.zip").string()}).status, 2);
+    EXPECT_EQ(db({"share", "send", zip}).status, 2);
+
+    // Whois: the configured service, the honest failure without one, the
+    // custom answer's validation.
+    const DbRun noHost = db({"whois", "--game", "ZH", "0A1B2C3D"});
+    EXPECT_EQ(noHost.status, 1);
+    EXPECT_EQ(noHost.err, "Cannot open URL /cgi-bin/whois.cgi?query=10.27.44.61\n");
+    home.write("Options.ini", "[Web]\nWhois=https://whois.example\n");
+    EXPECT_EQ(db({"whois", "--game", "ZH", "1B2C3D"}).out, "https://whois.example/cgi-bin/whois.cgi?query=0.27.44.61\n");
+    EXPECT_EQ(db({"whois", "192.168.100.100"}).out, "https://whois.example/cgi-bin/whois.cgi?query=192.168.100.100\n");
+    const DbRun invalid = db({"whois", "12G4"});
+    EXPECT_EQ(invalid.status, 1);
+    EXPECT_EQ(invalid.err, "Invalid UID!!! Try again ?\n");
+}
+
 }  // namespace
 }  // namespace vx

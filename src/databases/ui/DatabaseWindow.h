@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+
+namespace vx {
+
+class DatabaseTableModel;
+class PlayerDatabases;
+class Settings;
+class UserMessages;
+
+// What the Database window works on and how it reaches the desktop.
+struct DatabaseWindowContext {
+    PlayerDatabases& store;
+    Settings& settings;  // the [Web] addresses
+    UserMessages* messages;
+    std::function<void(const QString& url)> openUrl;
+    std::function<void()> beep;
+    std::function<bool()> storeBusy;  // a job on the tables (optimise, import) is running
+};
+
+// "Database": every player list, one page per game and a tab per list, with
+// search by UID and by name, Delete, Whois and "Dynamic UIDs".
+class DatabaseWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DatabaseWindow(DatabaseWindowContext context, QWidget* parent = nullptr);
+
+    // Shows the page of a game and, when given, the tab of a list type.
+    void showGame(int game, int type = -1);
+    // The tables were loaded or changed outside the window.
+    void reloadAll();
+    // A name of the player panel: selects its row in the block of the player's
+    // network and shows the window; false when no row qualifies.
+    bool locateName(int game, int type, const QString& name, const QString& playerUid);
+    // Greys out the pages of games whose databases are switched off.
+    void updateEnabledPages();
+
+    // The current grid and its model; null when no page is current.
+    QTableView* currentView() const;
+    DatabaseTableModel* currentModel() const;
+    int currentGame() const;
+    int selectedRow() const;
+    void selectRow(int row);
+
+    // The window's commands, as its buttons and menu run them.
+    void deleteSelectedRow();
+    void whoisSelectedRow();
+    QString dynamicUidsText();
+    void findNext();
+    void findPrevious();
+
+private:
+    struct Tab {
+        int game;
+        int type;
+        QTableView* view;
+        DatabaseTableModel* model;
+        QLabel* total;
+    };
+    const Tab* currentTab() const;
+    void updateTotal(const Tab& tab);
+    void searchUid(const QString& text);
+    void searchName(const QString& text);
+
+    DatabaseWindowContext m_ctx;
+    QTabWidget* m_games = nullptr;
+    std::vector<QTabWidget*> m_pages;  // parallel to m_pageGames
+    std::vector<int> m_pageGames;
+    std::vector<Tab> m_tabs;
+    QLineEdit* m_uid = nullptr;
+    QLineEdit* m_name = nullptr;
+};
+
+}  // namespace vx

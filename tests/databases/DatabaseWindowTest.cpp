@@ -1,0 +1,149 @@
+// The Database window offscreen: a long list, the searches, Delete and Whois.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "databases/DatabaseTable.h"
+#include "databases/PlayerDatabases.h"
+#include "databases/ui/DatabaseTableModel.h"
+#include "databases/ui/DatabaseWindow.h"
+#include "replays/GameCatalogue.h"
+#include "settings/ProgramFolder.h"
+#include "settings/Settings.h"
+#include "support/TempDir.h"
+#include "uikit/RecordingMessages.h"
+
+namespace vx {
+
+namespace {
+
+struct Window {
+    test::TempDir home;
+    GameCatalogue games;
+    Settings settings{home.path() / "Options.ini", WithTrailingSeparator(home.path())};
+    PlayerDatabases store{games, settings, WithTrailingSeparator(home.path()), [](int) { return true; }};
+    RecordingMessages messages;
+    QStringList opened;
+    int beeps = 0;
+    bool busy = false;
+    std::unique_ptr<DatabaseWindow> window;
+
+    Window() {
+        store.loadAll();
+        window = std::make_unique<DatabaseWindow>(DatabaseWindowContext{
+            store, settings, &messages, [this](const QString& url) { opened << url; }, [this] { ++beeps; },
+            [this] { return busy; }});
+    }
+    DatabaseTable& table(DbType type) { return *store.table(kZH, type); }
+};
+
+DbRow dbRow(std::string uid, std::string name) {
+    DbRow r;
+    r.uid = std::move(uid);
+    r.name = std::move(name);
+    return r;
+}
+
+}  // namespace
+
+class DatabaseWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aLongListOpensAtOnce() {
+        Window w;
+        std::vector<DbRow> rows;
+        for (int i = 0; i < 200'000; ++i) {
+            char uid[9];
+            std::snprintf(uid, sizeof uid, "%08X", i + 1);
+            rows.push_back(dbRow(uid, "Player" + std::to_string(i)));
+        }
+        w.table(DbType::Uid).assign(std::move(rows));
+        QElapsedTimer clock;
+        clock.start();
+        w.window->reloadAll();
+        w.window->showGame(kZH, 0);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        qInfo("200000 rows shown in %lld ms", static_cast<long long>(clock.elapsed()));
+        QVERIFY(clock.elapsed() < 2000);
+        QCOMPARE(w.window->currentView()->model()->rowCount(), 200'000);
+        QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("RzLabel11"))->text(),
+                 QStringLiteral("Total Records: 200000"));
+        // Typing a UID jumps to it.
+        auto* uid = w.window->findChild<QLineEdit*>(QStringLiteral("UidSearch"));
+        uid->clear();
+        QTest::keyClicks(uid, QStringLiteral("0002BF"));
+        QCOMPARE(w.window->selectedRow(), 0x2BF00 - 1);
+        // The field takes hexadecimal digits only.
+        QTest::keyClicks(uid, QStringLiteral("zz"));
+        QCOMPARE(uid->text(), QStringLiteral("0002BF"));
+    }
+
+    void searchDeleteAndWhois() {
+        Window w;
+        w.table(DbType::Uid).assign({dbRow("1B2C3D", "Alpha"), dbRow(" ", "Alfred"), dbRow("0C000001", "Bravo")});
+        w.window->reloadAll();
+        w.window->showGame(kZH, 0);
+        w.window->show();
+
+        auto* name = w.window->findChild<QLineEdit*>(QStringLiteral("NameSearch"));
+        QTest::keyClicks(name, QStringLiteral("al"));
+        QCOMPARE(w.window->selectedRow(), 0);
+        w.window->findNext();
+        QCOMPARE(w.window->selectedRow(), 1);
+        w.window->findNext();  // no wrap
+        QCOMPARE(w.window->selectedRow(), 1);
+        w.window->findPrevious();
+        QCOMPARE(w.window->selectedRow(), 0);
+
+        // No whois host configured: the honest failure, after the padding.
+        w.window->selectRow(1);
+        w.window->whoisSelectedRow();
+        QCOMPARE(w.table(DbType::Uid).cell(0, 0), std::string("001B2C3D"));
+        QCOMPARE(w.window->selectedRow(), 0);
+        QCOMPARE(w.messages.shown.last(), QStringLiteral("error: Cannot open URL /cgi-bin/whois.cgi?query=0.27.44.61"));
+        QVERIFY(w.opened.isEmpty());
+        w.settings.set(keys::WebWhois, std::string("https://whois.example"));
+        w.window->whoisSelectedRow();
+        QCOMPARE(w.opened, QStringList{QStringLiteral("https://whois.example/cgi-bin/whois.cgi?query=0.27.44.61")});
+
+        // The prefix matches list the block's own names as the closest ones.
+        w.window->selectRow(1);
+        QCOMPARE(w.window->dynamicUidsText(), QStringLiteral("Alpha\nAlfred\n"));
+        QCOMPARE(w.window->selectedRow(), 0);
+        // Delete keeps the block: the alias becomes the head.
+        w.window->selectRow(0);
+        w.busy = true;
+        w.window->deleteSelectedRow();
+        QCOMPARE(w.beeps, 1);
+        QCOMPARE(w.table(DbType::Uid).rowCount(), std::size_t{3});
+        w.busy = false;
+        w.window->deleteSelectedRow();
+        QVERIFY(w.messages.shown.contains(QStringLiteral("question: Delete this row?")));
+        QCOMPARE(w.table(DbType::Uid).rowCount(), std::size_t{2});
+        QCOMPARE(w.table(DbType::Uid).cell(0, 0), std::string("001B2C3D"));
+        QCOMPARE(w.table(DbType::Uid).cell(0, 1), std::string("Alfred"));
+        QVERIFY(w.table(DbType::Uid).modified);
+        QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("RzLabel11"))->text(),
+                 QStringLiteral("Total Records: 2"));
+    }
+
+    void locateName() {
+        Window w;
+        w.table(DbType::MapHacker).assign({dbRow("0A1B0001", "Twin"), dbRow("0C0D0001", "twin")});
+        w.window->reloadAll();
+        QVERIFY(w.window->locateName(kZH, 1, QStringLiteral("TWIN"), QStringLiteral("0C0D9999")));
+        QCOMPARE(w.window->selectedRow(), 1);
+        QVERIFY(w.window->isVisible());
+        QVERIFY(!w.window->locateName(kZH, 1, QStringLiteral("twin"), QStringLiteral("0E0E0000")));
+        QVERIFY(!w.window->locateName(kZH, 1, QStringLiteral("..."), QStringLiteral("0A1B0000")));
+    }
+};
+
+}  // namespace vx
+
+QTEST_MAIN(vx::DatabaseWindowTest)
+#include "DatabaseWindowTest.moc"

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDate>
 #include <QTime>
 #include <QFileInfo>
@@ -36,6 +38,7 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayDispatcher.h"
 #include "databases/ui/DatabaseController.h"
+#include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/QtDatabaseUi.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
@@ -74,6 +77,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
     createEngineWindow();
     createFindWindow();
     createOptionsWindow();
+    createDatabaseWindow();
     m_commandTimer = new QTimer(this);
     m_commandTimer->setSingleShot(true);
     connect(m_commandTimer, &QTimer::timeout, this, &AppController::runCommands);
@@ -186,6 +190,37 @@ void AppController::createOptionsWindow() {
     }
     connect(m_engineWindow, &AutoSaveWindow::configureSoundRequested, this,
             [this] { openOptions(OptionsWindow::Sounds); });
+}
+
+void AppController::createDatabaseWindow() {
+    AppServices& s = m_services;
+    m_databaseWindow = new DatabaseWindow(
+        DatabaseWindowContext{*s.databases, s.settings, s.messages,
+                              [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
+                              [] { QApplication::beep(); }, [this] { return m_databases->busy(); }},
+        &m_window);
+    if (QAction* tool = m_window.tool(QStringLiteral("Databases"))) {
+        connect(tool, &QAction::triggered, this, [this] { openDatabaseWindow(m_services.prefs.curGame); });
+    }
+    for (QAction* a : m_window.trayMenu()->actions()) {
+        if (a->text() != QLatin1String("UID Database ")) continue;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this] { openDatabaseWindow(m_services.prefs.curGame); });
+    }
+    connect(this, &AppController::databasesLoaded, m_databaseWindow, &DatabaseWindow::reloadAll);
+    connect(m_view, &ReplayView::locateName, this, [this](const QString& name, int type, const QString& uid) {
+        m_databaseWindow->reloadAll();
+        m_databaseWindow->updateEnabledPages();
+        m_databaseWindow->locateName(m_view->shownReplay().summary.Game, type, name, uid);
+    });
+}
+
+void AppController::openDatabaseWindow(int game) {
+    m_databaseWindow->reloadAll();
+    m_databaseWindow->updateEnabledPages();
+    m_databaseWindow->showGame(game);
+    m_databaseWindow->show();
+    m_databaseWindow->raise();
 }
 
 void AppController::openOptions(int page) {

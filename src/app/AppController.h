@@ -16,6 +16,7 @@ struct AppServices;
 class AutoSaveEngine;
 struct GameLaunch;
 class DatabaseController;
+class DatabaseWindow;
 class MainWindow;
 class QtDatabaseUi;
 class ReplayView;
@@ -63,6 +64,9 @@ public:
     AutoSaveEngine& engine() { return *m_engine; }
     FindWindow& findWindow() { return *m_findWindow; }
     OptionsWindow& optionsWindow() { return *m_optionsWindow; }
+    DatabaseWindow& databaseWindow() { return *m_databaseWindow; }
+    // Opens the Database window on a game's page.
+    void openDatabaseWindow(int game);
     void openOptions(int page);
     // Writes (or clears) the file association with the current choices: the
     // registry store and the desktop's files; AssociatedWithRepFiles follows
@@ -90,6 +94,7 @@ private:
     void createEngineWindow();
     void createFindWindow();
     void createOptionsWindow();
+    void createDatabaseWindow();
     void runCommands();
     void locate(const std::string& file);
     void autoRename(const std::string& file);
@@ -111,6 +116,7 @@ private:
     AutoSaveWindow* m_engineWindow = nullptr;
     FindWindow* m_findWindow = nullptr;
     OptionsWindow* m_optionsWindow = nullptr;
+    DatabaseWindow* m_databaseWindow = nullptr;
     std::deque<std::string> m_commands;
     QTimer* m_commandTimer = nullptr;
     bool m_inCommand = false;

@@ -112,11 +112,11 @@ void MainWindow::buildToolBar() {
         a->setObjectName(QStringLiteral("Tool") + QString::fromLatin1(name).remove(QLatin1Char('.')));
         a->setEnabled(false);
         if (QLatin1String(name) == QLatin1String("Databases")) {
-            // Its drop-down menu works before the Database window exists.
+            // A click opens the Database window, the arrow the menu.
             a->setEnabled(true);
             a->setMenu(m_databasesMenu);
             if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(a))) {
-                button->setPopupMode(QToolButton::InstantPopup);
+                button->setPopupMode(QToolButton::MenuButtonPopup);
             }
         }
     }

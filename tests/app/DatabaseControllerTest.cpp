@@ -1,9 +1,11 @@
 // The player databases inside the main program, driven offscreen.
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include "AppTestSupport.h"
 #include "databases/ui/DatabaseController.h"
+#include "databases/ui/DatabaseWindow.h"
 #include "support/ReplayBuilder.h"
 
 namespace vx {
@@ -23,6 +25,7 @@ private slots:
     void optimiseRunsOnAWorker();
     void shippedDatabases();
     void reloadAsksAboutNextTime();
+    void databaseWindowOpensOnTheEnginesGame();
 };
 
 void DatabaseControllerTest::startupLoadsAndShutdownSavesWithABackup() {
@@ -121,6 +124,28 @@ void DatabaseControllerTest::reloadAsksAboutNextTime() {
     QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
     QVERIFY(run.services.prefs.databaseInUse[kZH]);
     run.window->close();
+}
+
+void DatabaseControllerTest::databaseWindowOpensOnTheEnginesGame() {
+    test::TempDir home;
+    notFirstStart(home, "[Form4]\nCurGame=1\n");
+    test::TempDir::writeTo(home.path() / "program/Databases/CCG/MH.xml",
+                           "<MH><ID1>0A000001<Plr1>Hacker</Plr1></ID1></MH>");
+    ProgramRun run(home, {"/nosplash"});
+    run.window->show();
+    QTRY_VERIFY(run.services.databases->loaded());
+    QAction* tool = run.window->tool(QStringLiteral("Databases"));
+    QVERIFY(tool != nullptr);
+    tool->trigger();
+    DatabaseWindow& db = run.controller->databaseWindow();
+    QVERIFY(db.isVisible());
+    QCOMPARE(db.currentGame(), kCCG);
+    QCOMPARE(db.windowTitle(), QStringLiteral("Database"));
+    bool trayItem = false;
+    for (QAction* a : run.window->trayMenu()->actions()) trayItem |= a->text() == QStringLiteral("UID Database ") && a->isEnabled();
+    QVERIFY(trayItem);
+    QVERIFY(db.locateName(kCCG, 1, QStringLiteral("hack"), QStringLiteral("0A00FFFF")));
+    QCOMPARE(db.selectedRow(), 0);
 }
 
 }  // namespace vx

@@ -213,6 +213,8 @@ void AppController::createDatabaseWindow() {
         m_databaseWindow->updateEnabledPages();
         m_databaseWindow->locateName(m_view->shownReplay().summary.Game, type, name, uid);
     });
+    connect(m_view, &ReplayView::whoisRequested, m_databaseWindow, &DatabaseWindow::whoisLookup);
+    connect(m_view, &ReplayView::customWhoisRequested, m_databaseWindow, &DatabaseWindow::customWhois);
 }
 
 void AppController::openDatabaseWindow(int game) {

@@ -95,11 +95,18 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     m_copyIp->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     m_copyIp->setVisible(services.switches.dominos);
     menu->addSeparator();
-    // The whois lookups come with the Database window.
-    m_whois = menu->addAction(QStringLiteral("Whois"));
-    m_customWhois = menu->addAction(QStringLiteral("Apply Whois to another IP or UID..."));
+    m_whois = menu->addAction(QStringLiteral("Whois"), this, [this] {
+        const GameClass& game = m_services.games[shownGameIndex()];
+        const GridColumn source = game.has(kPlayerId) && game.ProfileByName ? GridColumn::Name : GridColumn::Uid;
+        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(source));
+        if (it != nullptr && !it->text().isEmpty()) emit whoisRequested(shownGameIndex(), it->text());
+    });
+    m_customWhois = menu->addAction(QStringLiteral("Apply Whois to another IP or UID..."), this,
+                                    [this] { emit customWhoisRequested(); });
     m_whois->setEnabled(false);
-    m_customWhois->setEnabled(false);
+    if (QAction* tool = window.tool(QStringLiteral("Whois"))) {
+        connect(tool, &QAction::triggered, m_whois, &QAction::trigger);
+    }
     for (QAction* a : menu->actions()) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     window.playerGrid()->addActions({m_copyName, m_copyIp});
 
@@ -373,6 +380,11 @@ void ReplayView::updateMenu(int row) {
     m_addSpecial->setEnabled(hasUid);
     m_copyName->setEnabled(human);
     m_copyIp->setEnabled(hasUid && !game.has(kPlayerId));
+    const QTableWidgetItem* nameItem =
+        row >= 0 && row < kGridRows ? m_window.playerGrid()->item(row, column(GridColumn::Name)) : nullptr;
+    const bool byName = game.has(kPlayerId) && game.ProfileByName && nameItem != nullptr && !nameItem->text().isEmpty();
+    m_whois->setEnabled(hasUid || byName);
+    if (QAction* tool = m_window.tool(QStringLiteral("Whois"))) tool->setEnabled(m_whois->isEnabled());
 }
 
 void ReplayView::updatePlayerPanel(int row) {

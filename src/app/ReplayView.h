@@ -68,6 +68,10 @@ public:
 signals:
     // A name of the player panel was clicked: where the Database window looks.
     void locateName(const QString& name, int type, const QString& uid);
+    // "Whois" on the current row: the identity, or the player's name for
+    // games whose profile pages go by name.
+    void whoisRequested(int game, const QString& value);
+    void customWhoisRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

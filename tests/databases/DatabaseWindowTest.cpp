@@ -11,6 +11,7 @@
 #include "databases/ui/DatabaseWindow.h"
 #include "replays/GameCatalogue.h"
 #include "settings/ProgramFolder.h"
+#include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "support/TempDir.h"
 #include "uikit/RecordingMessages.h"
@@ -129,6 +130,33 @@ private slots:
         QVERIFY(w.table(DbType::Uid).modified);
         QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("RzLabel11"))->text(),
                  QStringLiteral("Total Records: 2"));
+    }
+
+    void customWhoisAndProfilePages() {
+        Window w;
+        w.settings.set(keys::WebWhois, std::string("https://whois.example"));
+        // An invalid answer asks again; No ends it.
+        w.messages.texts = {QStringLiteral("12G4"), QStringLiteral("192.168.100.100"), QStringLiteral("1A2B3C4D5")};
+        w.messages.answers = {UserMessages::Answer::Yes, UserMessages::Answer::No};
+        w.window->customWhois();
+        QCOMPARE(w.opened, QStringList{QStringLiteral("https://whois.example/cgi-bin/whois.cgi?query=192.168.100.100")});
+        QCOMPARE(w.messages.shown.count(QStringLiteral("ask: Invalid UID!!! Try again ?")), 1);
+        w.window->customWhois();
+        QCOMPARE(w.messages.shown.count(QStringLiteral("ask: Invalid UID!!! Try again ?")), 2);
+        QCOMPARE(w.opened.size(), 1);
+
+        // A player-ID game opens its profile page on the configured host.
+        int idGame = -1;
+        for (int g = 0; g < kGameCount; ++g) {
+            if (w.games[g].has(kPlayerId) && !w.games[g].ProfileLink.empty()) idGame = g;
+        }
+        QVERIFY(idGame >= 0);
+        w.window->whoisLookup(idGame, QStringLiteral("12 34"));
+        QCOMPARE(w.messages.shown.last().left(22), QStringLiteral("error: Cannot open URL"));
+        w.settings.set(keys::webProfile(w.games[idGame].Code), std::string("https://ladder.example"));
+        w.window->whoisLookup(idGame, QStringLiteral("12 34"));
+        QVERIFY2(w.opened.last().startsWith(QStringLiteral("https://ladder.example/")), qPrintable(w.opened.last()));
+        QVERIFY(w.opened.last().contains(QStringLiteral("12%2034")));
     }
 
     void locateName() {

@@ -322,19 +322,46 @@ void DatabaseWindow::whoisSelectedRow() {
         t->model->reload();
         selectRow(static_cast<int>(*head));
     }
-    const WhoisTarget target = WhoisForIdentity(game, *identity, m_ctx.settings.get(keys::webProfile(game.Code)),
+    whoisLookup(t->game, qs(*identity));
+}
+
+void DatabaseWindow::whoisLookup(int gameIndex, const QString& value) {
+    const GameClass& game = m_ctx.store.games()[gameIndex];
+    const WhoisTarget target = WhoisForIdentity(game, toStd(value), m_ctx.settings.get(keys::webProfile(game.Code)),
                                                 m_ctx.settings.get(keys::WebWhois));
-    if (!target.error.empty()) {
-        if (m_ctx.messages != nullptr) {
-            if (target.profile && target.url.empty() && game.ProfileLink.empty()) {
-                m_ctx.messages->warning(qs(target.error));
-            } else {
-                m_ctx.messages->error(qs(target.error));
-            }
+    openTarget(target, game.has(kPlayerId) && game.ProfileLink.empty());
+}
+
+void DatabaseWindow::customWhois() {
+    if (m_ctx.messages == nullptr) return;
+    for (;;) {
+        const std::optional<QString> answer =
+            m_ctx.messages->askText(QStringLiteral("Custom Whois"), QStringLiteral("Enter IP or UID"));
+        if (!answer) return;
+        const std::optional<std::string> address = CustomWhoisAddress(toStd(*answer));
+        if (address && address->empty()) return;
+        if (address) {
+            openTarget(WhoisServiceUrl(m_ctx.settings.get(keys::WebWhois), *address), false);
+            return;
         }
+        if (m_ctx.messages->askYesNoCancel(QStringLiteral("Invalid UID!!! Try again ?"), true) !=
+            UserMessages::Answer::Yes) {
+            return;
+        }
+    }
+}
+
+void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile) {
+    if (target.error.empty()) {
+        m_ctx.openUrl(qs(target.url));
         return;
     }
-    m_ctx.openUrl(qs(target.url));
+    if (m_ctx.messages == nullptr) return;
+    if (missingProfile) {
+        m_ctx.messages->warning(qs(target.error));
+    } else {
+        m_ctx.messages->error(qs(target.error));
+    }
 }
 
 QString DatabaseWindow::dynamicUidsText() {

@@ -17,6 +17,7 @@ class DatabaseTableModel;
 class PlayerDatabases;
 class Settings;
 class UserMessages;
+struct WhoisTarget;
 
 // What the Database window works on and how it reaches the desktop.
 struct DatabaseWindowContext {
@@ -57,6 +58,12 @@ public:
     void deleteSelectedRow();
     void whoisSelectedRow();
     QString dynamicUidsText();
+    // The whois lookup of an identity (or, for profile pages by name, a
+    // player name) of a game: the whois service or the game's profile page.
+    void whoisLookup(int game, const QString& value);
+    // "Apply Whois to another IP or UID...": asks until the answer is valid
+    // or the user gives up.
+    void customWhois();
     void findNext();
     void findPrevious();
 
@@ -72,6 +79,7 @@ private:
     void updateTotal(const Tab& tab);
     void searchUid(const QString& text);
     void searchName(const QString& text);
+    void openTarget(const WhoisTarget& target, bool missingProfile);
 
     DatabaseWindowContext m_ctx;
     QTabWidget* m_games = nullptr;

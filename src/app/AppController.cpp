@@ -70,7 +70,8 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_databaseUi = std::make_unique<QtDatabaseUi>(window, services.messages, services.trash);
     services.databases->setUi(m_databaseUi.get());
     m_databases = new DatabaseController(
-        DatabaseControllerContext{*services.databases, services.games, services.prefs, services.replay, services.messages},
+        DatabaseControllerContext{*services.databases, services.games, services.prefs, services.replay, services.messages,
+                                  &services.settings, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); }},
         window, window.databasesMenu());
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);

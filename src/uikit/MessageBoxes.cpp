@@ -48,4 +48,12 @@ QString MessageBoxes::chooseFolder(const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(m_parent, title, start);
 }
 
+QString MessageBoxes::chooseSaveFile(const QString& title, const QString& filter, const QString& suffix) {
+    QFileDialog dialog(m_parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
 }  // namespace vx

@@ -19,6 +19,7 @@ public:
     Answer askYesNoCancel(const QString& text, bool warningIcon) override;
     std::optional<QString> askText(const QString& title, const QString& prompt) override;
     QString chooseFolder(const QString& title, const QString& start) override;
+    QString chooseSaveFile(const QString& title, const QString& filter, const QString& suffix) override;
 
 private:
     QWidget* m_parent;

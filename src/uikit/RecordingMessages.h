@@ -34,7 +34,12 @@ public:
         shown << QStringLiteral("folder: ") + title;
         return folders.isEmpty() ? QString() : folders.takeFirst();
     }
+    QString chooseSaveFile(const QString& title, const QString&, const QString&) override {
+        shown << QStringLiteral("save: ") + title;
+        return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
+    }
     QList<Answer> answers;
+    QList<QString> saveFiles;
     QList<QString> texts;
     QList<QString> folders;
 };

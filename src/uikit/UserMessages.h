@@ -23,6 +23,9 @@ public:
     virtual std::optional<QString> askText(const QString& title, const QString& prompt) = 0;
     // A folder picked in a dialog; empty when cancelled.
     virtual QString chooseFolder(const QString& title, const QString& start) = 0;
+    // A file name to save to, picked in a dialog (filter "Zip files (*.zip)",
+    // suffix "zip" added when none is typed); empty when cancelled.
+    virtual QString chooseSaveFile(const QString& title, const QString& filter, const QString& suffix) = 0;
 };
 
 }  // namespace vx

@@ -26,6 +26,7 @@ private slots:
     void shippedDatabases();
     void reloadAsksAboutNextTime();
     void databaseWindowOpensOnTheEnginesGame();
+    void shareAsksOnlyAfterAWrittenZip();
 };
 
 void DatabaseControllerTest::startupLoadsAndShutdownSavesWithABackup() {
@@ -146,6 +147,34 @@ void DatabaseControllerTest::databaseWindowOpensOnTheEnginesGame() {
     QVERIFY(trayItem);
     QVERIFY(db.locateName(kCCG, 1, QStringLiteral("hack"), QStringLiteral("0A00FFFF")));
     QCOMPARE(db.selectedRow(), 0);
+}
+
+void DatabaseControllerTest::shareAsksOnlyAfterAWrittenZip() {
+    test::TempDir home;
+    notFirstStart(home);
+    ProgramRun run(home, {"/nosplash"});
+    run.window->show();
+    QTRY_VERIFY(run.services.databases->loaded());
+    const QString zip = QString::fromStdString((home.path() / "zh.zip").string());
+    const QString upload = QStringLiteral("question: The database was packed. Do you want to upload it to a "
+                                          "file-sharing site so that other players can use it?");
+    run.messages.saveFiles = {zip};
+    run.controller->databases().share();
+    QVERIFY(run.messages.shown.contains(QStringLiteral("question: Do you want to Share ZH UID database?")));
+    QVERIFY(run.messages.shown.last().startsWith(QStringLiteral("error: File ")));
+    QVERIFY(run.messages.shown.last().endsWith(QStringLiteral("UID.xml was not found")));
+    QVERIFY(!run.messages.shown.contains(upload));
+
+    QCOMPARE(run.services.databases->addPlayer("Alpha", "0A000001", kZH, DbType::Uid, kNoColour), 1);
+    run.services.databases->saveAll();
+    run.messages.shown.clear();
+    run.messages.saveFiles = {zip};
+    run.controller->databases().share();
+    QVERIFY(std::filesystem::exists(home.path() / "zh.zip"));
+    QCOMPARE(run.window->statusMessage(), QStringLiteral("File .\\Databases\\ZH\\UID.xml successfully zipped."));
+    QVERIFY(run.messages.shown.contains(upload));
+    // No sharing site is configured: nothing is opened.
+    QCOMPARE(run.messages.shown.last(), QStringLiteral("error: Cannot open URL "));
 }
 
 }  // namespace vx

@@ -5,12 +5,17 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "databases/DatabaseImports.h"
 #include "databases/DatabaseMaintenance.h"
 #include "databases/Optimiser.h"
 #include "databases/PlayerDatabases.h"
+#include "databases/UidDatabaseShare.h"
+#include "core/Text.h"
+#include "settings/SettingKeys.h"
+#include "settings/Settings.h"
 #include "replays/GameCatalogue.h"
 #include "settings/ProgramSettings.h"
 #include "uikit/MainWindowHook.h"
@@ -37,6 +42,9 @@ DatabaseController::DatabaseController(DatabaseControllerContext context, MainWi
             connect(a, &QAction::triggered, this, &DatabaseController::updateFromFolder);
         } else if (name == QStringLiteral("DbOptimize")) {
             connect(a, &QAction::triggered, this, &DatabaseController::optimise);
+        } else if (name == QStringLiteral("DbShare")) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, &DatabaseController::share);
         }
     }
 }
@@ -165,6 +173,39 @@ void DatabaseController::optimise() {
     m_window.setFileListEnabled(true);
     m_window.showStatusMessage(QStringLiteral("Removed %1 aliases").arg(removed));
     emit optimiseFinished(removed);
+}
+
+void DatabaseController::share() {
+    if (m_ctx.messages == nullptr) return;
+    const GameClass& game = m_ctx.games[std::clamp(m_ctx.prefs.curGame, 0, kGameCount - 1)];
+    if (!m_ctx.messages->question(QStringLiteral("Do you want to Share ") + qs(game.Code) +
+                                  QStringLiteral(" UID database?"))) {
+        return;
+    }
+    const QString zip = m_ctx.messages->chooseSaveFile(QStringLiteral("Select a location for packed database file"),
+                                                       QStringLiteral("Zip files (*.zip)"), QStringLiteral("zip"));
+    if (zip.isEmpty()) return;
+    const ShareResult result = ExportUidDatabase(m_ctx.store.databaseFolder().parent_path(), game.Code,
+                                                 std::filesystem::path(zip.toStdString()));
+    if (!result.ok) {
+        m_ctx.messages->error(qs(result.message));
+        return;
+    }
+    m_window.showStatusMessage(qs(result.message));
+    // Only a file that was written is offered for upload.
+    if (!m_ctx.messages->question(QStringLiteral(
+            "The database was packed. Do you want to upload it to a file-sharing site so that other players can "
+            "use it?"))) {
+        return;
+    }
+    const std::string site = m_ctx.settings != nullptr ? m_ctx.settings->get(keys::WebFileSharing) : std::string();
+    if (text::trim(site).empty()) {
+        m_ctx.messages->error(QStringLiteral("Cannot open URL ") + qs(site));
+        return;
+    }
+    if (m_ctx.openUrl) m_ctx.openUrl(qs(site));
+    m_ctx.messages->information(QStringLiteral(
+        "When the upload is done, please post the file's link on the forum so that others can find it."));
 }
 
 }  // namespace vx

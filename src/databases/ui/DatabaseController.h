@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 #include "uikit/WorkerRunner.h"
 
@@ -11,6 +14,7 @@ namespace vx {
 class GameCatalogue;
 class MainWindowHook;
 class PlayerDatabases;
+class Settings;
 class UserMessages;
 struct ProgramSettings;
 struct ReplayContext;
@@ -22,6 +26,8 @@ struct DatabaseControllerContext {
     ProgramSettings& prefs;
     ReplayContext& replays;  // the folder scan reads replays through it
     UserMessages* messages;
+    Settings* settings = nullptr;  // the [Web] addresses
+    std::function<void(const QString& url)> openUrl;
 };
 
 // The player databases in the main program: the start-up load on a worker
@@ -49,6 +55,9 @@ public:
     void updateFromFolder();
     void scanFolder(const QString& folder);
     void optimise();
+    // "Share": packs the engine's game's UID database into a zip file, then
+    // offers the file-sharing site.
+    void share();
     // Whether a job on a worker thread is running.
     bool busy() const { return m_worker.busy(); }
 

@@ -39,6 +39,8 @@
 #include "replays/ReplayDispatcher.h"
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
+#include "databases/ui/WebUpdateWindow.h"
+#include "platform/qt/HttpClient.h"
 #include "databases/ui/QtDatabaseUi.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
@@ -209,6 +211,21 @@ void AppController::createDatabaseWindow() {
         connect(a, &QAction::triggered, this, [this] { openDatabaseWindow(m_services.prefs.curGame); });
     }
     connect(this, &AppController::databasesLoaded, m_databaseWindow, &DatabaseWindow::reloadAll);
+
+    auto* client = new platform::HttpClient(this);
+    m_webUpdateWindow = new WebUpdateWindow(
+        WebUpdateContext{*s.databases, s.settings, s.messages, [] { QApplication::beep(); },
+                         [this] { return m_databases->busy(); }},
+        client, &m_window);
+    for (QAction* a : m_window.databasesMenu()->actions()) {
+        if (a->objectName() != QLatin1String("DbUpdateWeb")) continue;
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this] {
+            m_webUpdateWindow->show();
+            m_webUpdateWindow->raise();
+        });
+    }
+    connect(m_webUpdateWindow, &WebUpdateWindow::finished, m_databaseWindow, &DatabaseWindow::reloadAll);
     connect(m_view, &ReplayView::locateName, this, [this](const QString& name, int type, const QString& uid) {
         m_databaseWindow->reloadAll();
         m_databaseWindow->updateEnabledPages();

@@ -17,6 +17,7 @@ class AutoSaveEngine;
 struct GameLaunch;
 class DatabaseController;
 class DatabaseWindow;
+class WebUpdateWindow;
 class MainWindow;
 class QtDatabaseUi;
 class ReplayView;
@@ -65,6 +66,7 @@ public:
     FindWindow& findWindow() { return *m_findWindow; }
     OptionsWindow& optionsWindow() { return *m_optionsWindow; }
     DatabaseWindow& databaseWindow() { return *m_databaseWindow; }
+    WebUpdateWindow& webUpdateWindow() { return *m_webUpdateWindow; }
     // Opens the Database window on a game's page.
     void openDatabaseWindow(int game);
     void openOptions(int page);
@@ -117,6 +119,7 @@ private:
     FindWindow* m_findWindow = nullptr;
     OptionsWindow* m_optionsWindow = nullptr;
     DatabaseWindow* m_databaseWindow = nullptr;
+    WebUpdateWindow* m_webUpdateWindow = nullptr;
     std::deque<std::string> m_commands;
     QTimer* m_commandTimer = nullptr;
     bool m_inCommand = false;

@@ -9,6 +9,9 @@
 #include "databases/PlayerDatabases.h"
 #include "databases/ui/DatabaseTableModel.h"
 #include "databases/ui/DatabaseWindow.h"
+#include "databases/ui/WebUpdateWindow.h"
+#include "platform/qt/HttpClient.h"
+#include "support/CheaterPageBuilder.h"
 #include "replays/GameCatalogue.h"
 #include "settings/ProgramFolder.h"
 #include "settings/SettingKeys.h"
@@ -157,6 +160,42 @@ private slots:
         w.window->whoisLookup(idGame, QStringLiteral("12 34"));
         QVERIFY2(w.opened.last().startsWith(QStringLiteral("https://ladder.example/")), qPrintable(w.opened.last()));
         QVERIFY(w.opened.last().contains(QStringLiteral("12%2034")));
+    }
+
+    void webUpdateFilesTheReceivedPage() {
+        Window w;
+        platform::HttpClient client;
+        WebUpdateWindow update(WebUpdateContext{w.store, w.settings, &w.messages, [&w] { ++w.beeps; },
+                                                [&w] { return w.busy; }},
+                               &client);
+        // No community host set: nothing is sent, the honest message.
+        QCOMPARE(update.pageAddress(0), QString());
+        update.startUpdate();
+        QCOMPARE(w.messages.shown.last(), QStringLiteral("error: Cannot open URL /community/index.php?showtopic=735"));
+        QVERIFY(!update.running());
+        w.settings.set(keys::WebCommunity, std::string("https://forum.example/"));
+        QCOMPARE(update.pageAddress(1), QStringLiteral("https://forum.example/community/index.php?showtopic=146607"));
+
+        const std::string page =
+            test::CheaterPageBuilder()
+                .zeroHourPost("1617660", "<b>Convicted Maphackers</b><br /><ul><li>Alpha - 0A000001</li></ul>")
+                .zeroHourPost("1617662", "<b>Mismatchers list</b><br /><ul><li>Delta - 0B000001</li></ul>")
+                .build();
+        update.pageReceived(0, QByteArray::fromStdString(page));
+        QCOMPARE(update.statusText(), QStringLiteral("2 new players (highlighted)"));
+        QCOMPARE(w.table(DbType::MapHacker).rowCount(), std::size_t{1});
+        QCOMPARE(w.table(DbType::Special).cell(0, 2), std::string("Mismatcher"));
+        update.pageReceived(0, QByteArray::fromStdString(page));
+        QCOMPARE(update.statusText(), QStringLiteral("0 new players (highlighted)"));
+        // The forum's warning page changes nothing.
+        update.pageReceived(0, QByteArrayLiteral("<b>IPB WARNING</b> busy"));
+        QCOMPARE(w.messages.shown.last(),
+                 QStringLiteral("error: The page you requested is currently unavailable, try again later"));
+        // A busy store refuses the update with a beep.
+        w.busy = true;
+        const int beeps = w.beeps;
+        update.startUpdate();
+        QCOMPARE(w.beeps, beeps + 1);
     }
 
     void locateName() {

@@ -133,6 +133,10 @@ private slots:
         QVERIFY(w.table(DbType::Uid).modified);
         QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("RzLabel11"))->text(),
                  QStringLiteral("Total Records: 2"));
+        // Set VX_SCREENSHOT_DIR to look at the window as a user would.
+        if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            w.window->grab().save(QString::fromUtf8(dir) + QStringLiteral("/database-window.png"));
+        }
     }
 
     void customWhoisAndProfilePages() {

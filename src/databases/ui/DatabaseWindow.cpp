@@ -26,6 +26,7 @@
 #include "replays/GameCatalogue.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
+#include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 
@@ -54,6 +55,7 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
     m_games = new QTabWidget(this);
     m_games->setTabPosition(QTabWidget::West);
     m_games->setObjectName(QStringLiteral("game_pages"));
+    m_games->setIconSize(QSize(24, 24));
     layout->addWidget(m_games, 1);
 
     // Pages in the order of the games' page numbers.
@@ -103,7 +105,7 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
             m_tabs.push_back({g, t, view, model, total});
             updateTotal(m_tabs.back());
         }
-        m_games->addTab(page, QString());
+        m_games->addTab(page, icons::game(qs(game.Code), icons::gameColour(g)), QString());
         m_games->setTabToolTip(m_games->count() - 1, qs(game.Title));
         m_pages.push_back(page);
         m_pageGames.push_back(g);

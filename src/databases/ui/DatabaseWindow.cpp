@@ -29,6 +29,7 @@
 #include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
+#include "uikit/WindowPlacement.h"
 
 namespace vx {
 
@@ -391,6 +392,20 @@ QString DatabaseWindow::dynamicUidsText() {
     if (!matches.closest.empty()) text += QLatin1Char('\n');
     text += join(matches.other);
     return text;
+}
+
+void DatabaseWindow::closeEvent(QCloseEvent* event) {
+    SavePlacement(*this, m_ctx.settings, "Form3");
+    QWidget::closeEvent(event);
+}
+
+void DatabaseWindow::showEvent(QShowEvent* event) {
+    // The first showing takes the place the window had last time.
+    if (!property("placed").toBool()) {
+        setProperty("placed", true);
+        RestorePlacement(*this, m_ctx.settings, "Form3");
+    }
+    QWidget::showEvent(event);
 }
 
 }  // namespace vx

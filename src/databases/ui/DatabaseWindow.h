@@ -67,6 +67,10 @@ public:
     void findNext();
     void findPrevious();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Tab {
         int game;

@@ -40,6 +40,7 @@
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/WebUpdateWindow.h"
+#include "databases/ui/WhoisWindow.h"
 #include "platform/qt/HttpClient.h"
 #include "databases/ui/QtDatabaseUi.h"
 #include "platform/qt/SoundPlayer.h"
@@ -200,7 +201,15 @@ void AppController::createDatabaseWindow() {
     m_databaseWindow = new DatabaseWindow(
         DatabaseWindowContext{*s.databases, s.settings, s.messages,
                               [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
-                              [] { QApplication::beep(); }, [this] { return m_databases->busy(); }},
+                              [] { QApplication::beep(); }, [this] { return m_databases->busy(); },
+                              [this](const QString& url, const QString& caption) {
+                                  auto* whois = new WhoisWindow(
+                                      caption, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
+                                      &m_window);
+                                  whois->load(url);
+                                  whois->show();
+                                  whois->raise();
+                              }},
         &m_window);
     if (QAction* tool = m_window.tool(QStringLiteral("Databases"))) {
         connect(tool, &QAction::triggered, this, [this] { openDatabaseWindow(m_services.prefs.curGame); });

@@ -10,6 +10,7 @@
 #include "databases/ui/DatabaseTableModel.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/WebUpdateWindow.h"
+#include "databases/ui/WhoisWindow.h"
 #include "platform/qt/HttpClient.h"
 #include "support/CheaterPageBuilder.h"
 #include "replays/GameCatalogue.h"
@@ -38,7 +39,7 @@ struct Window {
         store.loadAll();
         window = std::make_unique<DatabaseWindow>(DatabaseWindowContext{
             store, settings, &messages, [this](const QString& url) { opened << url; }, [this] { ++beeps; },
-            [this] { return busy; }});
+            [this] { return busy; }, {}});
     }
     DatabaseTable& table(DbType type) { return *store.table(kZH, type); }
 };
@@ -200,6 +201,20 @@ private slots:
         const int beeps = w.beeps;
         update.startUpdate();
         QCOMPARE(w.beeps, beeps + 1);
+    }
+
+    void whoisWindowShowsThePageOrWhyNot() {
+        QStringList opened;
+        auto* whois = new WhoisWindow(QStringLiteral("WHOIS"), [&](const QString& url) { opened << url; });
+        whois->load(QString());
+        QTRY_VERIFY(whois->shownText().startsWith(QStringLiteral("Cannot open URL ")));
+        whois->showPage(QByteArrayLiteral("<html><body><pre>NetRange: 10.0.0.0 - 10.255.255.255</pre>"
+                                          "<script>alert(1)</script><a href='/more'>more</a></body></html>"),
+                        QStringLiteral("https://whois.example/cgi-bin/whois.cgi?query=10.27.44.61"));
+        QVERIFY(whois->shownText().contains(QStringLiteral("NetRange: 10.0.0.0")));
+        QCOMPARE(whois->windowTitle(), QStringLiteral("WHOIS"));
+        QVERIFY(whois->testAttribute(Qt::WA_DeleteOnClose));
+        whois->close();
     }
 
     void locateName() {

@@ -332,7 +332,7 @@ void DatabaseWindow::whoisLookup(int gameIndex, const QString& value) {
     const GameClass& game = m_ctx.store.games()[gameIndex];
     const WhoisTarget target = WhoisForIdentity(game, toStd(value), m_ctx.settings.get(keys::webProfile(game.Code)),
                                                 m_ctx.settings.get(keys::WebWhois));
-    openTarget(target, game.has(kPlayerId) && game.ProfileLink.empty());
+    openTarget(target, game.has(kPlayerId) && game.ProfileLink.empty(), QStringLiteral("Whois"));
 }
 
 void DatabaseWindow::customWhois() {
@@ -344,7 +344,7 @@ void DatabaseWindow::customWhois() {
         const std::optional<std::string> address = CustomWhoisAddress(toStd(*answer));
         if (address && address->empty()) return;
         if (address) {
-            openTarget(WhoisServiceUrl(m_ctx.settings.get(keys::WebWhois), *address), false);
+            openTarget(WhoisServiceUrl(m_ctx.settings.get(keys::WebWhois), *address), false, QStringLiteral("WHOIS"));
             return;
         }
         if (m_ctx.messages->askYesNoCancel(QStringLiteral("Invalid UID!!! Try again ?"), true) !=
@@ -354,9 +354,13 @@ void DatabaseWindow::customWhois() {
     }
 }
 
-void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile) {
+void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption) {
     if (target.error.empty()) {
-        m_ctx.openUrl(qs(target.url));
+        if (!target.profile && m_ctx.showWhois) {
+            m_ctx.showWhois(qs(target.url), caption);
+        } else {
+            m_ctx.openUrl(qs(target.url));
+        }
         return;
     }
     if (m_ctx.messages == nullptr) return;

@@ -27,6 +27,9 @@ struct DatabaseWindowContext {
     std::function<void(const QString& url)> openUrl;
     std::function<void()> beep;
     std::function<bool()> storeBusy;  // a job on the tables (optimise, import) is running
+    // Shows a whois service page in a window of its own (caption "Whois" or
+    // "WHOIS"); without it the address goes to openUrl.
+    std::function<void(const QString& url, const QString& caption)> showWhois;
 };
 
 // "Database": every player list, one page per game and a tab per list, with
@@ -83,7 +86,7 @@ private:
     void updateTotal(const Tab& tab);
     void searchUid(const QString& text);
     void searchName(const QString& text);
-    void openTarget(const WhoisTarget& target, bool missingProfile);
+    void openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption);
 
     DatabaseWindowContext m_ctx;
     QTabWidget* m_games = nullptr;

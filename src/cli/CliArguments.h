@@ -22,7 +22,7 @@ class CliArguments final {
 public:
     static CliArguments parse(const std::vector<std::string>& args, const CliOptionSpec& spec);
 
-    // Empty when the line fits the spec, else what is wrong with it, in words.
+    // Empty when the line fits the accepted options, else what is wrong with it, in words.
     const std::string& error() const { return m_error; }
     // The argument the error is about.
     const std::string& badArgument() const { return m_badArgument; }

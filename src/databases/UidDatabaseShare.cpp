@@ -112,12 +112,9 @@ ShareResult ImportSharedUidDatabase(PlayerDatabases& store, int game, const fs::
         return r;
     }
     const std::string name = SharedUidEntryName(code);
-    std::string windowsName = name;
-    for (char& c : windowsName) {
-        if (c == '/') c = '\\';
-    }
-    zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_ENC_GUESS);
-    if (index < 0) index = zip_name_locate(archive.get(), windowsName.c_str(), ZIP_FL_ENC_GUESS);
+    // Only the exact name counts; "..", absolute and backslash forms are
+    // other entries and are never read.
+    const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), ZIP_FL_ENC_GUESS);
     if (index < 0) {
         r.message = zipPath.string() + " holds no " + name;
         return r;

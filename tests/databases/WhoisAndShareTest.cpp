@@ -120,6 +120,7 @@ TEST_F(ShareTest, HostileAndDamagedArchivesAreRefused) {
     const std::vector<Case> cases = {
         {"dotdot.zip", {{"../Databases/ZH/UID.xml", kUidXml}}, false, "holds no Databases/ZH/UID.xml"},
         {"absolute.zip", {{"/Databases/ZH/UID.xml", kUidXml}}, false, "holds no Databases/ZH/UID.xml"},
+        {"backslash.zip", {{"Databases\\ZH\\UID.xml", kUidXml}}, false, "holds no Databases/ZH/UID.xml"},
         {"other.zip", {{"Databases/CCG/UID.xml", kUidXml}}, false, "holds no Databases/ZH/UID.xml"},
         {"locked.zip", {{"Databases/ZH/UID.xml", kUidXml}}, true, "is encrypted"},
         {"cut.zip", {{"Databases/ZH/UID.xml", cut}}, false, "Invaild Database XML file!("},

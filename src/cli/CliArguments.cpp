@@ -2,7 +2,7 @@
 
 namespace vx {
 
-CliArguments CliArguments::parse(const std::vector<std::string>& args, const CliOptionSpec& spec) {
+CliArguments CliArguments::parse(const std::vector<std::string>& args, const CliOptionSet& options) {
     CliArguments a;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -17,7 +17,7 @@ CliArguments CliArguments::parse(const std::vector<std::string>& args, const Cli
         }
         const std::size_t eq = s.find('=');
         const std::string name = s.substr(0, eq);
-        if (spec.valued.count(name) != 0) {
+        if (options.valued.count(name) != 0) {
             if (eq != std::string::npos) {
                 a.m_values[name].push_back(s.substr(eq + 1));
             } else if (i + 1 < args.size()) {
@@ -27,7 +27,7 @@ CliArguments CliArguments::parse(const std::vector<std::string>& args, const Cli
                 a.m_badArgument = s;
                 return a;
             }
-        } else if (eq == std::string::npos && spec.flags.count(s) != 0) {
+        } else if (eq == std::string::npos && options.flags.count(s) != 0) {
             a.m_flags.insert(s);
         } else {
             a.m_error = "unknown option '" + s + "'";

@@ -10,7 +10,7 @@ namespace vx {
 
 // The options a command takes: switches without a value and options with one
 // ("--home DIR" or "--home=DIR").
-struct CliOptionSpec {
+struct CliOptionSet {
     std::set<std::string> flags;
     std::set<std::string> valued;
 };
@@ -20,7 +20,7 @@ struct CliOptionSpec {
 // "--" ends the options; a lone "-" is an argument.
 class CliArguments final {
 public:
-    static CliArguments parse(const std::vector<std::string>& args, const CliOptionSpec& spec);
+    static CliArguments parse(const std::vector<std::string>& args, const CliOptionSet& options);
 
     // Empty when the line fits the accepted options, else what is wrong with it, in words.
     const std::string& error() const { return m_error; }

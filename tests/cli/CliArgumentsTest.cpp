@@ -6,7 +6,7 @@ namespace vx {
 namespace {
 
 TEST(CliArguments, SwitchesValuesAndArguments) {
-    const CliOptionSpec spec{{"--json", "--restrict"}, {"--home", "--faction"}};
+    const CliOptionSet options{{"--json", "--restrict"}, {"--home", "--faction"}};
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -22,13 +22,13 @@ TEST(CliArguments, SwitchesValuesAndArguments) {
         {{"--json=1"}, "unknown option '--json=1'", {}},
     };
     for (const auto& c : cases) {
-        const CliArguments a = CliArguments::parse(c.args, spec);
+        const CliArguments a = CliArguments::parse(c.args, options);
         EXPECT_EQ(a.error(), c.error) << c.args.front();
         if (c.error.empty()) {
             EXPECT_EQ(a.positional(), c.positional) << c.args.front();
         }
     }
-    const CliArguments a = CliArguments::parse({"--faction", "USA", "--faction=GLA", "--home", "x", "--home", "y"}, spec);
+    const CliArguments a = CliArguments::parse({"--faction", "USA", "--faction=GLA", "--home", "x", "--home", "y"}, options);
     EXPECT_EQ(a.values("--faction"), (std::vector<std::string>{"USA", "GLA"}));
     EXPECT_EQ(a.value("--home"), "y");
     EXPECT_FALSE(a.has("--json"));

@@ -13,23 +13,6 @@
 
 namespace vx {
 
-namespace {
-
-std::string withLineFeeds(const std::string& tip) {
-    std::string out;
-    for (std::size_t i = 0; i < tip.size(); ++i) {
-        if (tip[i] == '\r') {
-            out.push_back('\n');
-            if (i + 1 < tip.size() && tip[i + 1] == '\n') ++i;
-        } else {
-            out.push_back(tip[i]);
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 int RunTipCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const CliArguments a = CliArguments::parse(args, {{"--json"}, {}});
     if (!a.error().empty() || a.positional().empty()) {
@@ -65,7 +48,7 @@ int RunTipCommand(const std::vector<std::string>& args, std::ostream& out, std::
             out << JsonLine(j) << '\n';
         } else if (read.valid()) {
             if (!first) out << '\n';
-            out << withLineFeeds(tip) << '\n';
+            out << TipWithLineFeeds(tip) << '\n';
             first = false;
         }
     }

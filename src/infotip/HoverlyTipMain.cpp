@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "infotip/InfoTip.h"
 #include "infotip/hoverly.h"
 #include "infotip/ui/ReplayThumbnail.h"
 #include "platform/MemoryRegistry.h"
@@ -37,20 +38,6 @@ constexpr const char* kUsage =
     "       hoverly-tip --post [--site URL] FILE\n"
     "       hoverly-tip --thumbnail SIZE FILE OUTPUT.png\n";
 
-// CR LF and a lone CR become a line feed; one more ends the text.
-std::string forTerminal(const std::string& tip) {
-    std::string out;
-    for (std::size_t i = 0; i < tip.size(); ++i) {
-        if (tip[i] == '\r') {
-            out.push_back('\n');
-            if (i + 1 < tip.size() && tip[i + 1] == '\n') ++i;
-        } else {
-            out.push_back(tip[i]);
-        }
-    }
-    return out + "\n";
-}
-
 // The program folder's community address, as Vantrix keeps it.
 std::string configuredSite() {
     const auto env = vx::platform::LinuxPlatform::processEnvironment;
@@ -73,7 +60,7 @@ int tip(const std::string& file, bool raw) {
     hoverly_context* ctx = hoverly_open();
     char* text = nullptr;
     const int result = hoverly_tip(ctx, file.c_str(), &text);
-    if (result == HOVERLY_TIP) std::cout << (raw ? std::string(text) : forTerminal(text));
+    if (result == HOVERLY_TIP) std::cout << (raw ? std::string(text) : vx::TipWithLineFeeds(text) + "\n");
     hoverly_free(text);
     hoverly_close(ctx);
     if (result == HOVERLY_ERROR) {

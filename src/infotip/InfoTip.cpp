@@ -87,4 +87,17 @@ std::string PostPagePath(int game) {
     return std::string("/community/") + pages[game];
 }
 
+std::string TipWithLineFeeds(const std::string& tip) {
+    std::string out;
+    for (std::size_t i = 0; i < tip.size(); ++i) {
+        if (tip[i] == '\r') {
+            out.push_back('\n');
+            if (i + 1 < tip.size() && tip[i + 1] == '\n') ++i;
+        } else {
+            out.push_back(tip[i]);
+        }
+    }
+    return out;
+}
+
 }  // namespace vx

@@ -21,4 +21,7 @@ std::string InfoTipPlayers(const ReplayRead& read, const GameCatalogue& games);
 // "/community/Zero_Hour_Replays-f131.html"; empty for an unknown game.
 std::string PostPagePath(int game);
 
+// The tip for a terminal: CR LF and a lone CR become a line feed.
+std::string TipWithLineFeeds(const std::string& tip);
+
 }  // namespace vx

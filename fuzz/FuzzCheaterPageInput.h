@@ -7,6 +7,7 @@
 #include <string>
 
 #include "databases/CheaterListPage.h"
+#include "databases/DatabaseType.h"
 
 namespace vx::fuzz {
 
@@ -14,11 +15,7 @@ inline bool readCheaterPageInput(const std::string& bytes) {
     for (int game : {0, 1}) {
         const CheaterPage page = ReadCheaterPage(bytes, game);
         for (const CheaterEntry& e : page.entries) {
-            if (e.uid.empty()) return false;
-            for (char c : e.uid) {
-                const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-                if (!hex) return false;
-            }
+            if (!IsHexText(e.uid)) return false;
             for (char c : e.name) {
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
             }

@@ -21,14 +21,6 @@ constexpr const char* kZeroHourPosts[] = {
     "1617714", "1617719", "1617721", "1617725", "1617726", "1617727", "1617731", "1617734",
 };
 
-bool isHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-bool allHex(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), isHex);
-}
-
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     std::string out;
     std::size_t pos = 0;
@@ -195,7 +187,7 @@ std::optional<std::pair<std::string, std::string>> CheaterLineParser::parse(std:
         if (i == std::string_view::npos) i = line.find(' ');
         if (i == std::string_view::npos && line.size() >= 9 && line[line.size() - 9] == '-') i = line.size() - 9;
         // The eight hexadecimal characters at the end: the name is what stands before them.
-        if (i == std::string_view::npos && line.size() >= 8 && allHex(line.substr(line.size() - 8))) i = line.size() - 8;
+        if (i == std::string_view::npos && line.size() >= 8 && IsHexText(line.substr(line.size() - 8))) i = line.size() - 8;
         if (i == std::string_view::npos || i < 3) return std::nullopt;
         const std::string_view namePart = line.substr(3, i - 3);
         const auto uid = uidFrom(line, i);
@@ -215,7 +207,7 @@ std::optional<std::pair<std::string, std::string>> CheaterLineParser::parse(std:
         if (i == std::string_view::npos && rest.size() > 11 && rest[rest.size() - 9] == ' ') i = rest.size() - 9;
         if (i == std::string_view::npos) {
             const std::string whole = cleanName(rest);
-            if (whole.size() == 8 && allHex(whole)) return std::pair{std::string(), whole};
+            if (whole.size() == 8 && IsHexText(whole)) return std::pair{std::string(), whole};
             return std::pair{whole, std::string()};
         }
         const auto uid = uidFrom(rest, i);

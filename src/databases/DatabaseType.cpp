@@ -38,6 +38,14 @@ std::uint32_t DbTypeColour(DbType type) {
     return 0xD5FFFF;
 }
 
+bool IsHexText(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
 bool IsValidUid(std::string_view uid) {
     if (uid.empty()) return false;
     std::size_t significant = 0;

@@ -23,6 +23,9 @@ std::string_view DbTypeCaption(DbType type);
 std::uint32_t DbTypeColour(DbType type);
 inline int DbTypeIndex(DbType type) { return static_cast<int>(type); }
 
+// Hexadecimal text: one or more hexadecimal digits of either case, nothing else.
+bool IsHexText(std::string_view s);
+
 // An identity the databases accept: hexadecimal text (either case, nothing
 // else) whose value fits in 64 bits and is not zero.
 bool IsValidUid(std::string_view uid);

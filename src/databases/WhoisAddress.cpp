@@ -9,15 +9,6 @@ namespace vx {
 
 namespace {
 
-bool isHexText(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s) {
-        const bool digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (!digit) return false;
-    }
-    return true;
-}
-
 // An empty host means no address is configured: the request fails with the
 // address it would have opened and nothing is sent.
 WhoisTarget onHost(const std::string& host, const std::string& pathAndQuery, bool profile) {
@@ -28,7 +19,7 @@ WhoisTarget onHost(const std::string& host, const std::string& pathAndQuery, boo
         t.error = "Cannot open URL " + pathAndQuery;
         return t;
     }
-    t.url = (!h.empty() && h.back() == '/' ? h.substr(0, h.size() - 1) : h) + pathAndQuery;
+    t.url = (h.back() == '/' ? h.substr(0, h.size() - 1) : h) + pathAndQuery;
     return t;
 }
 
@@ -41,7 +32,7 @@ std::optional<std::string> CustomWhoisAddress(std::string_view answer) {
         if (a.size() > 15) return std::nullopt;
         return a;
     }
-    if (a.size() > 8 || !isHexText(a)) return std::nullopt;
+    if (a.size() > 8 || !IsHexText(a)) return std::nullopt;
     return UidToDottedAddress(a, true);
 }
 

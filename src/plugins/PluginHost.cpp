@@ -1,0 +1,438 @@
+#include "plugins/PluginHost.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <exception>
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPellor = 0;
+constexpr int kDorrit = 1;
+
+std::string textOf(const char* text) {
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+template <typename F>
+F entry(const platform::SharedLibrary& library, const char* name) {
+    return reinterpret_cast<F>(library.symbol(name));
+}
+
+}  // namespace
+
+const VxHostApi PluginHost::kApi = {
+    sizeof(VxHostApi),
+    VX_PLUGIN_INTERFACE_VERSION,
+    &PluginHost::apiMainWindow,
+    &PluginHost::apiAddPage,
+    &PluginHost::apiSetDescription,
+    &PluginHost::apiSetStatus,
+    &PluginHost::apiSetTabCaption,
+    &PluginHost::apiSetTabIcon,
+    &PluginHost::apiWait,
+    &PluginHost::apiMessage,
+    &PluginHost::apiRegisterHotKey,
+    &PluginHost::apiUnregisterHotKey,
+};
+
+PluginHost::PluginHost(fs::path pluginFolder, PluginPageHost& pages)
+    : m_folder(std::move(pluginFolder)), m_pages(pages) {
+    m_slots[kPellor].kind = PluginKind::Pellor;
+    m_slots[kDorrit].kind = PluginKind::Dorrit;
+    for (Slot& s : m_slots) s.report.file = fileName(s.kind);
+}
+
+PluginHost::~PluginHost() {
+    // The owner waits for a running call before it lets the host go.
+    if (!m_unloaded && m_depth == 0) {
+        m_onUnloaded = nullptr;
+        unload();
+    }
+}
+
+std::string PluginHost::fileName(PluginKind kind) {
+    return kind == PluginKind::Pellor ? "Pellor.so" : "Dorrit.so";
+}
+
+void PluginHost::load(bool disabled) {
+    if (disabled) {
+        for (Slot& s : m_slots) s.report.state = PluginState::Disabled;
+        return;
+    }
+    loadSlot(PluginKind::Pellor);
+    loadSlot(PluginKind::Dorrit);
+}
+
+void PluginHost::startPagesAt(int count) {
+    m_pageCount = std::clamp(count, 0, kMaxPages);
+    m_firstOwnPage = m_pageCount;
+}
+
+void PluginHost::loadSlot(PluginKind kind) {
+    const int slotIndex = kind == PluginKind::Pellor ? kPellor : kDorrit;
+    Slot& slot = m_slots[static_cast<std::size_t>(slotIndex)];
+    PluginSlotReport& r = slot.report;
+    const fs::path file = fs::absolute(m_folder / fileName(kind));
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        r.state = PluginState::Missing;
+        return;
+    }
+    std::string error;
+    slot.library = platform::SharedLibrary::open(file, error);
+    if (!slot.library) {
+        r.state = PluginState::NotLoadable;
+        r.error = error;
+        return;
+    }
+    const auto version = entry<decltype(&VxPluginInterfaceVersion)>(*slot.library, "VxPluginInterfaceVersion");
+    const auto init = entry<decltype(&InitPlugin)>(*slot.library, "InitPlugin");
+    const auto release = [&](PluginState state, std::string why) {
+        slot.library.reset();
+        unbind(kind);
+        r.state = state;
+        r.error = std::move(why);
+    };
+    if (version == nullptr) {
+        release(PluginState::WrongVersion, "exports no VxPluginInterfaceVersion");
+        return;
+    }
+    const std::uint32_t built = version();
+    if (built == 0 || built > VX_PLUGIN_INTERFACE_VERSION) {
+        release(PluginState::WrongVersion, "built for interface version " + std::to_string(built) +
+                                               ", this program speaks version " +
+                                               std::to_string(VX_PLUGIN_INTERFACE_VERSION));
+        return;
+    }
+    if (init == nullptr) {
+        release(PluginState::NoInit, "exports no InitPlugin");
+        return;
+    }
+    if (kind == PluginKind::Pellor) {
+        // Without its status entry Pellor still loads; it just hears nothing.
+        m_statChng = entry<decltype(&StatChng)>(*slot.library, "StatChng");
+    } else {
+        const auto hot = entry<decltype(&HotKey)>(*slot.library, "HotKey");
+        const auto closing = entry<decltype(&OptionsClosing)>(*slot.library, "OptionsClosing");
+        if (hot == nullptr || closing == nullptr) {
+            release(PluginState::MissingEntries, std::string("exports no ") + (hot == nullptr ? "HotKey" : "OptionsClosing"));
+            return;
+        }
+        m_hotKey = hot;
+        m_optionsClosing = closing;
+    }
+
+    auto object = std::make_unique<HostObject>();
+    object->c.api = &kApi;
+    object->c.pluginByte = 0;
+    object->owner = this;
+    object->slot = slotIndex;
+    HostObject* raw = object.get();
+    m_objects.push_back(std::move(object));
+    r.index = m_pageCount;
+    m_initSlot = slotIndex;
+    ++m_depth;
+    try {
+        init(&raw->c, static_cast<std::uint8_t>(r.index));
+    } catch (const std::exception& e) {
+        slot.initError = true;
+        r.error = e.what();
+    } catch (...) {
+        slot.initError = true;
+        r.error = "InitPlugin threw";
+    }
+    --m_depth;
+    m_initSlot = -1;
+    if (slot.initError) {
+        // A plug-in that failed to start gets no further calls; its pages stay
+        // so that the indexes of the others keep their meaning.
+        r.state = PluginState::InitFailed;
+        unbind(kind);
+        releaseHotKeys(slotIndex);
+    } else {
+        r.state = PluginState::Loaded;
+    }
+    drain();
+}
+
+void PluginHost::unbind(PluginKind kind) {
+    if (kind == PluginKind::Pellor) {
+        m_statChng = nullptr;
+    } else {
+        m_hotKey = nullptr;
+        m_optionsClosing = nullptr;
+    }
+}
+
+void PluginHost::statusChanged(bool startRecording, bool stopAndSave, const std::string& replayPath) {
+    if (m_unloaded || m_unloadPending) return;
+    m_queue.emplace_back(StatusEvent{startRecording, stopAndSave, replayPath});
+    drain();
+}
+
+void PluginHost::hotKey(const VxHotKeyMessage& message) {
+    if (m_unloaded || m_unloadPending) return;
+    m_queue.emplace_back(message);
+    drain();
+}
+
+std::optional<int> PluginHost::hotKeyIdOf(int word) const {
+    for (const auto& [id, grab] : m_hotKeys) {
+        if (grab.word == word) return id;
+    }
+    return std::nullopt;
+}
+
+void PluginHost::drain() {
+    if (m_depth > 0) return;  // the running call's caller delivers them
+    while (!m_queue.empty() && !m_unloadPending) {
+        const Event event = std::move(m_queue.front());
+        m_queue.pop_front();
+        deliver(event);
+    }
+    if (m_unloadPending) finishUnload();
+}
+
+void PluginHost::deliver(const Event& event) {
+    ++m_depth;
+    try {
+        if (const auto* status = std::get_if<StatusEvent>(&event)) {
+            // The plug-in gets its own copy of the path for the call.
+            const std::string path = status->path;
+            if (m_statChng != nullptr) m_statChng(status->start ? 1 : 0, status->stop ? 1 : 0, path.c_str());
+        } else if (m_hotKey != nullptr) {
+            const VxHotKeyMessage copy = std::get<VxHotKeyMessage>(event);
+            m_hotKey(&copy);
+        }
+    } catch (...) {
+        // Nothing may cross the interface; a plug-in that throws anyway is ignored.
+    }
+    --m_depth;
+}
+
+void PluginHost::unload(std::uintptr_t optionsWindow, std::uintptr_t sender) {
+    if (m_unloaded) return;
+    m_closingWindow = optionsWindow;
+    m_closingSender = sender;
+    m_unloadPending = true;
+    m_queue.clear();
+    if (m_depth == 0) finishUnload();
+}
+
+void PluginHost::finishUnload() {
+    if (m_unloaded || m_depth > 0) return;
+    m_unloadPending = false;
+    if (m_optionsClosing != nullptr) {
+        ++m_depth;
+        try {
+            m_optionsClosing(m_closingWindow, m_closingSender);
+        } catch (...) {
+        }
+        --m_depth;
+    }
+    m_unloaded = true;
+    for (const auto& [id, grab] : m_hotKeys) m_pages.releaseHotKey(id);
+    m_hotKeys.clear();
+    if (m_pageCount > m_firstOwnPage) m_pages.pagesRemoved();
+    unbind(PluginKind::Pellor);
+    unbind(PluginKind::Dorrit);
+    // One record per library, each released once.
+    for (Slot& s : m_slots) s.library.reset();
+    if (m_onUnloaded) m_onUnloaded();
+}
+
+std::vector<PluginSlotReport> PluginHost::report() const {
+    return {report(PluginKind::Pellor), report(PluginKind::Dorrit)};
+}
+
+PluginSlotReport PluginHost::report(PluginKind kind) const {
+    const int slotIndex = kind == PluginKind::Pellor ? kPellor : kDorrit;
+    PluginSlotReport r = m_slots[static_cast<std::size_t>(slotIndex)].report;
+    for (int i = m_firstOwnPage; i < m_pageCount; ++i) {
+        const PageRecord& p = m_pageRecords[static_cast<std::size_t>(i)];
+        if (p.slot == slotIndex) r.pages.push_back(p.page);
+    }
+    return r;
+}
+
+void PluginHost::releaseHotKeys(int slot) {
+    for (auto it = m_hotKeys.begin(); it != m_hotKeys.end();) {
+        if (it->second.slot == slot) {
+            m_pages.releaseHotKey(it->first);
+            it = m_hotKeys.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int PluginHost::pageOf(VxPage* page) const {
+    for (int i = 0; i < m_pageCount; ++i) {
+        if (reinterpret_cast<const void*>(&m_pageRecords[static_cast<std::size_t>(i)]) == page) return i + 1;
+    }
+    return 0;
+}
+
+// The functions a plug-in calls. Each one catches what it raises: nothing
+// crosses back into plug-in code.
+
+PluginHost::HostObject* PluginHost::objectOf(VxHost* host) {
+    // VxHost is the first member of the host object the plug-in was given.
+    return host != nullptr ? reinterpret_cast<HostObject*>(host) : nullptr;
+}
+
+uintptr_t PluginHost::apiMainWindow(VxHost* host) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return 0;
+    try {
+        return o->owner->m_pages.mainWindow();
+    } catch (...) {
+        return 0;
+    }
+}
+
+VxPage* PluginHost::apiAddPage(VxHost* host, const char* caption) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return nullptr;
+    PluginHost& h = *o->owner;
+    if (h.m_unloaded || h.m_pageCount >= kMaxPages) return nullptr;
+    try {
+        PageRecord& record = h.m_pageRecords[static_cast<std::size_t>(h.m_pageCount)];
+        record = PageRecord{};
+        record.slot = o->slot;
+        record.page.number = h.m_pageCount + 1;
+        record.page.caption = textOf(caption);
+        ++h.m_pageCount;
+        h.m_pages.pageAdded(record.page.number, record.page.caption);
+        return reinterpret_cast<VxPage*>(&record);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void PluginHost::apiSetDescription(VxHost* host, const char* text) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return;
+    PluginHost& h = *o->owner;
+    // The page added last; before any page there is nowhere to write.
+    if (h.m_unloaded || h.m_pageCount <= h.m_firstOwnPage) return;
+    try {
+        PluginPage& page = h.m_pageRecords[static_cast<std::size_t>(h.m_pageCount - 1)].page;
+        page.description = textOf(text);
+        h.m_pages.descriptionSet(page.number, page.description);
+    } catch (...) {
+    }
+}
+
+void PluginHost::apiSetStatus(VxHost* host, const char* text, uint8_t index, uint32_t colour) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return;
+    PluginHost& h = *o->owner;
+    // Index 0 is page 1; an index without a page is ignored.
+    const int number = static_cast<int>(index) + 1;
+    if (h.m_unloaded || number > h.m_pageCount || number <= h.m_firstOwnPage) return;
+    try {
+        PluginPage& page = h.m_pageRecords[static_cast<std::size_t>(number - 1)].page;
+        page.status = textOf(text);
+        page.statusColour = colour;
+        h.m_pages.statusSet(number, page.status, colour);
+    } catch (...) {
+    }
+}
+
+void PluginHost::apiSetTabCaption(VxHost* host, VxPage* page, const char* text) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return;
+    PluginHost& h = *o->owner;
+    const int number = h.pageOf(page);
+    if (h.m_unloaded || number == 0) return;
+    try {
+        PluginPage& p = h.m_pageRecords[static_cast<std::size_t>(number - 1)].page;
+        p.tabCaption = textOf(text);
+        h.m_pages.tabCaptionSet(number, p.tabCaption);
+    } catch (...) {
+    }
+}
+
+void PluginHost::apiSetTabIcon(VxHost* host, VxPage* page, int32_t icon) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return;
+    PluginHost& h = *o->owner;
+    const int number = h.pageOf(page);
+    if (h.m_unloaded || number == 0) return;
+    try {
+        h.m_pageRecords[static_cast<std::size_t>(number - 1)].page.icon = icon;
+        h.m_pages.tabIconSet(number, icon);
+    } catch (...) {
+    }
+}
+
+void PluginHost::apiWait(VxHost* host, uint32_t milliseconds) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return;
+    PluginHost& h = *o->owner;
+    // While the program closes, the plug-in's waits end at once.
+    if (h.m_unloaded || h.m_unloadPending) return;
+    try {
+        h.m_pages.wait(milliseconds);
+    } catch (...) {
+    }
+}
+
+void PluginHost::apiMessage(VxHost* host, int32_t kind, const char* text) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return;
+    PluginHost& h = *o->owner;
+    try {
+        const std::string t = textOf(text);
+        if (kind == 2 && h.m_initSlot == o->slot) {
+            Slot& slot = h.m_slots[static_cast<std::size_t>(o->slot)];
+            slot.initError = true;
+            slot.report.error = t;
+        }
+        if (!h.m_unloaded) h.m_pages.message(std::clamp<int32_t>(kind, 0, 2), t);
+    } catch (...) {
+    }
+}
+
+int32_t PluginHost::apiRegisterHotKey(VxHost* host, const char* word) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr || word == nullptr) return -1;
+    PluginHost& h = *o->owner;
+    if (h.m_unloaded) return -1;
+    // The settings word of the key: its virtual key with the modifier bits.
+    int value = 0;
+    const char* end = word + std::strlen(word);
+    const auto [rest, error] = std::from_chars(word, end, value);
+    if (error != std::errc() || rest != end || value <= 0 || value > 65535) return -1;
+    try {
+        const int id = h.m_nextHotKeyId;
+        if (!h.m_pages.grabHotKey(id, value)) return -1;
+        ++h.m_nextHotKeyId;
+        h.m_hotKeys[id] = HotKeyGrab{o->slot, value};
+        return id;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void PluginHost::apiUnregisterHotKey(VxHost* host, int32_t id) {
+    HostObject* o = objectOf(host);
+    if (o == nullptr) return;
+    PluginHost& h = *o->owner;
+    const auto it = h.m_hotKeys.find(id);
+    // A plug-in lets go only of its own keys.
+    if (it == h.m_hotKeys.end() || it->second.slot != o->slot) return;
+    try {
+        h.m_pages.releaseHotKey(id);
+    } catch (...) {
+    }
+    h.m_hotKeys.erase(it);
+}
+
+}  // namespace vx

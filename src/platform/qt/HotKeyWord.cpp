@@ -1,6 +1,6 @@
 #include "platform/qt/HotKeyWord.h"
 
-#include <X11/keysym.h>
+#include "platform/linux/X11Keys.h"
 
 #include <array>
 
@@ -11,31 +11,30 @@ namespace {
 struct KeyRow {
     int vk;
     Qt::Key qt;
-    unsigned long keysym;
 };
 
 // Keys that have a virtual key code; letters, digits and function keys are
 // ranges handled below.
 constexpr std::array<KeyRow, 37> kKeys = {{
-    {0x08, Qt::Key_Backspace, XK_BackSpace}, {0x09, Qt::Key_Tab, XK_Tab},
-    {0x0D, Qt::Key_Return, XK_Return},       {0x13, Qt::Key_Pause, XK_Pause},
-    {0x1B, Qt::Key_Escape, XK_Escape},       {0x20, Qt::Key_Space, XK_space},
-    {0x21, Qt::Key_PageUp, XK_Prior},        {0x22, Qt::Key_PageDown, XK_Next},
-    {0x23, Qt::Key_End, XK_End},             {0x24, Qt::Key_Home, XK_Home},
-    {0x25, Qt::Key_Left, XK_Left},           {0x26, Qt::Key_Up, XK_Up},
-    {0x27, Qt::Key_Right, XK_Right},         {0x28, Qt::Key_Down, XK_Down},
-    {0x2C, Qt::Key_Print, XK_Print},         {0x2D, Qt::Key_Insert, XK_Insert},
-    {0x2E, Qt::Key_Delete, XK_Delete},       {0x6A, Qt::Key_Asterisk, XK_KP_Multiply},
-    {0x6B, Qt::Key_Plus, XK_KP_Add},         {0x6D, Qt::Key_Minus, XK_KP_Subtract},
-    {0x6E, Qt::Key_Period, XK_KP_Decimal},   {0x6F, Qt::Key_Slash, XK_KP_Divide},
-    {0x90, Qt::Key_NumLock, XK_Num_Lock},    {0x91, Qt::Key_ScrollLock, XK_Scroll_Lock},
-    {0xBA, Qt::Key_Semicolon, XK_semicolon}, {0xBB, Qt::Key_Equal, XK_equal},
-    {0xBC, Qt::Key_Comma, XK_comma},         {0xBD, Qt::Key_Minus, XK_minus},
-    {0xBE, Qt::Key_Period, XK_period},       {0xBF, Qt::Key_Slash, XK_slash},
-    {0xC0, Qt::Key_QuoteLeft, XK_grave},     {0xDB, Qt::Key_BracketLeft, XK_bracketleft},
-    {0xDC, Qt::Key_Backslash, XK_backslash}, {0xDD, Qt::Key_BracketRight, XK_bracketright},
-    {0xDE, Qt::Key_Apostrophe, XK_apostrophe}, {0x03, Qt::Key_Cancel, XK_Cancel},
-    {0x2F, Qt::Key_Help, XK_Help},
+    {0x08, Qt::Key_Backspace}, {0x09, Qt::Key_Tab},
+    {0x0D, Qt::Key_Return},       {0x13, Qt::Key_Pause},
+    {0x1B, Qt::Key_Escape},       {0x20, Qt::Key_Space},
+    {0x21, Qt::Key_PageUp},        {0x22, Qt::Key_PageDown},
+    {0x23, Qt::Key_End},             {0x24, Qt::Key_Home},
+    {0x25, Qt::Key_Left},           {0x26, Qt::Key_Up},
+    {0x27, Qt::Key_Right},         {0x28, Qt::Key_Down},
+    {0x2C, Qt::Key_Print},         {0x2D, Qt::Key_Insert},
+    {0x2E, Qt::Key_Delete},       {0x6A, Qt::Key_Asterisk},
+    {0x6B, Qt::Key_Plus},         {0x6D, Qt::Key_Minus},
+    {0x6E, Qt::Key_Period},   {0x6F, Qt::Key_Slash},
+    {0x90, Qt::Key_NumLock},    {0x91, Qt::Key_ScrollLock},
+    {0xBA, Qt::Key_Semicolon}, {0xBB, Qt::Key_Equal},
+    {0xBC, Qt::Key_Comma},         {0xBD, Qt::Key_Minus},
+    {0xBE, Qt::Key_Period},       {0xBF, Qt::Key_Slash},
+    {0xC0, Qt::Key_QuoteLeft},     {0xDB, Qt::Key_BracketLeft},
+    {0xDC, Qt::Key_Backslash}, {0xDD, Qt::Key_BracketRight},
+    {0xDE, Qt::Key_Apostrophe}, {0x03, Qt::Key_Cancel},
+    {0x2F, Qt::Key_Help},
 }};
 
 std::optional<Qt::Key> qtKeyOf(int vk) {
@@ -90,14 +89,7 @@ std::optional<int> HotKeyWord::fromSequence(const QKeySequence& sequence) {
 }
 
 std::optional<unsigned long> HotKeyWord::keysymOf(int vk) {
-    if (vk >= 'A' && vk <= 'Z') return XK_a + static_cast<unsigned long>(vk - 'A');
-    if (vk >= '0' && vk <= '9') return XK_0 + static_cast<unsigned long>(vk - '0');
-    if (vk >= 0x70 && vk <= 0x87) return XK_F1 + static_cast<unsigned long>(vk - 0x70);
-    if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + static_cast<unsigned long>(vk - 0x60);
-    for (const KeyRow& r : kKeys) {
-        if (r.vk == vk) return r.keysym;
-    }
-    return std::nullopt;
+    return KeysymOfVirtualKey(vk);
 }
 
 }  // namespace vx::platform

@@ -292,8 +292,15 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
     for (int n = 0; fs::exists(destination, ec); ++n) {
         destination = JoinFolder(folder, name + " {" + std::to_string(n) + "}" + extension);
     }
-    if (renameWithStatistics(path, destination)) play(EngineSound::Saved, m_prefs.savedSndEnabled, m_prefs.savedSnd);
-    if (m_hooks.listener != nullptr) m_hooks.listener->notify(false, true, destination);
+    const bool saved = renameWithStatistics(path, destination);
+    if (saved) {
+        play(EngineSound::Saved, m_prefs.savedSndEnabled, m_prefs.savedSnd);
+        // The next new last replay is a new game, whichever way this one was
+        // saved: that is when the plug-ins start recording again.
+        m_armed = true;
+    }
+    // A replay that was not saved has no name for the video to take.
+    if (m_hooks.listener != nullptr) m_hooks.listener->notify(false, true, saved ? destination : std::string());
 }
 
 bool AutoSaveEngine::renameWithStatistics(const std::string& from, const std::string& to) {

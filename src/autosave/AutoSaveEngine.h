@@ -40,6 +40,7 @@ public:
     bool renameWithStatistics(const std::string& from, const std::string& to);
     // The window that shows the engine (set once it exists).
     void setViewHook(EngineViewHook* view) { m_hooks.view = view; }
+    void setListener(EngineListenerHook* listener) { m_hooks.listener = listener; }
     // A new current game: the engine goes off when it was on.
     void setCurrentGame(int game);
     // The poll interval changed (seconds).

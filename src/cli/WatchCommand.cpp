@@ -11,6 +11,8 @@
 #include "cli/CliArguments.h"
 #include "cli/CliProgram.h"
 #include "core/TextFile.h"
+#include "plugins/EnginePluginBridge.h"
+#include "plugins/PluginHost.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
 #include "settings/ProgramFiles.h"
@@ -47,6 +49,27 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// The plug-ins' pages on the terminal: each status they show, and their messages.
+class WatchPluginPages final : public PluginPageHost {
+public:
+    WatchPluginPages(std::ostream& err, std::function<void(std::int64_t)> wait) : m_err(err), m_wait(std::move(wait)) {}
+
+    void pageAdded(int, const std::string&) override {}
+    void descriptionSet(int, const std::string&) override {}
+    void statusSet(int page, const std::string& text, std::uint32_t) override {
+        m_err << "plug-in page " << page << ": " << text << std::endl;
+    }
+    void tabCaptionSet(int, const std::string&) override {}
+    void tabIconSet(int, int) override {}
+    void pagesRemoved() override {}
+    void wait(std::uint32_t ms) override { m_wait(ms); }
+    void message(int, const std::string& text) override { m_err << "plug-in: " << text << std::endl; }
+
+private:
+    std::ostream& m_err;
+    std::function<void(std::int64_t)> m_wait;
+};
+
 std::int64_t steadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -66,9 +89,9 @@ bool waitForSignal(const sigset_t& stopSignals, std::int64_t ms) {
 }  // namespace
 
 int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnv& env) {
-    const CliArguments a = CliArguments::parse(args, {{"--once"}, {"--home", "--game"}});
+    const CliArguments a = CliArguments::parse(args, {{"--once", "--plugins"}, {"--home", "--game"}});
     if (!a.error().empty() || !a.positional().empty()) {
-        err << "usage: vantrix-cli watch [--home DIR] [--game CODE] [--once]\n";
+        err << "usage: vantrix-cli watch [--home DIR] [--game CODE] [--once] [--plugins]\n";
         return 2;
     }
     const std::optional<std::string> home = a.value("--home");
@@ -120,6 +143,25 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     ports.view = &output;
     AutoSaveEngine engine(replays, prefs, settings, namer, log, ports);
 
+    // The plug-ins hear the engine as they do in the program; their waits
+    // end early on Ctrl+C like the engine's own.
+    WatchPluginPages pluginPages(err, [&](std::int64_t ms) {
+        if (!stopped && !waitForSignal(stopSignals, ms)) stopped = true;
+    });
+    std::unique_ptr<PluginHost> plugins;
+    std::unique_ptr<EnginePluginBridge> bridge;
+    if (a.has("--plugins")) {
+        plugins = std::make_unique<PluginHost>(folder / files::kPlugins, pluginPages);
+        plugins->load(false);
+        for (const PluginSlotReport& r : plugins->report()) {
+            if (r.state != PluginState::Missing) {
+                err << r.file << ": " << PluginStateWord(r.state) << (r.error.empty() ? "" : ": " + r.error) << '\n';
+            }
+        }
+        bridge = std::make_unique<EnginePluginBridge>(*plugins);
+        engine.setListener(bridge.get());
+    }
+
     const NamingOptions namingBefore = prefs.naming;
     const std::size_t allowedBefore = allowed.size();
     engine.toggle();
@@ -135,6 +177,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
     engine.toggle();
+    if (plugins) plugins->unload();
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
     // What naming changed for good is kept, as the program keeps it.

@@ -8,6 +8,7 @@
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/NameCommand.h"
+#include "cli/PluginsCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/TipCommand.h"
 #include "cli/WatchCommand.h"
@@ -26,9 +27,13 @@ void printUsage(std::ostream& out) {
            "  tip [--json] FILE...                  print the file manager's tip of each replay\n"
            "  folders [--home DIR] [--json]         show the games' install paths and replay folders\n"
            "  name [--home DIR] FILE...             print the name the auto-save engine gives each replay\n"
-           "  watch [--home DIR] [--game CODE] [--once]\n"
+           "  watch [--home DIR] [--game CODE] [--once] [--plugins]\n"
            "                                        save finished games as the auto-save engine does\n"
+           "  plugins [--home DIR] [--json] [--noplugins] [--start|--save PATH|--off|--hotkey WORD]...\n"
+           "                                        load the plug-ins and hand them the engine's events\n"
            "  find --game CODE CRITERION... [--no-subfolders] [--json|--null] FOLDER...\n"
+           "  plugins [--home DIR] [--json] [--noplugins] [--start|--save PATH|--off|--hotkey WORD]...\n"
+           "                                        load the plug-ins and hand them the engine's events\n"
            "  find --game CODE CRITERION... --results LIST\n"
            "                                        search replays (also: search); criteria --faction NAME\n"
            "                                        [--restrict], --name PATTERN, --uid MASK, --rating N\n"
@@ -70,6 +75,9 @@ int main(int argc, char** argv) {
     }
     if (command == "watch") {
         return vx::RunWatchCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
+    }
+    if (command == "plugins") {
+        return vx::RunPluginsCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
     }
     if (command == "folders") {
         return vx::RunFoldersCommand(args, std::cout, std::cerr,

@@ -157,6 +157,38 @@ TEST(AutoSaveEngine, FinishedGameIsRenamedCountedAndLogged) {
     EXPECT_EQ(r.rec.switched, (std::vector<bool>{true, false}));
 }
 
+TEST(AutoSaveEngine, TheGameAfterASaveStartsARecordingAndAFailedSaveNamesNoVideo) {
+    EngineRun r;
+    r.engine.toggle();
+    r.busy.insert("00000000.rep");
+    r.finishGame(replay("Alpha", "Beta"));
+    r.advance(5);  // a game already running when the engine came on: no start
+    r.busy.clear();
+    r.advance(5);
+    const std::string first = (r.folder / "Alpha vs Beta.rep").string();
+    EXPECT_EQ(r.rec.notes, (std::vector<std::string>{"", "", "save " + first}));
+
+    // The next game starts a recording once, however many polls see it.
+    r.rec.notes.clear();
+    r.busy.insert("00000000.rep");
+    r.finishGame(replay("Alpha", "Beta", 77));
+    r.advance(15);
+    r.busy.clear();
+    r.advance(5);
+    const std::string second = (r.folder / "Alpha vs Beta {0}.rep").string();
+    EXPECT_EQ(r.rec.notes, (std::vector<std::string>{"start ", "", "", "", "save " + second}));
+
+    // A save that fails: the recording stops under its own name, and the
+    // retries at the next polls start nothing.
+    r.prefs.moveReplays = true;
+    r.prefs.pathToMoveReplaysTo = (r.dir.path() / "missing").string();
+    r.rec.notes.clear();
+    r.finishGame(replay("Alpha", "Beta", 78));
+    r.advance(10);
+    EXPECT_TRUE(fs::exists(r.lastReplay()));
+    EXPECT_EQ(r.rec.notes, (std::vector<std::string>{"start ", "save ", "", "save "}));
+}
+
 TEST(AutoSaveEngine, SmallReplaysEmptyNamesAndDontSaveMode) {
     EngineRun r;
     r.prefs.minRepSize = 5;

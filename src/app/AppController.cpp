@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QDate>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QTime>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,6 +33,11 @@
 #include "association/ProgramCommand.h"
 #include "autosave/ui/QtEngineTimers.h"
 #include "options/ui/OptionsWindow.h"
+#include "platform/qt/GlobalHotKeys.h"
+#include "plugins/EnginePluginBridge.h"
+#include "plugins/HotKeyMessage.h"
+#include "plugins/PluginHost.h"
+#include "plugins/ui/QtPluginPages.h"
 #include "search/ui/FindWindow.h"
 #include "core/TextFile.h"
 #include "platform/FileMove.h"
@@ -96,6 +103,10 @@ AppController::AppController(AppServices& services, MainWindow& window)
 }
 
 AppController::~AppController() {
+    if (m_engine) m_engine->setListener(nullptr);
+    m_pluginBridge.reset();
+    m_plugins.reset();
+    m_pluginPages.reset();
     m_services.databases->setUi(nullptr);
     if (m_engineTimers != nullptr) m_engineTimers->setEngine(nullptr);
 }
@@ -571,6 +582,7 @@ void AppController::formShow() {
     m_window.setBrowserFolder(qs(m_services.prefs.lastDir));
 
     debugStep(QStringLiteral("loading plugins dll..."));
+    loadPlugins();
     if (!m_services.switches.noDatabases) {
         debugStep(QStringLiteral("using quickstart"));
         m_startupTimer->start();
@@ -652,8 +664,48 @@ void AppController::startupTimerFired() {
     if (!m_commands.empty()) m_commandTimer->start(0);
 }
 
+void AppController::loadPlugins() {
+    if (m_plugins) return;
+    AppServices& s = m_services;
+    const std::uintptr_t mainWindow =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? static_cast<std::uintptr_t>(m_window.winId()) : 0;
+    m_pluginPages = std::make_unique<QtPluginPages>(m_optionsWindow->pageControl(), *s.messages,
+                                                    &m_engineWindow->hotKeys(), mainWindow);
+    m_plugins = std::make_unique<PluginHost>(std::filesystem::path(s.file(files::kPlugins)), *m_pluginPages);
+    m_plugins->load(s.switches.noPlugins);
+    QStringList states;
+    for (const PluginSlotReport& r : m_plugins->report()) {
+        QString line = qs(r.file) + QStringLiteral(": ") + qs(std::string(PluginStateWord(r.state)));
+        if (!r.error.empty()) line += QStringLiteral(" (") + qs(r.error) + QStringLiteral(")");
+        states << line;
+    }
+    m_optionsWindow->setPluginStates(states);
+    m_pluginBridge = std::make_unique<EnginePluginBridge>(*m_plugins);
+    m_engine->setListener(m_pluginBridge.get());
+    // Hot keys that are not the engine's own go to the plug-in that holds them.
+    connect(&m_engineWindow->hotKeys(), &platform::GlobalHotKeys::activated, this, [this, mainWindow](int id) {
+        if (id == AutoSaveWindow::kToggleHotKey || id == AutoSaveWindow::kConfirmHotKey || !m_plugins) return;
+        const int word = m_pluginPages->wordOf(id);
+        if (word == 0) return;
+        m_plugins->hotKey(
+            HotKeyMessageOf(id, word, static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()), mainWindow));
+    });
+}
+
+void AppController::unloadPlugins() {
+    if (!m_plugins) return;
+    m_plugins->unload(reinterpret_cast<std::uintptr_t>(m_optionsWindow), reinterpret_cast<std::uintptr_t>(this));
+}
+
 bool AppController::closeQuery() {
     AppServices& s = m_services;
+    // A plug-in call is still running (its waits keep the program going):
+    // it is told to finish, and the window closes once it has returned.
+    if (m_plugins && m_plugins->busy()) {
+        m_plugins->setUnloadedCallback([this] { QTimer::singleShot(0, &m_window, &QWidget::close); });
+        unloadPlugins();
+        return false;
+    }
     const bool refuse = !s.databases->loaded() && !s.switches.noDatabases;
 
     if (s.state.newVersionStart) {
@@ -682,6 +734,7 @@ bool AppController::closeQuery() {
     m_engineWindow->timers().stopConfirmation();
     std::error_code ec;
     std::filesystem::remove(s.file(files::kAdditionalCmd), ec);
+    if (!refuse) unloadPlugins();
     return !refuse;
 }
 

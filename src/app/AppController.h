@@ -28,6 +28,9 @@ struct AssociationResult;
 class QtEngineSounds;
 class QtEngineTimers;
 class ReplayNameGenerator;
+class PluginHost;
+class QtPluginPages;
+class EnginePluginBridge;
 namespace platform {
 class SoundPlayer;
 }
@@ -67,6 +70,12 @@ public:
     OptionsWindow& optionsWindow() { return *m_optionsWindow; }
     DatabaseWindow& databaseWindow() { return *m_databaseWindow; }
     WebUpdateWindow& webUpdateWindow() { return *m_webUpdateWindow; }
+    // The plug-ins; nullptr before start-up loaded them.
+    PluginHost* plugins() { return m_plugins.get(); }
+    QtPluginPages* pluginPages() { return m_pluginPages.get(); }
+    // Loads the plug-in libraries of the program folder (the start-up step
+    // after the settings) and connects them to the engine and the hot keys.
+    void loadPlugins();
     // Opens the Database window on a game's page.
     void openDatabaseWindow(int game);
     void openOptions(int page);
@@ -97,6 +106,7 @@ private:
     void createFindWindow();
     void createOptionsWindow();
     void createDatabaseWindow();
+    void unloadPlugins();
     void runCommands();
     void locate(const std::string& file);
     void autoRename(const std::string& file);
@@ -125,6 +135,9 @@ private:
     bool m_inCommand = false;
     bool m_startupDone = false;
     QProcess* m_game = nullptr;  // the game started for a replay, while it runs
+    std::unique_ptr<QtPluginPages> m_pluginPages;
+    std::unique_ptr<PluginHost> m_plugins;
+    std::unique_ptr<EnginePluginBridge> m_pluginBridge;
 };
 
 }  // namespace vx

@@ -37,6 +37,15 @@ std::filesystem::path shippedData(const std::filesystem::path& exeDir) {
     return {};
 }
 
+// The plug-ins this build ships: installed beside the program, else the build's own.
+std::filesystem::path shippedPlugins(const std::filesystem::path& exeDir) {
+    for (const auto& candidate : {exeDir / ".." / "lib" / "vantrix" / "plugins", std::filesystem::path(VX_PLUGINS_DIR)}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +80,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(choice.folder, ec);
     }
+    vx::RefreshShippedPlugins(choice.folder, shippedPlugins(in.executableFolder));
 
     vx::MessageBoxes messages;
     vx::platform::DesktopTrash trash;

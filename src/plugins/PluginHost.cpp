@@ -221,7 +221,11 @@ void PluginHost::unload(std::uintptr_t optionsWindow, std::uintptr_t sender) {
     m_closingSender = sender;
     m_unloadPending = true;
     m_queue.clear();
-    if (m_depth == 0) finishUnload();
+    if (m_depth == 0) {
+        finishUnload();
+    } else {
+        m_pages.cancelWaits();
+    }
 }
 
 void PluginHost::finishUnload() {

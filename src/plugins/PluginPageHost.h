@@ -23,6 +23,8 @@ public:
     virtual void pagesRemoved() = 0;
     // Waits that long while the program keeps handling its events.
     virtual void wait(std::uint32_t milliseconds) = 0;
+    // Ends the waits that are running now (the program is closing).
+    virtual void cancelWaits() {}
     // kind: 0 information, 1 warning, 2 error.
     virtual void message(int kind, const std::string& text) = 0;
     // Grabs the hot key of a settings word under the host's id; false when

@@ -57,6 +57,31 @@ bool SeedProgramFolder(const fs::path& folder, const fs::path& shippedData) {
     return true;
 }
 
+int RefreshShippedPlugins(const fs::path& folder, const fs::path& shippedPlugins) {
+    std::error_code ec;
+    if (shippedPlugins.empty() || !fs::is_directory(shippedPlugins, ec)) return 0;
+    const fs::path target = folder / "plugins";
+    int copied = 0;
+    for (fs::directory_iterator it(shippedPlugins, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        if (!it->is_regular_file(e) || it->path().extension() != ".so") continue;
+        const fs::path to = target / it->path().filename();
+        if (fs::exists(to, e) && fs::last_write_time(to, e) >= it->last_write_time(e) && !e) continue;
+        // Written beside the old one and renamed over it in one step, so a
+        // plug-in folder never holds half a library.
+        fs::create_directories(target, e);
+        const fs::path part = target / (it->path().filename().string() + ".part");
+        if (!fs::copy_file(it->path(), part, fs::copy_options::overwrite_existing, e)) continue;
+        fs::rename(part, to, e);
+        if (e) {
+            fs::remove(part, e);
+            continue;
+        }
+        ++copied;
+    }
+    return copied;
+}
+
 std::string WithTrailingSeparator(const fs::path& folder) {
     std::string s = folder.string();
     if (s.empty() || s.back() != '/') s.push_back('/');

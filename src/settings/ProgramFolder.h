@@ -43,6 +43,11 @@ ProgramFolderChoice ChooseProgramFolder(const ProgramFolderInputs& in);
 bool SeedProgramFolder(const std::filesystem::path& folder,
                        const std::filesystem::path& shippedData);
 
+// Copies the plug-in libraries this build ships into the folder's plugins/
+// where they are missing or older than the shipped ones. Returns how many
+// were copied.
+int RefreshShippedPlugins(const std::filesystem::path& folder, const std::filesystem::path& shippedPlugins);
+
 // The folder as the program's rules use it: with a trailing separator.
 std::string WithTrailingSeparator(const std::filesystem::path& folder);
 

@@ -224,6 +224,15 @@ QWidget* OptionsWindow::buildGlobal() {
         o->addWidget(box);
     }
     v->addWidget(other);
+
+    // What became of each plug-in library at start-up.
+    auto* plugins = named(new QGroupBox(QStringLiteral(" Plug-ins ")), "GroupPlugins");
+    auto* p = new QVBoxLayout(plugins);
+    m_pluginStates = named(new QLabel(QStringLiteral("Plug-ins are not loaded yet.")), "PluginStates");
+    m_pluginStates->setTextFormat(Qt::PlainText);
+    m_pluginStates->setWordWrap(true);
+    p->addWidget(m_pluginStates);
+    v->addWidget(plugins);
     v->addStretch();
     return page;
 }
@@ -332,8 +341,12 @@ bool OptionsWindow::fastStartup() const {
     return m_fast->isChecked();
 }
 
-void OptionsWindow::addPluginPage(QWidget* page, const QString& caption) {
-    m_pages->addTab(page, caption);
+QTabWidget* OptionsWindow::pageControl() const {
+    return m_pages;
+}
+
+void OptionsWindow::setPluginStates(const QStringList& lines) {
+    m_pluginStates->setText(lines.join(QLatin1Char('\n')));
 }
 
 void OptionsWindow::storeDoubleClick() {

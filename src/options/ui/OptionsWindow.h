@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -64,8 +65,10 @@ public:
     void showPage(int page);
     // "Load Databases after the game has loaded (fast program Startup)".
     bool fastStartup() const;
-    // A page of a plug-in, after the four fixed ones.
-    void addPluginPage(QWidget* page, const QString& caption);
+    // The page control: plug-in pages go after the four fixed ones.
+    QTabWidget* pageControl() const;
+    // One line for each plug-in library: its file, how loading it ended and why.
+    void setPluginStates(const QStringList& lines);
 
     void writeAssociation();
     void clearAssociation();
@@ -102,6 +105,7 @@ private:
     QCheckBox* m_checkUpdates = nullptr;
     QCheckBox* m_idle = nullptr;
     QCheckBox* m_report = nullptr;
+    QLabel* m_pluginStates = nullptr;
     QListWidget* m_databases = nullptr;
     std::vector<int> m_databaseGames;
 };

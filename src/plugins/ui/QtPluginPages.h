@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+#include "plugins/PluginPageHost.h"
+
+class QEventLoop;
+class QTabWidget;
+
+namespace vx {
+
+class PluginPageWidget;
+class UserMessages;
+namespace platform {
+class GlobalHotKeys;
+}
+
+// Draws the plug-in pages on the Options window's page control, waits with
+// the event loop running, shows plug-in messages and holds their hot keys.
+class QtPluginPages final : public PluginPageHost {
+public:
+    QtPluginPages(QTabWidget* pages, UserMessages& messages, platform::GlobalHotKeys* hotKeys,
+                  std::uintptr_t mainWindow);
+    ~QtPluginPages() override;
+
+    std::uintptr_t mainWindow() override { return m_mainWindow; }
+    void pageAdded(int page, const std::string& caption) override;
+    void descriptionSet(int page, const std::string& text) override;
+    void statusSet(int page, const std::string& text, std::uint32_t colourBgr) override;
+    void tabCaptionSet(int page, const std::string& text) override;
+    void tabIconSet(int page, int icon) override;
+    void pagesRemoved() override;
+    void wait(std::uint32_t milliseconds) override;
+    void cancelWaits() override;
+    void message(int kind, const std::string& text) override;
+    bool grabHotKey(int id, int word) override;
+    void releaseHotKey(int id) override;
+
+    // The settings word of a hot key a plug-in holds; 0 when none.
+    int wordOf(int id) const;
+    PluginPageWidget* page(int number) const;
+
+private:
+    QPointer<QTabWidget> m_tabs;
+    UserMessages& m_messages;
+    platform::GlobalHotKeys* m_hotKeys;
+    std::uintptr_t m_mainWindow;
+    std::vector<QPointer<PluginPageWidget>> m_pages;
+    std::map<int, int> m_words;
+    std::vector<QEventLoop*> m_waits;
+};
+
+}  // namespace vx

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -78,10 +79,12 @@ public:
 
 // A program started in a temporary home whose Zero Hour replay folder is the
 // home's "replays": not a first start, shown, its databases loaded. form4
-// adds lines to the engine window's settings section.
+// adds lines to the engine window's settings section; prepare runs on the
+// program folder before the program starts.
 struct StartedProgram {
-    explicit StartedProgram(std::vector<std::string> args = {}, const std::string& form4 = {})
-        : replays(home.path() / "replays"), m_run(start(home, replays, std::move(args), form4)), run(*m_run) {
+    explicit StartedProgram(std::vector<std::string> args = {}, const std::string& form4 = {},
+                            const std::function<void(const std::filesystem::path&)>& prepare = {})
+        : replays(home.path() / "replays"), m_run(start(home, replays, std::move(args), form4, prepare)), run(*m_run) {
         run.window->resize(1100, 700);
         run.window->show();
         QTRY_VERIFY(run.services.databases->loaded());
@@ -99,8 +102,10 @@ struct StartedProgram {
 
 private:
     static std::unique_ptr<ProgramRun> start(const test::TempDir& home, const std::filesystem::path& replays,
-                                             std::vector<std::string> args, const std::string& form4) {
+                                             std::vector<std::string> args, const std::string& form4,
+                                             const std::function<void(const std::filesystem::path&)>& prepare) {
         std::filesystem::create_directories(replays);
+        if (prepare) prepare(home.path() / "program");
         test::TempDir::writeTo(home.path() / "program" / "Options.ini",
                                "[Statistics]\nINIVersion=9.8.7\n[Global]\nZHRepPath=" + replays.string() +
                                    "/\nZH_DatabaseInUse=1\n[Form4]\nRecheckInterval=1\n" + form4);

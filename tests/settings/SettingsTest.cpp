@@ -125,5 +125,30 @@ TEST(ProgramFolder, SeedingCopiesMissingFilesOnly) {
     EXPECT_FALSE(std::filesystem::exists(home.path() / "samples"));
 }
 
+TEST(ProgramFolder, ShippedPluginsReplaceOnlyOlderCopies) {
+    namespace fs = std::filesystem;
+    test::TempDir shipped;
+    shipped.write("Pellor.so", "new build");
+    shipped.write("notes.txt", "not a library");
+    test::TempDir home;
+    // Missing: copied.
+    EXPECT_EQ(RefreshShippedPlugins(home.path(), shipped.path()), 1);
+    EXPECT_EQ(test::readFile(home.path() / "plugins/Pellor.so"), "new build");
+    EXPECT_FALSE(fs::exists(home.path() / "plugins/notes.txt"));
+    // Same age: kept. A newer copy of the user's: kept.
+    EXPECT_EQ(RefreshShippedPlugins(home.path(), shipped.path()), 0);
+    home.write("plugins/Pellor.so", "the user's own");
+    fs::last_write_time(home.path() / "plugins/Pellor.so", fs::last_write_time(shipped.path() / "Pellor.so") + std::chrono::hours(1));
+    EXPECT_EQ(RefreshShippedPlugins(home.path(), shipped.path()), 0);
+    EXPECT_EQ(test::readFile(home.path() / "plugins/Pellor.so"), "the user's own");
+    // Older: replaced whole, no part file left.
+    fs::last_write_time(home.path() / "plugins/Pellor.so", fs::last_write_time(shipped.path() / "Pellor.so") - std::chrono::hours(1));
+    EXPECT_EQ(RefreshShippedPlugins(home.path(), shipped.path()), 1);
+    EXPECT_EQ(test::readFile(home.path() / "plugins/Pellor.so"), "new build");
+    EXPECT_FALSE(fs::exists(home.path() / "plugins/Pellor.so.part"));
+    // Nothing shipped: nothing done.
+    EXPECT_EQ(RefreshShippedPlugins(home.path(), {}), 0);
+}
+
 }  // namespace
 }  // namespace vx

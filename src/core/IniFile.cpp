@@ -104,9 +104,28 @@ bool IniFile::saveLines(const std::vector<std::string>& lines) {
 }
 
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
+    return readLines(loadLines(), section, key);
+}
+
+std::optional<std::string> IniFile::readText(std::string_view text, std::string_view section, std::string_view key) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return readLines(lines, section, key);
+}
+
+std::optional<std::string> IniFile::readLines(const std::vector<std::string>& lines, std::string_view section,
+                                              std::string_view key) {
     bool inSection = false;
     bool seenSection = false;
-    for (const std::string& line : loadLines()) {
+    for (const std::string& line : lines) {
         const LineInfo info = classify(line);
         if (info.kind == LineInfo::Kind::Section) {
             // Only the first section of a name counts.

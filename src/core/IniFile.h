@@ -29,6 +29,9 @@ public:
     bool eraseKey(std::string_view section, std::string_view key);
     bool eraseSection(std::string_view section);
 
+    // The same read over an INI text held in memory.
+    static std::optional<std::string> readText(std::string_view text, std::string_view section, std::string_view key);
+
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
 
@@ -36,6 +39,8 @@ public:
     const std::string& lastError() const { return m_error; }
 
 private:
+    static std::optional<std::string> readLines(const std::vector<std::string>& lines, std::string_view section,
+                                                std::string_view key);
     std::vector<std::string> loadLines() const;
     bool saveLines(const std::vector<std::string>& lines);
 

@@ -339,7 +339,12 @@ constexpr int kCommandRetryMs = 200;
 std::string AppController::takeCommand(const std::string& text) {
     const ProgramCommand command = ProgramCommand::Parse(text);
     if (command.kind == ProgramCommand::Kind::None) return "ignored";
-    if (command.kind != ProgramCommand::Kind::Kovt) {
+    // The updater closes only the program whose files it is about to replace.
+    if (command.kind == ProgramCommand::Kind::Close &&
+        (command.argument.empty() || !platform::SamePath(command.argument, m_services.programFolder))) {
+        return "ignored";
+    }
+    if (command.kind != ProgramCommand::Kind::Kovt && command.kind != ProgramCommand::Kind::Close) {
         const std::string refused = CheckCommandFile(command.argument);
         if (!refused.empty()) return "error " + refused;
     }
@@ -374,6 +379,9 @@ void AppController::runCommands() {
             break;
         case ProgramCommand::Kind::Kovt:
             switchEngineToShownGame();
+            break;
+        case ProgramCommand::Kind::Close:
+            QTimer::singleShot(0, &m_window, &QWidget::close);
             break;
         case ProgramCommand::Kind::None:
             break;

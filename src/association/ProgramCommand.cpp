@@ -24,6 +24,8 @@ ProgramCommand ProgramCommand::Parse(const std::string& text) {
         c.kind = Kind::AutoRename;
     } else if (name == "CopyRepAndLaunchGame") {
         c.kind = Kind::CopyAndLaunch;
+    } else if (name == "Close") {
+        c.kind = Kind::Close;
     } else {
         c.argument.clear();
     }

@@ -8,11 +8,13 @@ namespace vx {
 
 // A command for the running program, as the file manager's verbs and
 // "vantrix --dde" send them: "Open(path)", "Rename(path)",
-// "CopyRepAndLaunchGame(path)" or the whole line "KOVT".
+// "CopyRepAndLaunchGame(path)" or the whole line "KOVT"; and "Close(folder)",
+// which the updater sends so that the program of that program folder ends
+// before its files are replaced.
 struct ProgramCommand {
-    enum class Kind { None, Locate, AutoRename, CopyAndLaunch, Kovt };
+    enum class Kind { None, Locate, AutoRename, CopyAndLaunch, Kovt, Close };
     Kind kind = Kind::None;
-    std::string argument;  // the replay path
+    std::string argument;  // the replay path (the program folder for Close)
 
     // The first line of text read by the command language: the name before the
     // first "(" (case counts), the argument after it up to the closing ")" —

@@ -10,7 +10,7 @@ namespace vx::platform {
 struct ProcessResult {
     bool started = false;
     int exitCode = -1;  // when it exited
-    int signal = 0;     // when a signal ended it
+    int signal = 0;     // when a signal ended it (-1: it crashed, the signal unknown)
     std::string error;  // why it did not start
 
     bool succeeded() const { return started && signal == 0 && exitCode == 0; }

@@ -44,6 +44,12 @@ inline const TextKey WebCommunityName{"Web", "CommunityName", ""};
 inline const TextKey WebWhois{"Web", "Whois", ""};
 inline const TextKey WebFileSharing{"Web", "FileSharing", ""};
 inline const TextKey WebForum{"Web", "Forum", ""};
+// The program's own site: updates, usage report, news, poll and help pages.
+inline const TextKey WebSite{"Web", "Site", ""};
+// The second partner site of the Links group, and where bug reports go.
+inline const TextKey WebPartner{"Web", "Partner", ""};
+inline const TextKey WebPartnerName{"Web", "PartnerName", ""};
+inline const TextKey WebBugReport{"Web", "BugReport", ""};
 // [Form1FormState]
 inline const IntKey LeftPanelWidth{"Form1FormState", "LeftPanelWidth", 185};
 inline const IntKey BottomPanelPercent{"Form1FormState", "BottomPanelPercent", 48};

@@ -69,7 +69,11 @@ ArchiveInstaller::ArchiveInstaller(fs::path programFolder, Runner runner)
     : ArchiveInstaller(std::move(programFolder), std::move(runner), Limits{}) {}
 
 ArchiveInstaller::ArchiveInstaller(fs::path programFolder, Runner runner, Limits limits)
-    : m_programFolder(std::move(programFolder)), m_runner(std::move(runner)), m_limits(limits) {}
+    : m_programFolder(std::move(programFolder)), m_runner(std::move(runner)), m_limits(limits) {
+    // The setup is given the folder as the program's rules write folders: with a closing separator.
+    std::string folder = m_programFolder.string();
+    if (!folder.empty() && folder.back() != '/') m_programFolder = folder + "/";
+}
 
 std::string ArchiveInstaller::checkEntryName(const std::string& name) {
     if (name.empty()) return "an entry has no name";
@@ -178,7 +182,8 @@ std::string ArchiveInstaller::install(const fs::path& archive) const {
         return "the archive holds no setup";
     }
     if (!result.started) return result.error.empty() ? "cannot start " + what : result.error;
-    if (result.signal != 0) return what + " crashed (signal " + std::to_string(result.signal) + ")";
+    if (result.signal > 0) return what + " crashed (signal " + std::to_string(result.signal) + ")";
+    if (result.signal < 0) return what + " crashed";
     if (result.exitCode != 0) return what + " failed with exit status " + std::to_string(result.exitCode);
     return {};
 }

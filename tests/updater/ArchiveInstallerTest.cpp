@@ -105,9 +105,9 @@ TEST(ArchiveInstaller, RunsOnlyTheSetupItsArchiveDeliveredAndTellsAFailure) {
     const fs::path good = makeZip(dir, "good.zip", {{"setup", setupScript(log, 0)}, {"data/readme.txt", "hello"}});
     EXPECT_EQ(installer.install(good), "");
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].args, (std::vector<std::string>{"/S", "/D=" + program.string()}));
+    EXPECT_EQ(runs[0].args, (std::vector<std::string>{"/S", "/D=" + program.string() + "/"}));
     const std::string written = test::readFile(log);
-    EXPECT_EQ(written.substr(0, written.find('\n')), "/S /D=" + program.string());
+    EXPECT_EQ(written.substr(0, written.find('\n')), "/S /D=" + program.string() + "/");
     EXPECT_NE(written.find("data\nsetup\n"), std::string::npos) << written;
     // Its private folder is gone afterwards.
     EXPECT_FALSE(fs::exists(runs[0].folder));
@@ -136,7 +136,7 @@ TEST(ArchiveInstaller, RunsOnlyTheSetupItsArchiveDeliveredAndTellsAFailure) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].program, "wine");
     EXPECT_EQ(runs[0].args[0], (runs[0].folder / "setup.exe").string());
-    std::string wine = "/D=Z:" + program.string();
+    std::string wine = "/D=Z:" + program.string() + "/";
     for (char& c : wine) c = c == '/' && &c != &wine[0] ? '\\' : c;
     EXPECT_EQ(runs[0].args[2], wine);
 }

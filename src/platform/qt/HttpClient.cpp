@@ -1,11 +1,17 @@
 #include "platform/qt/HttpClient.h"
 
+#include <QFile>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
+
+#include <memory>
 
 namespace vx::platform {
 
@@ -22,7 +28,7 @@ public:
 }  // namespace
 
 HttpClient::HttpClient(Limits limits, QObject* parent)
-    : QObject(parent), m_limits(limits), m_manager(new QNetworkAccessManager(this)) {
+    : QObject(parent), m_limits(std::move(limits)), m_manager(new QNetworkAccessManager(this)) {
     if (m_limits.systemProxy) {
         m_manager->setProxyFactory(new SystemProxies);
     } else {
@@ -33,45 +39,92 @@ HttpClient::HttpClient(Limits limits, QObject* parent)
 
 HttpClient::~HttpClient() { abort(); }
 
-void HttpClient::get(const QString& address, Done done) {
-    abort();
-    const quint64 ticket = ++m_requests;
-    m_address = address;
-    m_done = std::move(done);
-    m_abortReason.clear();
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+bool HttpClient::secureAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return !url.host().isEmpty();
+    if (scheme != QLatin1String("http")) return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QNetworkReply* HttpClient::start(const QString& address, quint64 ticket) {
+    m_address = address;
+    m_abortReason.clear();
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    QString refusal;
     if (address.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        refusal = QStringLiteral("no web address is set");
+    } else if (m_limits.secureOnly && !secureAddress(url)) {
+        refusal = QStringLiteral("only https addresses are used");
+    }
+    if (!refusal.isEmpty()) {
         Reply r;
         r.error = QStringLiteral("Cannot open URL %1").arg(address);
-        r.detail = QStringLiteral("no web address is set");
+        r.detail = refusal;
         // Still asynchronous, as a real request would be.
         QTimer::singleShot(0, this, [this, r, ticket]() {
             if (ticket == m_requests) finish(r);
         });
-        return;
+        return nullptr;
     }
 
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kUserAgent));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(m_limits.userAgent));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, m_limits.secureOnly
+                                                                       ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                                       : QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_limits.stallMs);
+    if (!m_limits.extraCaFile.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        QList<QSslCertificate> authorities = ssl.caCertificates();
+        authorities += QSslCertificate::fromPath(m_limits.extraCaFile, QSsl::Pem);
+        ssl.setCaCertificates(authorities);
+        request.setSslConfiguration(ssl);
+    }
 
     QNetworkReply* reply = m_manager->get(request);
     m_reply = reply;
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [this, reply]() {
+        if (m_reply != reply) return;
+        m_abortReason = QStringLiteral("the server took too long");
+        reply->abort();
+    });
+    deadline->start(m_limits.deadlineMs);
+    if (m_limits.secureOnly) {
+        // Every hop of a redirect is held to the same rule.
+        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
+            if (m_reply != reply) return;
+            if (secureAddress(to)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            m_abortReason = QStringLiteral("refused a redirect to %1").arg(to.toString());
+            reply->abort();
+        });
+    }
+    return reply;
+}
+
+void HttpClient::get(const QString& address, Done done) {
+    abort();
+    const quint64 ticket = ++m_requests;
+    m_done = std::move(done);
+    QNetworkReply* reply = start(address, ticket);
+    if (reply == nullptr) return;
     auto stop = [this, reply](const QString& why) {
         if (m_reply != reply) return;
         m_abortReason = why;
         reply->abort();
     };
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [stop]() { stop(QStringLiteral("the server took too long")); });
-    deadline->start(m_limits.deadlineMs);
     auto tooLarge = [this, reply, stop]() {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if ((length.isValid() && length.toLongLong() > m_limits.maxBody) ||
@@ -102,6 +155,76 @@ void HttpClient::get(const QString& address, Done done) {
             } else {
                 r.ok = true;
             }
+        }
+        if (!r.ok) r.error = QStringLiteral("Cannot open URL %1").arg(m_address);
+        m_reply = nullptr;
+        reply->deleteLater();
+        finish(std::move(r));
+    });
+}
+
+void HttpClient::download(const QString& address, const QString& file, Progress progress, Done done) {
+    abort();
+    const quint64 ticket = ++m_requests;
+    m_done = std::move(done);
+    auto out = std::make_shared<QFile>(file);
+    if (!out->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Reply r;
+        r.error = QStringLiteral("Cannot open URL %1").arg(address);
+        r.detail = QStringLiteral("cannot write %1").arg(file);
+        QTimer::singleShot(0, this, [this, r, ticket]() {
+            if (ticket == m_requests) finish(r);
+        });
+        return;
+    }
+    QNetworkReply* reply = start(address, ticket);
+    if (reply == nullptr) return;
+    auto written = std::make_shared<qint64>(0);
+    auto stop = [this, reply](const QString& why) {
+        if (m_reply != reply) return;
+        m_abortReason = why;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, out, written, stop]() {
+        if (m_reply != reply) return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray chunk = reply->readAll();
+        // An error page is not the file.
+        if (status < 200 || status > 299) return;
+        if (*written + chunk.size() > m_limits.maxDownload) {
+            stop(QStringLiteral("the file is larger than %1 bytes").arg(m_limits.maxDownload));
+            return;
+        }
+        if (out->write(chunk) != chunk.size()) {
+            stop(QStringLiteral("cannot write %1").arg(out->fileName()));
+            return;
+        }
+        *written += chunk.size();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, progress](qint64 received, qint64 total) {
+        if (m_reply == reply && progress) progress(received, total);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, out, written]() {
+        if (m_reply != reply) return;
+        Reply r;
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool flushed = out->flush();
+        out->close();
+        if (!m_abortReason.isEmpty()) {
+            r.detail = m_abortReason;
+        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+            r.detail = QStringLiteral("the server stopped sending");
+        } else if (reply->error() != QNetworkReply::NoError) {
+            r.detail = reply->errorString();
+        } else if (r.status < 200 || r.status > 299) {
+            r.detail = QStringLiteral("the server answered %1").arg(r.status);
+        } else if (length.isValid() && length.toLongLong() != *written) {
+            r.detail = QStringLiteral("the file came incomplete");
+        } else if (!flushed) {
+            r.detail = QStringLiteral("cannot write %1").arg(out->fileName());
+        } else {
+            r.ok = true;
         }
         if (!r.ok) r.error = QStringLiteral("Cannot open URL %1").arg(m_address);
         m_reply = nullptr;

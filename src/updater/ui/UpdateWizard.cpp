@@ -1,0 +1,481 @@
+#include "updater/ui/UpdateWizard.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/CommandChannel.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "settings/SettingKeys.h"
+#include "settings/Settings.h"
+#include "uikit/MessageBoxes.h"
+#include "uikit/QtText.h"
+#include "uikit/UserMessages.h"
+#include "uikit/Widgets.h"
+#include "updater/ArchiveInstaller.h"
+#include "updater/InstallLocation.h"
+#include "updater/ProgramCloser.h"
+#include "updater/UpdateFolder.h"
+#include "updater/UpdaterTexts.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kVersion = "2.0";
+constexpr int kFaderMs = 10'000;
+
+// The lines the fader goes through beside the pages.
+const char* const kFaderLines[] = {
+    "Welcome to Vantrix Updater",
+    "Updater asks the Vantrix site which updates exist for your version",
+    "Read what an update brings, then choose the files to download",
+    "Vantrix is closed before anything is installed",
+    "Every archive is installed by its own setup",
+};
+
+// A browser for the site's description: plain HTML, nothing fetched from
+// anywhere, links opened in the desktop's browser.
+class LocalBrowser final : public QTextBrowser {
+public:
+    explicit LocalBrowser(QWidget* parent = nullptr) : QTextBrowser(parent) {
+        setOpenLinks(false);
+        connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+            const QString scheme = url.scheme().toLower();
+            if (scheme == QLatin1String("https") || scheme == QLatin1String("http")) QDesktopServices::openUrl(url);
+        });
+    }
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+void wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QPushButton* button(const char* text, const char* name) {
+    return named(new QPushButton(QString::fromUtf8(text)), name);
+}
+
+}  // namespace
+
+UpdateWizard::UpdateWizard(UpdateSessionContext session, UpdateWizardContext context, QWidget* parent)
+    : QWidget(parent), m_ctx(std::move(context)), m_session(new UpdateSession(std::move(session), this)) {
+    setObjectName(QStringLiteral("UpdaterForm"));
+    setWindowTitle(QStringLiteral("Updater"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    m_fader = named(new QLabel(QString::fromLatin1(kFaderLines[0])), "TextFader");
+    m_fader->setWordWrap(true);
+    m_fader->setAlignment(Qt::AlignCenter);
+    m_fader->setFixedWidth(170);
+    m_fader->setFrameShape(QFrame::StyledPanel);
+    m_fader->setStyleSheet(QStringLiteral(
+        "QLabel#TextFader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 palette(highlight), "
+        "stop:1 palette(dark)); color: palette(highlighted-text); font-weight: bold; padding: 8px; }"));
+    row->addWidget(m_fader);
+    m_pages = named(new QStackedWidget, "PageControl");
+    m_pages->addWidget(buildWelcome());
+    m_pages->addWidget(buildInformation());
+    m_pages->addWidget(buildList());
+    m_pages->addWidget(buildInstall());
+    row->addWidget(m_pages, 1);
+    outer->addLayout(row, 1);
+    m_statusBar = named(new QStatusBar, "StatusBar");
+    outer->addWidget(m_statusBar);
+    setFixedSize(645, 321 + 22);
+
+    m_faderTimer = new QTimer(this);
+    connect(m_faderTimer, &QTimer::timeout, this, [this] {
+        m_faderLine = (m_faderLine + 1) % static_cast<int>(std::size(kFaderLines));
+        m_fader->setText(QString::fromLatin1(kFaderLines[m_faderLine]));
+    });
+    m_faderTimer->start(kFaderMs);
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setSingleShot(true);
+    m_checkTimer->setInterval(m_ctx.checkDelayMs);
+    connect(m_checkTimer, &QTimer::timeout, this, [this] {
+        m_checkTimer->stop();
+        checkUpdates();
+    });
+    m_blinkTimer = new QTimer(this);
+    connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_blinking->setVisible(!m_blinking->isVisible()); });
+    showPage(Welcome);
+}
+
+QWidget* UpdateWizard::buildWelcome() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* heading = named(new QLabel(QStringLiteral("Vantrix Updater") + QStringLiteral(" (version ") +
+                                     QString::fromLatin1(kVersion) + QStringLiteral(")")),
+                          "HeadingLabel");
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    heading->setFont(f);
+    v->addWidget(heading);
+    m_intro = named(new LocalBrowser, "IntroText");
+    v->addWidget(m_intro, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_check = button("Check updates", "CheckButton");
+    m_next0 = button("Next >", "Next0");
+    m_next0->setEnabled(false);
+    buttons->addWidget(m_check);
+    buttons->addWidget(m_next0);
+    v->addLayout(buttons);
+    connect(m_check, &QPushButton::clicked, this, &UpdateWizard::checkUpdates);
+    connect(m_next0, &QPushButton::clicked, this, [this] { showPage(Information); });
+    return page;
+}
+
+QWidget* UpdateWizard::buildInformation() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(new QLabel(QStringLiteral("Information about available updates. Read carefully before downloading.")));
+    m_description = named(new LocalBrowser, "DescriptionView");
+    v->addWidget(m_description, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* previous = button("< Previuos", "Previous1");
+    auto* next = button("Next >", "Next1");
+    buttons->addWidget(previous);
+    buttons->addWidget(next);
+    v->addLayout(buttons);
+    connect(previous, &QPushButton::clicked, this, [this] { showPage(Welcome); });
+    connect(next, &QPushButton::clicked, this, [this] { showPage(List); });
+    return page;
+}
+
+QWidget* UpdateWizard::buildList() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* label = new QLabel(
+        QStringLiteral("Following updates are available for download. Unchecked items will not be downloaded."));
+    label->setWordWrap(true);
+    v->addWidget(label);
+    m_grid = named(new QTableWidget(0, 6), "UpdateGrid");
+    m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Release date"), QStringLiteral("Description"),
+                                       QStringLiteral("Progress"), QStringLiteral("Url"), QStringLiteral("File")});
+    m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnWidth(CheckColumn, 25);
+    m_grid->setColumnWidth(DateColumn, 88);
+    m_grid->setColumnWidth(DescriptionColumn, 257);
+    m_grid->setColumnWidth(ProgressColumn, 90);
+    m_grid->setColumnHidden(UrlColumn, true);
+    m_grid->setColumnHidden(PathColumn, true);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(m_grid, 1);
+    auto* buttons = new QHBoxLayout;
+    m_download = button("Download", "DownloadButton");
+    m_cancel = button("Cancel", "CancelButton");
+    auto* previous = button("< Previuos", "Previous2");
+    m_next2 = button("Next >", "Next2");
+    m_download->setEnabled(false);
+    m_cancel->setEnabled(false);
+    m_next2->setEnabled(false);
+    buttons->addWidget(m_download);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    buttons->addWidget(previous);
+    buttons->addWidget(m_next2);
+    v->addLayout(buttons);
+    connect(m_download, &QPushButton::clicked, this, &UpdateWizard::startDownload);
+    connect(m_cancel, &QPushButton::clicked, this, &UpdateWizard::cancelDownload);
+    connect(previous, &QPushButton::clicked, this, [this] { showPage(Information); });
+    connect(m_next2, &QPushButton::clicked, this, [this] { showPage(Install); });
+    return page;
+}
+
+QWidget* UpdateWizard::buildInstall() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* frame = new QLabel(QStringLiteral(
+        "Downloaded files will be installed now. Close this window if you do not want to apply any updates.\n"
+        "Installation may take some time.\nHit the Install button to start."));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setWordWrap(true);
+    v->addWidget(frame);
+    m_installStatus = named(new QLabel, "InstallStatus");
+    m_installStatus->setTextFormat(Qt::PlainText);
+    m_installStatus->setWordWrap(true);
+    v->addWidget(m_installStatus);
+    m_installProgress = named(new QProgressBar, "InstallProgress");
+    m_installProgress->setValue(0);
+    v->addWidget(m_installProgress);
+    m_blinking = named(new QLabel(QStringLiteral("Processing... Please, don't close application.")), "BlinkingLabel");
+    m_blinking->hide();
+    v->addWidget(m_blinking);
+    v->addStretch();
+    auto* buttons = new QHBoxLayout;
+    m_installButton = button("Install updates", "InstallButton");
+    m_previous3 = button("< Previuos", "Previous3");
+    m_finish = button("Finish", "FinishButton");
+    m_finish->setEnabled(false);
+    buttons->addWidget(m_installButton);
+    buttons->addStretch();
+    buttons->addWidget(m_previous3);
+    buttons->addWidget(m_finish);
+    v->addLayout(buttons);
+    connect(m_installButton, &QPushButton::clicked, this, &UpdateWizard::installUpdates);
+    connect(m_previous3, &QPushButton::clicked, this, [this] { showPage(List); });
+    connect(m_finish, &QPushButton::clicked, this, &QWidget::close);
+    return page;
+}
+
+void UpdateWizard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    // The welcome text, when the program folder has one.
+    QFile intro(qs((m_session->context().programFolder / "intro.html").string()));
+    if (intro.open(QIODevice::ReadOnly)) {
+        m_intro->setHtml(QString::fromUtf8(intro.readAll()));
+    } else {
+        m_intro->setPlainText(QStringLiteral(
+            "Updater looks for new versions of Vantrix on its site and installs the ones you choose."));
+    }
+    m_checkTimer->start();
+}
+
+int UpdateWizard::currentPage() const {
+    return m_pages->currentIndex();
+}
+
+void UpdateWizard::showPage(int page) {
+    m_pages->setCurrentIndex(page);
+}
+
+void UpdateWizard::checkUpdates() {
+    m_check->setEnabled(false);
+    m_statusBar->showMessage(QStringLiteral("Checking for updates..."));
+    m_session->check(false, [this](UpdateSession::CheckResult result, const QString& message) {
+        m_statusBar->clearMessage();
+        if (result == UpdateSession::CheckResult::Offered) {
+            m_check->setEnabled(true);
+            fillGrid();
+            m_next0->setEnabled(true);
+            showPage(Information);
+            return;
+        }
+        if (result == UpdateSession::CheckResult::NoVersion) {
+            m_ctx.messages.warning(message);
+        } else if (result != UpdateSession::CheckResult::NotOffered) {
+            m_ctx.messages.error(message);
+        }
+        m_ctx.messages.information(QString::fromLatin1(updater_texts::kNoUpdates));
+        m_next0->setEnabled(false);
+        m_check->setEnabled(true);
+    });
+}
+
+void UpdateWizard::fillGrid() {
+    const UpdateAnswer& answer = m_session->answer();
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setRowCount(0);
+    for (const UpdateFile& f : answer.files) {
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        auto* check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        check->setCheckState(Qt::Checked);
+        m_grid->setItem(row, CheckColumn, check);
+        m_grid->setItem(row, DateColumn, new QTableWidgetItem(qs(f.date)));
+        m_grid->setItem(row, DescriptionColumn, new QTableWidgetItem(qs(f.description)));
+        auto* bar = new QProgressBar;
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        m_grid->setCellWidget(row, ProgressColumn, bar);
+        m_grid->setItem(row, UrlColumn, new QTableWidgetItem(qs(f.url)));
+        m_grid->setItem(row, PathColumn, new QTableWidgetItem);
+    }
+    m_grid->setUpdatesEnabled(true);
+    m_download->setEnabled(true);
+    m_cancel->setEnabled(false);
+    // The description was kept in Updates/temp.htm; both files go once read.
+    QFile htm(qs((UpdatesFolder(m_session->context().programFolder) / "temp.htm").string()));
+    if (!answer.files.empty() && htm.open(QIODevice::ReadOnly)) {
+        m_description->setHtml(QString::fromUtf8(htm.readAll()));
+    } else {
+        m_description->clear();
+    }
+    htm.close();
+    RemoveAnswerFiles(m_session->context().programFolder);
+}
+
+QProgressBar* UpdateWizard::rowProgress(int row) const {
+    return qobject_cast<QProgressBar*>(m_grid->cellWidget(row, ProgressColumn));
+}
+
+void UpdateWizard::startDownload() {
+    m_cancel->setEnabled(true);
+    m_download->setEnabled(false);
+    m_check->setEnabled(false);
+    m_downloaded = 0;
+    // Vantrix goes first, so that none of its files is in use.
+    if (m_ctx.closeVantrix && !m_ctx.closeVantrix()) {
+        m_ctx.messages.error(qs(ProgramCloser::describe(ProgramCloser::Outcome::StillRunning)));
+        downloadFinished(0, true);
+        return;
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        m_grid->item(row, PathColumn)->setText(QString());
+        m_grid->item(row, DescriptionColumn)->setToolTip(QString());
+        m_grid->item(row, DescriptionColumn)->setForeground(palette().color(QPalette::Text));
+        if (m_grid->item(row, CheckColumn)->checkState() == Qt::Checked) rows.push_back(row);
+    }
+    m_session->download(
+        rows,
+        [this](int row, int percent) {
+            if (QProgressBar* bar = rowProgress(row); bar != nullptr && bar->value() != percent) bar->setValue(percent);
+        },
+        [this](int row, const QString& path, const QString& error) {
+            if (path.isEmpty()) {
+                // A failed row says so and stays out of the install.
+                m_grid->item(row, DescriptionColumn)->setForeground(Qt::red);
+                m_grid->item(row, DescriptionColumn)->setToolTip(error);
+                if (QProgressBar* bar = rowProgress(row)) {
+                    bar->setValue(0);
+                    bar->setFormat(QStringLiteral("failed"));
+                }
+                m_statusBar->showMessage(error);
+                return;
+            }
+            m_grid->item(row, PathColumn)->setText(path);
+        },
+        [this](int downloaded, bool cancelled) { downloadFinished(downloaded, cancelled); });
+}
+
+void UpdateWizard::downloadFinished(int downloaded, bool cancelled) {
+    m_downloaded = downloaded;
+    m_next2->setEnabled(!cancelled && downloaded > 0);
+    m_cancel->setEnabled(false);
+    m_finish->setEnabled(false);
+    m_download->setEnabled(true);
+    m_check->setEnabled(true);
+    m_installStatus->clear();
+    m_installProgress->setValue(0);
+    wait(500);
+    if (m_next2->isEnabled()) showPage(Install);
+}
+
+void UpdateWizard::cancelDownload() {
+    if (!m_ctx.messages.question(QString::fromLatin1(updater_texts::kCancelQuestion))) return;
+    m_next2->setEnabled(false);
+    m_session->cancel();
+}
+
+void UpdateWizard::installUpdates() {
+    m_blinking->show();
+    m_blinkTimer->start(500);
+    m_previous3->setEnabled(false);
+    m_installButton->setEnabled(false);
+    m_finish->setEnabled(false);
+    m_installProgress->setRange(0, std::max(1, m_grid->rowCount()));
+    m_installProgress->setValue(0);
+    bool errors = false;
+    int number = 0;
+    const ArchiveInstaller installer(m_session->context().programFolder, m_ctx.runSetup);
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        const QString path = m_grid->item(row, PathColumn)->text();
+        if (!path.isEmpty() && QFile::exists(path)) {
+            ++number;
+            m_installStatus->setText(qs(updater_texts::installing(toStd(path), number, m_downloaded)));
+            const std::string why = installer.install(toStd(path));
+            if (!why.empty()) {
+                errors = true;
+                m_statusBar->showMessage(qs(why));
+            }
+        }
+        m_installProgress->setValue(row + 1);
+    }
+    if (errors) {
+        m_installStatus->setText(QString::fromLatin1(updater_texts::kFinishedWith));
+        m_ctx.messages.warning(QString::fromLatin1(updater_texts::kInstallWarning));
+    } else {
+        m_installStatus->setText(QString::fromLatin1(updater_texts::kFinishedWithout));
+    }
+    m_blinkTimer->stop();
+    m_blinking->hide();
+    m_previous3->setEnabled(true);
+    m_installButton->setEnabled(true);
+    m_finish->setEnabled(true);
+}
+
+int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLookup& env) {
+    (void)args;
+    platform::LinuxPlatform system(env);
+    const fs::path fallback = ChooseProgramFolder(GatherProgramFolderInputs(std::nullopt, env)).folder;
+    const fs::path programFolder = MainProgramFolder(system.registry(), fallback);
+    const Settings settings(programFolder / "Options.ini", programFolder.string() + "/");
+    UpdateSessionContext session;
+    session.programFolder = programFolder;
+    session.site = settings.get(keys::WebSite);
+    session.installedVersion = InstalledVersion(system.registry(), VX_VERSION);
+
+    MessageBoxes messages;
+    const auto socket = platform::CommandSocketPath(env);
+    UpdateWizardContext context{messages,
+                                [socket, programFolder] {
+                                    const ProgramCloser closer(socket.value_or(std::string()), &wait);
+                                    return closer.close(programFolder.string()) !=
+                                           ProgramCloser::Outcome::StillRunning;
+                                },
+                                [](const std::string& program, const std::vector<std::string>& arguments,
+                                   const fs::path& folder) {
+                                    // The window keeps running while a setup works.
+                                    platform::ProcessResult r;
+                                    QProcess p;
+                                    p.setProgram(qs(program));
+                                    QStringList list;
+                                    for (const std::string& a : arguments) list << qs(a);
+                                    p.setArguments(list);
+                                    p.setWorkingDirectory(qs(folder.string()));
+                                    QEventLoop loop;
+                                    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+                                    QObject::connect(&p, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+                                        if (e == QProcess::FailedToStart) loop.quit();
+                                    });
+                                    p.start();
+                                    if (!p.waitForStarted(10'000)) {
+                                        r.error = "cannot start " + program;
+                                        return r;
+                                    }
+                                    r.started = true;
+                                    if (p.state() != QProcess::NotRunning) loop.exec();
+                                    if (p.exitStatus() == QProcess::CrashExit) {
+                                        r.signal = -1;
+                                    } else {
+                                        r.exitCode = p.exitCode();
+                                    }
+                                    return r;
+                                },
+                                2000};
+    UpdateWizard wizard(session, context);
+    wizard.show();
+    return QApplication::exec();
+}
+
+}  // namespace vx

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ProcessRun.h"
+#include "settings/ProgramFolder.h"
+#include "updater/ui/UpdateSession.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+class QTableWidget;
+class QTextBrowser;
+class QTimer;
+
+namespace vx {
+
+class ProgramCloser;
+class UserMessages;
+
+// What the wizard works with besides its session.
+struct UpdateWizardContext {
+    UserMessages& messages;
+    // Closes the running Vantrix of the program folder; false when it stays.
+    std::function<bool()> closeVantrix;
+    // Runs a setup to its end while the window keeps running.
+    std::function<platform::ProcessResult(const std::string&, const std::vector<std::string>&,
+                                          const std::filesystem::path&)>
+        runSetup;
+    int checkDelayMs = 2000;
+};
+
+// The Updater window: a four-page wizard that checks the site, shows what
+// the update is about, downloads the files the user keeps checked and
+// installs them.
+class UpdateWizard final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Page { Welcome = 0, Information, List, Install };
+    enum Column { CheckColumn = 0, DateColumn, DescriptionColumn, ProgressColumn, UrlColumn, PathColumn };
+
+    UpdateWizard(UpdateSessionContext session, UpdateWizardContext context, QWidget* parent = nullptr);
+
+    void checkUpdates();
+    void startDownload();
+    void cancelDownload();
+    void installUpdates();
+    int currentPage() const;
+    UpdateSession& session() { return *m_session; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildWelcome();
+    QWidget* buildInformation();
+    QWidget* buildList();
+    QWidget* buildInstall();
+    void fillGrid();
+    void downloadFinished(int downloaded, bool cancelled);
+    void showPage(int page);
+    QProgressBar* rowProgress(int row) const;
+
+    UpdateWizardContext m_ctx;
+    UpdateSession* m_session;
+    bool m_shownOnce = false;
+    int m_downloaded = 0;
+    QStackedWidget* m_pages = nullptr;
+    QLabel* m_fader = nullptr;
+    QTimer* m_faderTimer = nullptr;
+    int m_faderLine = 0;
+    QTimer* m_checkTimer = nullptr;
+    QTextBrowser* m_intro = nullptr;
+    QPushButton* m_check = nullptr;
+    QPushButton* m_next0 = nullptr;
+    QTextBrowser* m_description = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QPushButton* m_download = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_next2 = nullptr;
+    QPushButton* m_installButton = nullptr;
+    QPushButton* m_previous3 = nullptr;
+    QPushButton* m_finish = nullptr;
+    QLabel* m_installStatus = nullptr;
+    QProgressBar* m_installProgress = nullptr;
+    QLabel* m_blinking = nullptr;
+    QTimer* m_blinkTimer = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+};
+
+// The updater's window program: reads where the installation is, shows the
+// wizard and runs until it closes.
+int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLookup& env);
+
+}  // namespace vx

@@ -1,11 +1,8 @@
 // Update archives: what is extracted, what is refused, which setup runs.
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
-#include <sys/stat.h>
-
 #include "support/TempDir.h"
+#include "support/ZipWriter.h"
 #include "updater/ArchiveInstaller.h"
 
 namespace vx {
@@ -13,37 +10,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Entry {
-    std::string name;
-    std::string bytes;
-    bool link = false;
-};
+using test::SetupScript;
+using test::ZipEntry;
+using Entry = test::ZipEntry;
 
-// Writes a zip with libzip, entries as given (names are not cleaned up).
-fs::path makeZip(const test::TempDir& dir, const std::string& file, const std::vector<Entry>& entries) {
+fs::path makeZip(const test::TempDir& dir, const std::string& file, const std::vector<ZipEntry>& entries) {
     const fs::path path = dir.path() / file;
-    int error = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const Entry& e : entries) {
-        if (!e.name.empty() && e.name.back() == '/') {
-            zip_dir_add(z, e.name.c_str(), ZIP_FL_ENC_RAW);
-            continue;
-        }
-        zip_source_t* src = zip_source_buffer(z, e.bytes.data(), e.bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(z, e.name.c_str(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
-        if (e.link) {
-            zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-        }
-    }
-    zip_close(z);
+    test::WriteZip(path, entries);
     return path;
-}
-
-// A setup that writes down its arguments and folder, and ends with a status.
-std::string setupScript(const fs::path& log, int status) {
-    return "#!/bin/sh\necho \"$@\" >> '" + log.string() + "'\npwd >> '" + log.string() + "'\nls >> '" + log.string() +
-           "'\nexit " + std::to_string(status) + "\n";
 }
 
 struct SetupRun {
@@ -102,7 +76,7 @@ TEST(ArchiveInstaller, RunsOnlyTheSetupItsArchiveDeliveredAndTellsAFailure) {
     });
 
     // A native setup: run with the silent switch and the program folder.
-    const fs::path good = makeZip(dir, "good.zip", {{"setup", setupScript(log, 0)}, {"data/readme.txt", "hello"}});
+    const fs::path good = makeZip(dir, "good.zip", {{"setup", SetupScript(log, 0)}, {"data/readme.txt", "hello"}});
     EXPECT_EQ(installer.install(good), "");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, (std::vector<std::string>{"/S", "/D=" + program.string() + "/"}));
@@ -113,7 +87,7 @@ TEST(ArchiveInstaller, RunsOnlyTheSetupItsArchiveDeliveredAndTellsAFailure) {
     EXPECT_FALSE(fs::exists(runs[0].folder));
 
     // A setup that fails, and one that crashes.
-    EXPECT_EQ(installer.install(makeZip(dir, "bad.zip", {{"setup", setupScript(log, 3)}})),
+    EXPECT_EQ(installer.install(makeZip(dir, "bad.zip", {{"setup", SetupScript(log, 3)}})),
               "setup failed with exit status 3");
     EXPECT_EQ(installer.install(makeZip(dir, "crash.zip", {{"setup", "#!/bin/sh\nkill -SEGV $$\n"}})),
               "setup crashed (signal 11)");

@@ -47,7 +47,7 @@
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/WebUpdateWindow.h"
-#include "databases/ui/WhoisWindow.h"
+#include "uikit/WebPageWindow.h"
 #include "platform/qt/HttpClient.h"
 #include "databases/ui/QtDatabaseUi.h"
 #include "platform/qt/SoundPlayer.h"
@@ -214,7 +214,7 @@ void AppController::createDatabaseWindow() {
                               [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
                               [] { QApplication::beep(); }, [this] { return m_databases->busy(); },
                               [this](const QString& url, const QString& caption) {
-                                  auto* whois = new WhoisWindow(
+                                  auto* whois = new WebPageWindow(
                                       caption, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
                                       &m_window);
                                   whois->load(url);

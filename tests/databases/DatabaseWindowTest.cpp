@@ -10,7 +10,7 @@
 #include "databases/ui/DatabaseTableModel.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/WebUpdateWindow.h"
-#include "databases/ui/WhoisWindow.h"
+#include "uikit/WebPageWindow.h"
 #include "platform/qt/HttpClient.h"
 #include "support/CheaterPageBuilder.h"
 #include "replays/GameCatalogue.h"
@@ -205,7 +205,7 @@ private slots:
 
     void whoisWindowShowsThePageOrWhyNot() {
         QStringList opened;
-        auto* whois = new WhoisWindow(QStringLiteral("WHOIS"), [&](const QString& url) { opened << url; });
+        auto* whois = new WebPageWindow(QStringLiteral("WHOIS"), [&](const QString& url) { opened << url; });
         whois->load(QString());
         QTRY_VERIFY(whois->shownText().startsWith(QStringLiteral("Cannot open URL ")));
         whois->showPage(QByteArrayLiteral("<html><body><pre>NetRange: 10.0.0.0 - 10.255.255.255</pre>"

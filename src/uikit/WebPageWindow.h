@@ -13,14 +13,14 @@ namespace platform {
 class HttpClient;
 }
 
-// A whois answer: the page fetched for an address, shown as text with its
-// links opening in the system's browser. Each lookup has its own window,
-// gone when closed.
-class WhoisWindow final : public QWidget {
+// A web page fetched for an address (a whois answer, the news, a poll), shown
+// as text with its links opening in the system's browser. Each page has its
+// own window, gone when closed.
+class WebPageWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    WhoisWindow(const QString& caption, std::function<void(const QString&)> openUrl, QWidget* parent = nullptr);
+    WebPageWindow(const QString& caption, std::function<void(const QString&)> openUrl, QWidget* parent = nullptr);
 
     // Fetches the address and shows the page (or why it could not be fetched).
     void load(const QString& address);

@@ -1,4 +1,4 @@
-#include "databases/ui/WhoisWindow.h"
+#include "uikit/WebPageWindow.h"
 
 #include <QTextBrowser>
 #include <QUrl>
@@ -8,7 +8,7 @@
 
 namespace vx {
 
-WhoisWindow::WhoisWindow(const QString& caption, std::function<void(const QString&)> openUrl, QWidget* parent)
+WebPageWindow::WebPageWindow(const QString& caption, std::function<void(const QString&)> openUrl, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       m_browser(new QTextBrowser(this)),
       m_client(new platform::HttpClient(this)),
@@ -33,7 +33,7 @@ WhoisWindow::WhoisWindow(const QString& caption, std::function<void(const QStrin
     });
 }
 
-void WhoisWindow::load(const QString& address) {
+void WebPageWindow::load(const QString& address) {
     m_browser->setPlainText(QStringLiteral("Loading %1 ...").arg(address));
     m_client->get(address, [this, address](const platform::HttpClient::Reply& reply) {
         if (!reply.ok) {
@@ -44,12 +44,12 @@ void WhoisWindow::load(const QString& address) {
     });
 }
 
-void WhoisWindow::showPage(const QByteArray& html, const QString& address) {
+void WebPageWindow::showPage(const QByteArray& html, const QString& address) {
     // The base address resolves relative links; no resource is fetched.
     m_browser->document()->setBaseUrl(QUrl(address));
     m_browser->setHtml(QString::fromUtf8(html));
 }
 
-QString WhoisWindow::shownText() const { return m_browser->toPlainText(); }
+QString WebPageWindow::shownText() const { return m_browser->toPlainText(); }
 
 }  // namespace vx

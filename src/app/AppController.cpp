@@ -9,7 +9,10 @@
 #include <QGuiApplication>
 #include <QTime>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,6 +35,7 @@
 #include "association/GameLaunch.h"
 #include "association/ProgramCommand.h"
 #include "autosave/ui/QtEngineTimers.h"
+#include "app/InfoPanel.h"
 #include "options/ui/OptionsWindow.h"
 #include "platform/qt/GlobalHotKeys.h"
 #include "plugins/EnginePluginBridge.h"
@@ -48,6 +52,8 @@
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/WebUpdateWindow.h"
 #include "uikit/WebPageWindow.h"
+#include "updater/InstallLocation.h"
+#include "updater/ui/SiteController.h"
 #include "platform/qt/HttpClient.h"
 #include "databases/ui/QtDatabaseUi.h"
 #include "platform/qt/SoundPlayer.h"
@@ -89,6 +95,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
     createFindWindow();
     createOptionsWindow();
     createDatabaseWindow();
+    createSiteController();
     m_commandTimer = new QTimer(this);
     m_commandTimer->setSingleShot(true);
     connect(m_commandTimer, &QTimer::timeout, this, &AppController::runCommands);
@@ -253,6 +260,35 @@ void AppController::createDatabaseWindow() {
     });
     connect(m_view, &ReplayView::whoisRequested, m_databaseWindow, &DatabaseWindow::whoisLookup);
     connect(m_view, &ReplayView::customWhoisRequested, m_databaseWindow, &DatabaseWindow::customWhois);
+}
+
+void AppController::createSiteController() {
+    AppServices& s = m_services;
+    m_site = new SiteController(
+        SiteControllerContext{s.settings, s.prefs, s.system.registry(), *s.messages, s.programFolder, s.version, &m_window,
+                              [this](const QString& text) { m_window.setMessagePanel(text); },
+                              [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
+                              [](const QString& program, const QStringList& arguments) {
+                                  return QProcess::startDetached(program, arguments);
+                              },
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/vantrix-update")},
+        this);
+    if (QAction* update = m_window.tool(QStringLiteral("Update"))) {
+        update->setEnabled(true);
+        connect(update, &QAction::triggered, m_site, &SiteController::startUpdater);
+    }
+    if (QAction* help = m_window.tool(QStringLiteral("Help"))) {
+        auto* menu = new QMenu(&m_window);
+        menu->setObjectName(QStringLiteral("HelpMenu"));
+        m_site->fillHelpMenu(menu);
+        help->setEnabled(true);
+        help->setMenu(menu);
+        connect(help, &QAction::triggered, menu, [menu] { menu->defaultAction()->trigger(); });
+        if (auto* button = qobject_cast<QToolButton*>(m_window.toolBar()->widgetForAction(help))) {
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    if (auto* links = m_window.infoPanel()->findChild<QGroupBox*>(QStringLiteral("GroupLinks"))) m_site->fillLinks(links);
 }
 
 void AppController::openDatabaseWindow(int game) {
@@ -572,6 +608,8 @@ void AppController::formShow() {
     const std::string stored = m_services.settings.get(keys::IniVersion);
     m_services.state.newVersionStart = stored != m_services.version;
     loadSettings();
+    // Where this installation is and which version it runs, for the updater.
+    RecordInstallation(m_services.system.registry(), m_services.programFolder, m_services.version);
     QCoreApplication::processEvents();
     if (m_services.state.newVersionStart) firstRunWork();
     // The replay types are written when they never were, and on a new version.
@@ -670,6 +708,7 @@ void AppController::startupTimerFired() {
     m_databases->offerShippedDatabases();
     m_startupDone = true;
     if (!m_commands.empty()) m_commandTimer->start(0);
+    m_site->periodicCheck();
 }
 
 void AppController::loadPlugins() {

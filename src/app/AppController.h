@@ -31,6 +31,7 @@ class ReplayNameGenerator;
 class PluginHost;
 class QtPluginPages;
 class EnginePluginBridge;
+class SiteController;
 namespace platform {
 class SoundPlayer;
 }
@@ -70,6 +71,7 @@ public:
     OptionsWindow& optionsWindow() { return *m_optionsWindow; }
     DatabaseWindow& databaseWindow() { return *m_databaseWindow; }
     WebUpdateWindow& webUpdateWindow() { return *m_webUpdateWindow; }
+    SiteController& site() { return *m_site; }
     // The plug-ins; nullptr before start-up loaded them.
     PluginHost* plugins() { return m_plugins.get(); }
     QtPluginPages* pluginPages() { return m_pluginPages.get(); }
@@ -106,6 +108,7 @@ private:
     void createFindWindow();
     void createOptionsWindow();
     void createDatabaseWindow();
+    void createSiteController();
     void unloadPlugins();
     void runCommands();
     void locate(const std::string& file);
@@ -135,6 +138,7 @@ private:
     bool m_inCommand = false;
     bool m_startupDone = false;
     QProcess* m_game = nullptr;  // the game started for a replay, while it runs
+    SiteController* m_site = nullptr;
     std::unique_ptr<QtPluginPages> m_pluginPages;
     std::unique_ptr<PluginHost> m_plugins;
     std::unique_ptr<EnginePluginBridge> m_pluginBridge;

@@ -112,6 +112,7 @@ public:
     QAction* trayEngineWindow() const { return m_trayEngineWindow; }
     // A main tool by its caption ("K.O.V.T.", "Find", ...).
     QAction* tool(const QString& caption) const;
+    QToolBar* toolBar() const { return m_tools; }
     // The engine's state in panel 7, the tray icon and the tray entry.
     void showEngineState(bool on);
     // The engine's current game in panel 5.

@@ -1,0 +1,222 @@
+#include "updater/ui/SiteController.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/qt/HttpClient.h"
+#include "settings/DateTime.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingKeys.h"
+#include "settings/Settings.h"
+#include "uikit/QtText.h"
+#include "uikit/UserMessages.h"
+#include "uikit/WebPageWindow.h"
+#include "updater/InstallLocation.h"
+#include "updater/UpdateAddresses.h"
+#include "updater/UpdateFolder.h"
+#include "updater/UpdateSchedule.h"
+#include "updater/UserIdentifier.h"
+#include "updater/ui/UpdateSession.h"
+
+namespace vx {
+
+namespace {
+
+DateTime now() {
+    const QDateTime t = QDateTime::currentDateTime();
+    return DateTime{t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+                    t.time().second()};
+}
+
+platform::HttpClient::Limits reportLimits() {
+    platform::HttpClient::Limits l;
+    l.secureOnly = true;
+    l.maxBody = 64 * 1024;
+    l.deadlineMs = 30'000;
+    return l;
+}
+
+QLabel* linkLabel(const QString& caption, const QString& address, bool bold, int indent) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::RichText);
+    const QString text = caption.toHtmlEscaped();
+    label->setText(address.isEmpty() ? text
+                                     : QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text));
+    label->setEnabled(!address.isEmpty());
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    label->setIndent(indent);
+    return label;
+}
+
+QFrame* separator() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+}  // namespace
+
+SiteController::SiteController(SiteControllerContext context, QObject* parent)
+    : QObject(parent), m_ctx(std::move(context)), m_report(new platform::HttpClient(reportLimits(), this)) {}
+
+SiteController::~SiteController() = default;
+
+QString SiteController::site() const {
+    return qs(m_ctx.settings.get(keys::WebSite));
+}
+
+void SiteController::periodicCheck() {
+    if (!UpdateCheckDue(m_ctx.settings.get(keys::LastCheckForUpdates), now())) {
+        emit checkFinished();
+        return;
+    }
+    m_ctx.settings.set(keys::LastCheckForUpdates, now());
+    sendUsageReport();
+    if (!m_ctx.prefs.checkUpdates) {
+        emit checkFinished();
+        return;
+    }
+    m_ctx.setMessagePanel(QStringLiteral("Checking for updates..."));
+    // A new copy of the updater delivered beside it takes its place first.
+    if (!m_ctx.updaterProgram.isEmpty()) ReplaceWithNewCopy(toStd(m_ctx.updaterProgram));
+    UpdateSessionContext session;
+    session.programFolder = m_ctx.programFolder;
+    session.site = toStd(site());
+    session.installedVersion = InstalledVersion(m_ctx.registry, m_ctx.version);
+    delete m_session;
+    m_session = new UpdateSession(session, this);
+    // The silent form: whatever goes wrong, nothing is shown.
+    m_session->check(true, [this](UpdateSession::CheckResult result, const QString&) {
+        if (result == UpdateSession::CheckResult::Offered) startUpdater();
+        const int poll = m_session->answer().pollId;
+        if (m_ctx.settings.get(keys::LatestPoll) < poll) {
+            m_ctx.settings.set(keys::LatestPoll, poll);
+            openPoll();
+        }
+        m_ctx.setMessagePanel(QString());
+        emit checkFinished();
+    });
+}
+
+void SiteController::sendUsageReport() {
+    // No site, no report (and no identifier made for one).
+    if (!m_ctx.prefs.reportUsageStatistics || SitePage(toStd(site()), "").empty()) return;
+    m_ctx.setMessagePanel(QStringLiteral("Reporting statistics..."));
+    const std::string id = UserIdentifier(m_ctx.registry, m_ctx.settings);
+    const std::string address =
+        UsageReportAddress(toStd(site()), id, m_ctx.settings.get(keys::LastViewedGame), m_ctx.version);
+    // The answer is not looked at.
+    m_report->get(qs(address), [](const platform::HttpClient::Reply&) {});
+}
+
+void SiteController::startUpdater() {
+    if (m_ctx.updaterProgram.isEmpty() || !QFile::exists(m_ctx.updaterProgram)) {
+        m_ctx.messages.error(QStringLiteral("Can't find Update.exe"));
+        return;
+    }
+    // Whether it started is not looked at.
+    m_ctx.startProgram(m_ctx.updaterProgram, {QStringLiteral("/autocheck")});
+}
+
+void SiteController::openPage(const QString& caption, const QString& address) {
+    auto* window = new WebPageWindow(caption, m_ctx.openUrl, m_ctx.window);
+    window->setObjectName(caption + QStringLiteral("Window"));
+    window->load(address);
+    window->show();
+    window->raise();
+}
+
+void SiteController::openNews() {
+    openPage(QStringLiteral("News"), qs(SitePage(toStd(site()), kNewsPage)));
+}
+
+void SiteController::openPoll() {
+    openPage(QStringLiteral("Poll"), qs(SitePage(toStd(site()), kPollPage)));
+}
+
+void SiteController::fillHelpMenu(QMenu* menu) {
+    const auto page = [this](std::string_view path) {
+        const QString address = qs(SitePage(toStd(site()), path));
+        if (address.isEmpty()) {
+            m_ctx.messages.error(QStringLiteral("Cannot open URL "));
+            return;
+        }
+        m_ctx.openUrl(address);
+    };
+    QAction* help = menu->addAction(QStringLiteral("Help"), this, [this] {
+        const QString file = qs(m_ctx.programFolder) + QStringLiteral("Help/VX_Help.chm");
+        if (!QFile::exists(file)) {
+            m_ctx.messages.error(QStringLiteral("Can't find help file at ") + file);
+            return;
+        }
+        m_ctx.openUrl(QUrl::fromLocalFile(file).toString());
+    });
+    menu->setDefaultAction(help);
+    menu->addAction(QStringLiteral("Latest news"), this, &SiteController::openNews);
+    menu->addAction(QStringLiteral("Latest Poll"), this, &SiteController::openPoll);
+    menu->addAction(QStringLiteral("Report Bug"), this, [this] {
+        const QString mail = qs(m_ctx.settings.get(keys::WebBugReport)).trimmed();
+        if (mail.isEmpty()) {
+            m_ctx.messages.error(QStringLiteral("Cannot open URL "));
+            return;
+        }
+        m_ctx.openUrl(mail.startsWith(QLatin1String("mailto:")) ? mail : QStringLiteral("mailto:") + mail);
+    });
+    menu->addAction(QStringLiteral("View Version History"), this, [page] { page(kVersionHistoryPage); });
+    menu->addAction(QStringLiteral("Visit Home Page"), this, [page] { page(kHomePage); });
+    menu->addAction(QStringLiteral("Visit Forum"), this, [page] { page(kForumPage); });
+    menu->addAction(QStringLiteral("About"), this, &SiteController::showAbout);
+    for (QAction* a : menu->actions()) a->setObjectName(QStringLiteral("Help") + a->text().remove(QLatin1Char(' ')));
+}
+
+void SiteController::fillLinks(QGroupBox* links) {
+    auto* layout = links->layout();
+    const auto add = [this, layout](QWidget* w) {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            connect(label, &QLabel::linkActivated, this, [this](const QString& address) { m_ctx.openUrl(address); });
+        }
+        layout->addWidget(w);
+    };
+    add(linkLabel(QStringLiteral("Vantrix Home Page"), qs(SitePage(toStd(site()), kHomePage)), false, 0));
+    add(separator());
+    auto* powered = new QLabel(QStringLiteral("<u>Powered by</u>"));
+    powered->setEnabled(false);
+    add(powered);
+    add(linkLabel(qs(m_ctx.settings.get(keys::WebCommunityName)), qs(m_ctx.settings.get(keys::WebCommunity)), true, 12));
+    add(separator());
+    add(linkLabel(qs(m_ctx.settings.get(keys::WebPartnerName)), qs(m_ctx.settings.get(keys::WebPartner)), false, 0));
+}
+
+void SiteController::showAbout() {
+    QDialog about(m_ctx.window, Qt::Tool);
+    about.setObjectName(QStringLiteral("AboutWindow"));
+    about.setWindowTitle(QStringLiteral("About"));
+    auto* v = new QVBoxLayout(&about);
+    auto* line = new QLabel;
+    line->setAlignment(Qt::AlignCenter);
+    line->setMinimumSize(280, 80);
+    v->addWidget(line);
+    const QStringList lines = {QStringLiteral("Vantrix ") + qs(m_ctx.version),
+                               QStringLiteral("A companion for real-time-strategy replays"),
+                               QStringLiteral("Replays, player databases, auto-save and search")};
+    int shown = 0;
+    line->setText(lines[0]);
+    QTimer turn;
+    connect(&turn, &QTimer::timeout, &about, [&] { line->setText(lines[++shown % lines.size()]); });
+    turn.start(2000);
+    about.exec();
+}
+
+}  // namespace vx

@@ -80,7 +80,7 @@ public:
 // A program started in a temporary home whose Zero Hour replay folder is the
 // home's "replays": not a first start, shown, its databases loaded. form4
 // adds lines to the engine window's settings section; prepare runs on the
-// program folder before the program starts.
+// program folder (its Options.ini written) before the program starts.
 struct StartedProgram {
     explicit StartedProgram(std::vector<std::string> args = {}, const std::string& form4 = {},
                             const std::function<void(const std::filesystem::path&)>& prepare = {})
@@ -105,10 +105,10 @@ private:
                                              std::vector<std::string> args, const std::string& form4,
                                              const std::function<void(const std::filesystem::path&)>& prepare) {
         std::filesystem::create_directories(replays);
-        if (prepare) prepare(home.path() / "program");
         test::TempDir::writeTo(home.path() / "program" / "Options.ini",
                                "[Statistics]\nINIVersion=9.8.7\n[Global]\nZHRepPath=" + replays.string() +
                                    "/\nZH_DatabaseInUse=1\n[Form4]\nRecheckInterval=1\n" + form4);
+        if (prepare) prepare(home.path() / "program");
         return std::make_unique<ProgramRun>(home, std::move(args));
     }
 

@@ -10,6 +10,7 @@
 
 #include <sstream>
 
+#include "platform/linux/LinuxPlatform.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 #include "support/ZipWriter.h"
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> noEnv(const std::string&) {
-    return std::nullopt;
+// The test's own environment: its sandboxed home, config and runtime folders.
+std::optional<std::string> sandboxEnv(const std::string& name) {
+    return platform::LinuxPlatform::processEnvironment(name);
 }
 
 QByteArray sha256(const QByteArray& bytes) {
@@ -60,7 +62,7 @@ struct Site {
     int run(std::vector<std::string> args, std::string& out, std::string& err) {
         args.insert(args.end(), {"--server", server.url().toStdString(), "--home", home.string()});
         std::ostringstream o, e;
-        const int rc = RunUpdateCommand(args, o, e, noEnv, std::string());
+        const int rc = RunUpdateCommand(args, o, e, sandboxEnv, std::string());
         out = o.str();
         err = e.str();
         return rc;
@@ -125,7 +127,7 @@ void UpdaterTest::checkTellsWhatTheSiteOffers() {
     // No site at all: nothing is sent.
     const std::size_t before = site.server.requests().size();
     std::ostringstream o, e;
-    QCOMPARE(RunUpdateCommand({"--check", "--home", site.home.string()}, o, e, noEnv, std::string()), 3);
+    QCOMPARE(RunUpdateCommand({"--check", "--home", site.home.string()}, o, e, sandboxEnv, std::string()), 3);
     QVERIFY(e.str().find("No update site is set") != std::string::npos);
     QCOMPARE(site.server.requests().size(), before);
 }
@@ -168,7 +170,7 @@ void UpdaterTest::onlySecureSitesAndRedirectsAreUsed() {
     // A plain http site elsewhere is never asked.
     std::ostringstream o, e;
     QCOMPARE(RunUpdateCommand({"--check", "--server", "http://vantrix.example", "--home", site.home.string()}, o, e,
-                              noEnv, std::string()),
+                              sandboxEnv, std::string()),
              3);
     QVERIFY(e.str().find("must be an https address") != std::string::npos);
     // A redirect from the site to plain http elsewhere is refused.
@@ -186,7 +188,7 @@ void UpdaterTest::installArchiveRefusesHostileArchives() {
     std::ostringstream o, e;
     QCOMPARE(RunUpdateCommand({"--install-archive", evil.string(), (site.dir.path() / "pack.zip").string(), "--home",
                                site.home.string()},
-                              o, e, noEnv, std::string()),
+                              o, e, sandboxEnv, std::string()),
              6);
     QVERIFY2(e.str().find("leaves its folder") != std::string::npos, e.str().c_str());
     // The good one still went in, the hostile one ran nothing.

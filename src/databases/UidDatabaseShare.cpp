@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/ZipHandles.h"
 #include "databases/DatabaseImports.h"
 #include "databases/DatabaseXml.h"
 #include "databases/PlayerDatabases.h"
@@ -23,16 +24,6 @@ namespace {
 // A shared database larger than this is not a UID list anyone plays with.
 constexpr zip_uint64_t kMaxEntry = 64u * 1024u * 1024u;
 
-struct ZipCloser {
-    void operator()(zip_t* z) const {
-        if (z != nullptr) zip_discard(z);
-    }
-};
-struct ZipFileCloser {
-    void operator()(zip_file_t* f) const {
-        if (f != nullptr) zip_fclose(f);
-    }
-};
 
 bool readWhole(const fs::path& file, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
@@ -72,7 +63,7 @@ ShareResult ExportUidDatabase(const fs::path& home, const std::string& code, con
     const fs::path temp = pattern;
 
     int error = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    ZipArchivePtr archive(zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     bool written = false;
     if (archive) {
         zip_source_t* src = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
@@ -106,7 +97,7 @@ ShareResult ImportSharedUidDatabase(PlayerDatabases& store, int game, const fs::
     ShareResult r;
     const std::string code = store.games()[game].Code;
     int error = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(zipPath.c_str(), ZIP_RDONLY, &error));
+    ZipArchivePtr archive(zip_open(zipPath.c_str(), ZIP_RDONLY, &error));
     if (!archive) {
         r.message = zipPath.string() + " is not a zip archive";
         return r;
@@ -133,7 +124,7 @@ ShareResult ImportSharedUidDatabase(PlayerDatabases& store, int game, const fs::
         r.message = name + " in " + zipPath.string() + " is too large";
         return r;
     }
-    std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+    ZipFilePtr entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!entry) {
         r.message = zipPath.string() + " is damaged";
         return r;

@@ -1,7 +1,5 @@
 #include "updater/ArchiveInstaller.h"
 
-#include <zip.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,22 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ZipHandles.h"
+
 namespace vx {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ZipCloser {
-    void operator()(zip_t* z) const {
-        if (z != nullptr) zip_discard(z);
-    }
-};
-struct ZipFileCloser {
-    void operator()(zip_file_t* f) const {
-        if (f != nullptr) zip_fclose(f);
-    }
-};
 
 // The folder goes with everything in it when the install is over.
 struct PrivateFolder {
@@ -93,7 +82,7 @@ std::string ArchiveInstaller::checkEntryName(const std::string& name) {
 
 std::string ArchiveInstaller::extract(const fs::path& archive, const fs::path& folder, const Limits& limits) {
     int error = 0;
-    std::unique_ptr<zip_t, ZipCloser> z(zip_open(archive.c_str(), ZIP_RDONLY, &error));
+    ZipArchivePtr z(zip_open(archive.c_str(), ZIP_RDONLY, &error));
     if (!z) return "not a zip archive";
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     if (count <= 0) return "the archive is empty";
@@ -129,7 +118,7 @@ std::string ArchiveInstaller::extract(const fs::path& archive, const fs::path& f
         fs::create_directories(target.parent_path(), ec);
         const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) return "cannot extract " + name + ": " + std::strerror(errno);
-        std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(z.get(), i, 0));
+        ZipFilePtr entry(zip_fopen_index(z.get(), i, 0));
         std::string failure = entry ? "" : "cannot read " + name;
         std::uint64_t written = 0;
         char buf[65536];

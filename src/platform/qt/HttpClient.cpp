@@ -114,6 +114,15 @@ QNetworkReply* HttpClient::start(const QString& address, quint64 ticket) {
     return reply;
 }
 
+QString HttpClient::failureOf(QNetworkReply* reply, int status) const {
+    if (!m_abortReason.isEmpty()) return m_abortReason;
+    // Only the transfer time-out cancels a request we did not stop.
+    if (reply->error() == QNetworkReply::OperationCanceledError) return QStringLiteral("the server stopped sending");
+    if (reply->error() != QNetworkReply::NoError) return reply->errorString();
+    if (status < 200 || status > 299) return QStringLiteral("the server answered %1").arg(status);
+    return {};
+}
+
 void HttpClient::get(const QString& address, Done done) {
     abort();
     const quint64 ticket = ++m_requests;
@@ -138,16 +147,8 @@ void HttpClient::get(const QString& address, Done done) {
         if (m_reply != reply) return;
         Reply r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!m_abortReason.isEmpty()) {
-            r.detail = m_abortReason;
-        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-            // Only the transfer time-out cancels a request we did not stop.
-            r.detail = QStringLiteral("the server stopped sending");
-        } else if (reply->error() != QNetworkReply::NoError) {
-            r.detail = reply->errorString();
-        } else if (r.status < 200 || r.status > 299) {
-            r.detail = QStringLiteral("the server answered %1").arg(r.status);
-        } else {
+        r.detail = failureOf(reply, r.status);
+        if (r.detail.isEmpty()) {
             r.body = reply->readAll();
             if (r.body.size() > m_limits.maxBody) {
                 r.body.clear();
@@ -211,21 +212,12 @@ void HttpClient::download(const QString& address, const QString& file, Progress 
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         const bool flushed = out->flush();
         out->close();
-        if (!m_abortReason.isEmpty()) {
-            r.detail = m_abortReason;
-        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-            r.detail = QStringLiteral("the server stopped sending");
-        } else if (reply->error() != QNetworkReply::NoError) {
-            r.detail = reply->errorString();
-        } else if (r.status < 200 || r.status > 299) {
-            r.detail = QStringLiteral("the server answered %1").arg(r.status);
-        } else if (length.isValid() && length.toLongLong() != *written) {
+        r.detail = failureOf(reply, r.status);
+        if (r.detail.isEmpty() && length.isValid() && length.toLongLong() != *written) {
             r.detail = QStringLiteral("the file came incomplete");
-        } else if (!flushed) {
-            r.detail = QStringLiteral("cannot write %1").arg(out->fileName());
-        } else {
-            r.ok = true;
         }
+        if (r.detail.isEmpty() && !flushed) r.detail = QStringLiteral("cannot write %1").arg(out->fileName());
+        r.ok = r.detail.isEmpty();
         if (!r.ok) r.error = QStringLiteral("Cannot open URL %1").arg(m_address);
         m_reply = nullptr;
         reply->deleteLater();

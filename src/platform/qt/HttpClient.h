@@ -71,6 +71,8 @@ public:
 
 private:
     QNetworkReply* start(const QString& address, quint64 ticket);
+    // Why a finished transfer failed; empty when it did not.
+    QString failureOf(QNetworkReply* reply, int status) const;
     void finish(Reply reply);
 
     Limits m_limits;

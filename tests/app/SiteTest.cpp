@@ -62,13 +62,22 @@ void SiteTest::dueCheckReportsChecksAndShowsTheNewPoll() {
     SiteRun site;
     QTRY_COMPARE(site.server.requests().size(), std::size_t{3});
     ProgramRun& run = site.program->run;
-    const auto& requests = site.server.requests();
-    QCOMPARE(site.targets(), (std::vector<QByteArray>{"/VX_stats.php", "/updater/getinfo.php", "/VX_poll.php"}));
-    const QByteArray report = requests[0].target;
+    // The report and the check travel side by side; the poll comes after the check.
+    std::vector<QByteArray> targets = site.targets();
+    QCOMPARE(targets.back(), QByteArray("/VX_poll.php"));
+    std::sort(targets.begin(), targets.end());
+    QCOMPARE(targets, (std::vector<QByteArray>{"/VX_poll.php", "/VX_stats.php", "/updater/getinfo.php"}));
+    const auto request = [&site](const char* path) {
+        for (const auto& r : site.server.requests()) {
+            if (r.target.startsWith(path)) return r;
+        }
+        return test::TestHttpServer::Request{};
+    };
+    const QByteArray report = request("/VX_stats.php").target;
     QVERIFY2(report.startsWith("/VX_stats.php?u=%7B") && report.endsWith("%7D&g=-1&l=38&v=9.8.7"), report.constData());
-    QCOMPARE(requests[0].agent, QByteArray("Vantrix"));
-    QCOMPARE(requests[1].target, QByteArray("/updater/getinfo.php?rver=9.8.7&sm=1"));
-    QCOMPARE(requests[1].agent, QByteArray("Vantrix updater"));
+    QCOMPARE(request("/VX_stats.php").agent, QByteArray("Vantrix"));
+    QCOMPARE(request("/updater/getinfo.php").target, QByteArray("/updater/getinfo.php?rver=9.8.7&sm=1"));
+    QCOMPARE(request("/updater/getinfo.php").agent, QByteArray("Vantrix updater"));
     // The poll opened once and is remembered; the identifier is kept.
     QTRY_VERIFY(run.window->findChild<QWidget*>(QStringLiteral("PollWindow")) != nullptr);
     const IniFile ini(fs::path(run.services.programFolder) / "Options.ini");

@@ -3,7 +3,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QFile>
 
 #include <optional>
 
@@ -141,6 +143,58 @@ private slots:
             QVERIFY(!reply->ok);
             QCOMPARE(reply->error, QStringLiteral("Cannot open URL ") + address);
         }
+    }
+
+    void downloadsKeepOnlyWholeFiles_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("whole file") << "/ok" << true << QByteArray("hello") << "";
+        QTest::newRow("error page is not the file") << "/missing" << false << QByteArray() << "Not Found";
+        QTest::newRow("stalled") << "/stall" << false << QByteArray("abc") << "stopped sending";
+        QTest::newRow("cut short") << "/drop" << false << QByteArray("only part") << "";
+    }
+    void downloadsKeepOnlyWholeFiles() {
+        QFETCH(QString, path);
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, why);
+        TinyServer server;
+        platform::HttpClient::Limits limits = testLimits();
+        limits.userAgent = "Vantrix updater";
+        platform::HttpClient client(limits);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("f.part"));
+        std::optional<platform::HttpClient::Reply> got;
+        qint64 lastProgress = -1;
+        client.download(server.url(path.toLatin1().constData()), file,
+                        [&](qint64 received, qint64) { lastProgress = received; },
+                        [&](const platform::HttpClient::Reply& r) { got = r; });
+        QVERIFY(QTest::qWaitFor([&] { return got.has_value(); }, 10000));
+        QCOMPARE(got->ok, ok);
+        QVERIFY2(got->detail.contains(why), qPrintable(got->detail));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), written);
+        if (ok) QCOMPARE(lastProgress, qint64(5));
+        QCOMPARE(server.lastAgent, QByteArray("Vantrix updater"));
+    }
+
+    void secureOnlyRefusesPlainHttpElsewhere() {
+        platform::HttpClient::Limits limits = testLimits();
+        limits.secureOnly = true;
+        platform::HttpClient client(limits);
+        const auto reply = fetch(client, QStringLiteral("http://vantrix.example/updater/getinfo.php"));
+        QVERIFY(reply.has_value());
+        QVERIFY(!reply->ok);
+        QCOMPARE(reply->detail, QStringLiteral("only https addresses are used"));
+        // This machine is allowed (tests), in every spelling.
+        for (const char* address : {"http://127.0.0.1/", "http://localhost:8080/", "http://[::1]/"}) {
+            QVERIFY(platform::HttpClient::secureAddress(QUrl(QString::fromLatin1(address))));
+        }
+        QVERIFY(!platform::HttpClient::secureAddress(QUrl(QStringLiteral("http://127.0.0.1.example/"))));
+        QVERIFY(platform::HttpClient::secureAddress(QUrl(QStringLiteral("https://vantrix.example/"))));
     }
 
     void abortDropsTheRequestQuietly() {

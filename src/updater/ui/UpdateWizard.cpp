@@ -88,7 +88,7 @@ UpdateWizard::UpdateWizard(UpdateSessionContext session, UpdateWizardContext con
     m_fader = named(new QLabel(QString::fromLatin1(kFaderLines[0])), "TextFader");
     m_fader->setWordWrap(true);
     m_fader->setAlignment(Qt::AlignCenter);
-    m_fader->setFixedWidth(170);
+    m_fader->setFixedWidth(130);
     m_fader->setFrameShape(QFrame::StyledPanel);
     m_fader->setStyleSheet(QStringLiteral(
         "QLabel#TextFader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 palette(highlight), "
@@ -186,6 +186,8 @@ QWidget* UpdateWizard::buildList() {
     m_grid->setColumnHidden(UrlColumn, true);
     m_grid->setColumnHidden(PathColumn, true);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     v->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     m_download = button("Download", "DownloadButton");

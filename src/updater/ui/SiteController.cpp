@@ -194,9 +194,12 @@ void SiteController::fillLinks(QGroupBox* links) {
     auto* powered = new QLabel(QStringLiteral("<u>Powered by</u>"));
     powered->setEnabled(false);
     add(powered);
-    add(linkLabel(qs(m_ctx.settings.get(keys::WebCommunityName)), qs(m_ctx.settings.get(keys::WebCommunity)), true, 12));
+    // The outside sites appear once they have a name.
+    const QString community = qs(m_ctx.settings.get(keys::WebCommunityName));
+    if (!community.isEmpty()) add(linkLabel(community, qs(m_ctx.settings.get(keys::WebCommunity)), true, 12));
     add(separator());
-    add(linkLabel(qs(m_ctx.settings.get(keys::WebPartnerName)), qs(m_ctx.settings.get(keys::WebPartner)), false, 0));
+    const QString partner = qs(m_ctx.settings.get(keys::WebPartnerName));
+    if (!partner.isEmpty()) add(linkLabel(partner, qs(m_ctx.settings.get(keys::WebPartner)), false, 0));
 }
 
 void SiteController::showAbout() {

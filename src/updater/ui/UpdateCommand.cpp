@@ -159,6 +159,7 @@ bool closeVantrix(const fs::path& programFolder, const EnvironmentLookup& env, s
 
 bool IsUpdateCommand(const std::vector<std::string>& args) {
     for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") return true;
         if (a == "--check" || a == "--download" || a == "--install" || a == "--install-archive") return true;
     }
     return false;
@@ -166,6 +167,10 @@ bool IsUpdateCommand(const std::vector<std::string>& args) {
 
 int RunUpdateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const EnvironmentLookup& env, const std::string& updaterProgram) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return 0;
+    }
     const Options o = parse(args);
     if (!o.error.empty()) {
         err << "vantrix-update: " << o.error << '\n' << kUsage;

@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const auto env = vx::platform::LinuxPlatform::processEnvironment;
-    if (vx::IsUpdateCommand(args) || (!args.empty() && (args[0] == "--help" || args[0] == "-h"))) {
+    if (vx::IsUpdateCommand(args)) {
         QCoreApplication app(argc, argv);
         return vx::RunUpdateCommand(args, std::cout, std::cerr, env, QCoreApplication::applicationFilePath().toStdString());
     }

@@ -275,11 +275,18 @@ void PluginHost::releaseHotKeys(int slot) {
     }
 }
 
-int PluginHost::pageOf(VxPage* page) const {
-    for (int i = 0; i < m_pageCount; ++i) {
-        if (reinterpret_cast<const void*>(&m_pageRecords[static_cast<std::size_t>(i)]) == page) return i + 1;
+PluginPage* PluginHost::ownPage(int number) {
+    if (m_unloaded || number <= m_firstOwnPage || number > m_pageCount) return nullptr;
+    return &m_pageRecords[static_cast<std::size_t>(number - 1)].page;
+}
+
+PluginPage* PluginHost::pageOf(VxPage* handle) {
+    for (int number = m_firstOwnPage + 1; number <= m_pageCount; ++number) {
+        if (reinterpret_cast<VxPage*>(&m_pageRecords[static_cast<std::size_t>(number - 1)]) == handle) {
+            return ownPage(number);
+        }
     }
-    return 0;
+    return nullptr;
 }
 
 // The functions a plug-in calls. Each one catches what it raises: nothing
@@ -324,11 +331,11 @@ void PluginHost::apiSetDescription(VxHost* host, const char* text) {
     if (o == nullptr) return;
     PluginHost& h = *o->owner;
     // The page added last; before any page there is nowhere to write.
-    if (h.m_unloaded || h.m_pageCount <= h.m_firstOwnPage) return;
+    PluginPage* page = h.ownPage(h.m_pageCount);
+    if (page == nullptr) return;
     try {
-        PluginPage& page = h.m_pageRecords[static_cast<std::size_t>(h.m_pageCount - 1)].page;
-        page.description = textOf(text);
-        h.m_pages.descriptionSet(page.number, page.description);
+        page->description = textOf(text);
+        h.m_pages.descriptionSet(page->number, page->description);
     } catch (...) {
     }
 }
@@ -338,13 +345,12 @@ void PluginHost::apiSetStatus(VxHost* host, const char* text, uint8_t index, uin
     if (o == nullptr) return;
     PluginHost& h = *o->owner;
     // Index 0 is page 1; an index without a page is ignored.
-    const int number = static_cast<int>(index) + 1;
-    if (h.m_unloaded || number > h.m_pageCount || number <= h.m_firstOwnPage) return;
+    PluginPage* page = h.ownPage(static_cast<int>(index) + 1);
+    if (page == nullptr) return;
     try {
-        PluginPage& page = h.m_pageRecords[static_cast<std::size_t>(number - 1)].page;
-        page.status = textOf(text);
-        page.statusColour = colour;
-        h.m_pages.statusSet(number, page.status, colour);
+        page->status = textOf(text);
+        page->statusColour = colour;
+        h.m_pages.statusSet(page->number, page->status, colour);
     } catch (...) {
     }
 }
@@ -353,12 +359,11 @@ void PluginHost::apiSetTabCaption(VxHost* host, VxPage* page, const char* text) 
     HostObject* o = objectOf(host);
     if (o == nullptr) return;
     PluginHost& h = *o->owner;
-    const int number = h.pageOf(page);
-    if (h.m_unloaded || number == 0) return;
+    PluginPage* p = h.pageOf(page);
+    if (p == nullptr) return;
     try {
-        PluginPage& p = h.m_pageRecords[static_cast<std::size_t>(number - 1)].page;
-        p.tabCaption = textOf(text);
-        h.m_pages.tabCaptionSet(number, p.tabCaption);
+        p->tabCaption = textOf(text);
+        h.m_pages.tabCaptionSet(p->number, p->tabCaption);
     } catch (...) {
     }
 }
@@ -367,11 +372,11 @@ void PluginHost::apiSetTabIcon(VxHost* host, VxPage* page, int32_t icon) {
     HostObject* o = objectOf(host);
     if (o == nullptr) return;
     PluginHost& h = *o->owner;
-    const int number = h.pageOf(page);
-    if (h.m_unloaded || number == 0) return;
+    PluginPage* p = h.pageOf(page);
+    if (p == nullptr) return;
     try {
-        h.m_pageRecords[static_cast<std::size_t>(number - 1)].page.icon = icon;
-        h.m_pages.tabIconSet(number, icon);
+        p->icon = icon;
+        h.m_pages.tabIconSet(p->number, icon);
     } catch (...) {
     }
 }

@@ -105,7 +105,12 @@ private:
     static int32_t apiRegisterHotKey(VxHost* host, const char* word);
     static void apiUnregisterHotKey(VxHost* host, int32_t id);
 
-    int pageOf(VxPage* page) const;
+    // A page of this host's tables by number (1 to 4), nullptr for a number
+    // that has none here (never added, or added in another process), and
+    // after the unload.
+    PluginPage* ownPage(int number);
+    // The page behind a handle the host gave out, or nullptr.
+    PluginPage* pageOf(VxPage* handle);
     void releaseHotKeys(int slot);
     void unbind(PluginKind kind);
     void drain();

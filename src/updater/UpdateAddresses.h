@@ -24,8 +24,4 @@ inline constexpr std::string_view kPollPage = "/VX_poll.php";
 // The file name of an address: the text after the last "/", every "%20" a blank.
 std::string UrlFileName(std::string_view address);
 
-// Whether an address may carry update traffic: https, or plain http to the
-// loopback host (a server on this machine).
-bool IsSecureAddress(std::string_view address);
-
 }  // namespace vx

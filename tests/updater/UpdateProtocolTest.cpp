@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/MemoryRegistry.h"
+#include "platform/WebAddress.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "support/TempDir.h"
@@ -101,7 +102,7 @@ TEST(UpdateAddresses, BuildsTheSitesRequestsAndReadsFileNames) {
                                                {"ftp://127.0.0.1/", false},
                                                {"https://", false},
                                                {"", false}}) {
-        EXPECT_EQ(IsSecureAddress(s.address), s.secure) << s.address;
+        EXPECT_EQ(platform::IsSecureWebAddress(s.address), s.secure) << s.address;
     }
 }
 

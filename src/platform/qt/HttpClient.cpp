@@ -1,7 +1,6 @@
 #include "platform/qt/HttpClient.h"
 
 #include <QFile>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -12,6 +11,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include "platform/WebAddress.h"
 
 namespace vx::platform {
 
@@ -40,13 +41,7 @@ HttpClient::HttpClient(Limits limits, QObject* parent)
 HttpClient::~HttpClient() { abort(); }
 
 bool HttpClient::secureAddress(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https")) return !url.host().isEmpty();
-    if (scheme != QLatin1String("http")) return false;
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return IsSecureWebAddress(url.toString(QUrl::FullyEncoded).toStdString());
 }
 
 QNetworkReply* HttpClient::start(const QString& address, quint64 ticket) {

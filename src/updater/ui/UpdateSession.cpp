@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include "platform/WebAddress.h"
 #include "platform/qt/HttpClient.h"
 #include "updater/UpdateAddresses.h"
 #include "updater/UpdateFolder.h"
@@ -48,7 +49,7 @@ void UpdateSession::check(bool silent, CheckDone done) {
         done(CheckResult::NoSite, QString::fromLatin1(updater_texts::kNoSite));
         return;
     }
-    if (!IsSecureAddress(m_ctx.site)) {
+    if (!platform::IsSecureWebAddress(m_ctx.site)) {
         done(CheckResult::NotSecure, QString::fromLatin1(updater_texts::kNotSecure));
         return;
     }

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <chrono>
+#include <string_view>
+
+#include "core/Text.h"
 
 namespace vx::pellor {
 
@@ -22,11 +25,9 @@ constexpr int kEnd = 35;
 // systems that keep coarse times are allowed two seconds.
 constexpr auto kTimeSlack = std::chrono::seconds(2);
 
-bool endsWithAvi(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return ext == ".avi";
+// The capture program's videos: "*.avi", in any case.
+bool isVideo(std::string_view name) {
+    return name.size() >= 4 && text::iequals(name.substr(name.size() - 4), ".avi");
 }
 
 }  // namespace
@@ -185,12 +186,12 @@ bool Pellor::renameVideoAfter(const std::string& replayPath) {
     const std::string replayBase = dot == std::string::npos ? name : name.substr(0, dot);
 
     const fs::path folder = m_videoFolder / kProfileFolder;
-    const FilesPort::Video* newest = nullptr;
-    const std::vector<FilesPort::Video> videos = m_files.videos(folder);
-    for (const FilesPort::Video& v : videos) {
+    const FilesPort::File* newest = nullptr;
+    const std::vector<FilesPort::File> files = m_files.list(folder);
+    for (const FilesPort::File& v : files) {
         // Only what this recording wrote: an older video, or one named
         // already, is someone else's.
-        if (!endsWithAvi(v.name) || v.written + kTimeSlack < m_recordingSince || m_renamed.count(v.name) != 0) continue;
+        if (!isVideo(v.name) || v.written + kTimeSlack < m_recordingSince || m_renamed.count(v.name) != 0) continue;
         if (newest == nullptr || v.written > newest->written) newest = &v;
     }
     if (newest == nullptr) return false;

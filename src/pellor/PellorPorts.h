@@ -39,15 +39,15 @@ public:
 // The files Pellor touches: the capture program's videos.
 class FilesPort {
 public:
-    struct Video {
+    struct File {
         std::string name;
         std::filesystem::file_time_type written;
     };
     virtual ~FilesPort() = default;
     virtual bool isDirectory(const std::filesystem::path& folder) = 0;
     virtual bool createDirectory(const std::filesystem::path& folder) = 0;
-    // The "*.avi" files of a folder, by name.
-    virtual std::vector<Video> videos(const std::filesystem::path& folder) = 0;
+    // The regular files of a folder, by name.
+    virtual std::vector<File> list(const std::filesystem::path& folder) = 0;
     virtual bool exists(const std::filesystem::path& file) = 0;
     // Renames without ever replacing an existing file.
     virtual bool moveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

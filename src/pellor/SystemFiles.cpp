@@ -18,21 +18,16 @@ bool SystemFiles::createDirectory(const fs::path& folder) {
     return fs::create_directory(folder, ec);
 }
 
-std::vector<FilesPort::Video> SystemFiles::videos(const fs::path& folder) {
-    std::vector<Video> out;
+std::vector<FilesPort::File> SystemFiles::list(const fs::path& folder) {
+    std::vector<File> out;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code e;
         if (!it->is_regular_file(e)) continue;
-        const std::string name = it->path().filename().string();
-        if (name.size() < 4) continue;
-        std::string ext = name.substr(name.size() - 4);
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext != ".avi") continue;
         const auto when = it->last_write_time(e);
-        if (!e) out.push_back({name, when});
+        if (!e) out.push_back({it->path().filename().string(), when});
     }
-    std::sort(out.begin(), out.end(), [](const Video& a, const Video& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(), [](const File& a, const File& b) { return a.name < b.name; });
     return out;
 }
 

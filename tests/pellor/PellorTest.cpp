@@ -45,8 +45,8 @@ struct Fakes final : DesktopPort, ClockPort, StatusPort, FilesPort {
         folders.insert(f);
         return true;
     }
-    std::vector<Video> videos(const fs::path&) override {
-        std::vector<Video> v;
+    std::vector<File> list(const fs::path&) override {
+        std::vector<File> v;
         for (const auto& [name, when] : files) v.push_back({name, when});
         return v;
     }

@@ -65,13 +65,22 @@ struct FakeDesktop {
         XSetInputFocus(d, on ? game : capture, RevertToParent, CurrentTime);
         XSync(d, False);
     }
-    // What the grabs caught, as "down backslash", "up r", ...
+    // What the grabs caught, as "down backslash", "up r", ... The server
+    // hands synthetic input on a little later than it takes the request, so
+    // this reads until nothing more has come for a tenth of a second.
     std::vector<std::string> caught() {
-        XSync(d, False);
         std::vector<std::string> out;
-        while (XPending(d) > 0) {
+        const auto quietFor = std::chrono::milliseconds(100);
+        auto lastEvent = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - lastEvent < quietFor) {
+            XSync(d, False);
+            if (XPending(d) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             XEvent e;
             XNextEvent(d, &e);
+            lastEvent = std::chrono::steady_clock::now();
             if (e.type != KeyPress && e.type != KeyRelease) continue;
             const KeySym k = XkbKeycodeToKeysym(d, static_cast<KeyCode>(e.xkey.keycode), 0, 0);
             out.push_back(std::string(e.type == KeyPress ? "down " : "up ") + XKeysymToString(k));

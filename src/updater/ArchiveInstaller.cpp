@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/ZipHandles.h"
+#include "updater/UpdaterTexts.h"
 
 namespace vx {
 
@@ -175,6 +176,25 @@ std::string ArchiveInstaller::install(const fs::path& archive) const {
     if (result.signal < 0) return what + " crashed";
     if (result.exitCode != 0) return what + " failed with exit status " + std::to_string(result.exitCode);
     return {};
+}
+
+bool ArchiveInstaller::installAll(const std::vector<std::string>& archives, int count, const RunReport& report) const {
+    bool ok = true;
+    int number = 0;
+    for (const std::string& archive : archives) {
+        std::error_code ec;
+        if (!archive.empty() && fs::is_regular_file(archive, ec)) {
+            ++number;
+            if (report.status) report.status(updater_texts::installing(archive, number, count));
+            const std::string why = install(archive);
+            if (!why.empty()) {
+                ok = false;
+                if (report.failed) report.failed(archive, why);
+            }
+        }
+        if (report.stepDone) report.stepDone();
+    }
+    return ok;
 }
 
 }  // namespace vx

@@ -34,6 +34,17 @@ public:
     // Empty when installed, else why not.
     std::string install(const std::filesystem::path& archive) const;
 
+    // What a run over several archives reports as it goes.
+    struct RunReport {
+        std::function<void(const std::string& line)> status;  // "Installing "path"... (n/count)"
+        std::function<void(const std::string& archive, const std::string& why)> failed;
+        std::function<void()> stepDone;  // after each entry, installed or passed over
+    };
+    // Installs the archives in order; an empty entry, or one whose file has
+    // gone, is passed over. count is the number the status lines count to.
+    // True when every archive went in.
+    bool installAll(const std::vector<std::string>& archives, int count, const RunReport& report) const;
+
     // Extracts every entry into folder (which must exist and be empty); empty
     // on success, else why the archive was refused.
     static std::string extract(const std::filesystem::path& archive, const std::filesystem::path& folder,

@@ -125,23 +125,15 @@ void wait(int ms) {
 bool installAll(const std::vector<std::string>& archives, const fs::path& programFolder, std::ostream& out,
                 std::ostream& err) {
     const ArchiveInstaller installer(programFolder, &platform::RunAndWait);
-    bool errors = false;
-    int number = 0;
-    for (const std::string& archive : archives) {
-        std::error_code ec;
-        // A file that went away since it was downloaded is passed over.
-        if (!fs::is_regular_file(archive, ec)) continue;
-        ++number;
-        out << updater_texts::installing(archive, number, static_cast<int>(archives.size())) << std::endl;
-        const std::string why = installer.install(archive);
-        if (!why.empty()) {
-            errors = true;
-            err << "vantrix-update: " << archive << ": " << why << '\n';
-        }
-    }
-    out << (errors ? updater_texts::kFinishedWith : updater_texts::kFinishedWithout) << std::endl;
-    if (errors) err << updater_texts::kInstallWarning << '\n';
-    return !errors;
+    ArchiveInstaller::RunReport report;
+    report.status = [&out](const std::string& line) { out << line << std::endl; };
+    report.failed = [&err](const std::string& archive, const std::string& why) {
+        err << "vantrix-update: " << archive << ": " << why << '\n';
+    };
+    const bool ok = installer.installAll(archives, static_cast<int>(archives.size()), report);
+    out << (ok ? updater_texts::kFinishedWithout : updater_texts::kFinishedWith) << std::endl;
+    if (!ok) err << updater_texts::kInstallWarning << '\n';
+    return ok;
 }
 
 bool closeVantrix(const fs::path& programFolder, const EnvironmentLookup& env, std::ostream& err) {

@@ -397,22 +397,14 @@ void UpdateWizard::installUpdates() {
     m_finish->setEnabled(false);
     m_installProgress->setRange(0, std::max(1, m_grid->rowCount()));
     m_installProgress->setValue(0);
-    bool errors = false;
-    int number = 0;
+    std::vector<std::string> archives;
+    for (int row = 0; row < m_grid->rowCount(); ++row) archives.push_back(toStd(m_grid->item(row, PathColumn)->text()));
+    ArchiveInstaller::RunReport report;
+    report.status = [this](const std::string& line) { m_installStatus->setText(qs(line)); };
+    report.failed = [this](const std::string&, const std::string& why) { m_statusBar->showMessage(qs(why)); };
+    report.stepDone = [this] { m_installProgress->setValue(m_installProgress->value() + 1); };
     const ArchiveInstaller installer(m_session->context().programFolder, m_ctx.runSetup);
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
-        const QString path = m_grid->item(row, PathColumn)->text();
-        if (!path.isEmpty() && QFile::exists(path)) {
-            ++number;
-            m_installStatus->setText(qs(updater_texts::installing(toStd(path), number, m_downloaded)));
-            const std::string why = installer.install(toStd(path));
-            if (!why.empty()) {
-                errors = true;
-                m_statusBar->showMessage(qs(why));
-            }
-        }
-        m_installProgress->setValue(row + 1);
-    }
+    const bool errors = !installer.installAll(archives, m_downloaded, report);
     if (errors) {
         m_installStatus->setText(QString::fromLatin1(updater_texts::kFinishedWith));
         m_ctx.messages.warning(QString::fromLatin1(updater_texts::kInstallWarning));

@@ -13,6 +13,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
+#include "uikit/EventLoopWait.h"
 #include "uikit/QtText.h"
 #include "updater/ArchiveInstaller.h"
 #include "updater/InstallLocation.h"
@@ -115,12 +116,6 @@ void runLoop(Start start) {
     if (!finished) loop.exec();
 }
 
-void wait(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Installs archives in order with the status lines of the installer window.
 bool installAll(const std::vector<std::string>& archives, const fs::path& programFolder, std::ostream& out,
                 std::ostream& err) {
@@ -138,7 +133,7 @@ bool installAll(const std::vector<std::string>& archives, const fs::path& progra
 
 bool closeVantrix(const fs::path& programFolder, const EnvironmentLookup& env, std::ostream& err) {
     const auto socket = platform::CommandSocketPath(env);
-    const ProgramCloser closer(socket.value_or(std::string()), &wait);
+    const ProgramCloser closer(socket.value_or(std::string()), &WaitWithEvents);
     const ProgramCloser::Outcome outcome = closer.close(programFolder.string());
     if (outcome == ProgramCloser::Outcome::StillRunning) {
         err << "vantrix-update: " << ProgramCloser::describe(outcome) << '\n';

@@ -23,6 +23,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "uikit/MessageBoxes.h"
+#include "uikit/EventLoopWait.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 #include "uikit/Widgets.h"
@@ -63,12 +64,6 @@ public:
     }
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
-
-void wait(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QPushButton* button(const char* text, const char* name) {
     return named(new QPushButton(QString::fromUtf8(text)), name);
@@ -379,7 +374,7 @@ void UpdateWizard::downloadFinished(int downloaded, bool cancelled) {
     m_check->setEnabled(true);
     m_installStatus->clear();
     m_installProgress->setValue(0);
-    wait(500);
+    WaitWithEvents(500);
     if (m_next2->isEnabled()) showPage(Install);
 }
 
@@ -433,7 +428,7 @@ int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLooku
     const auto socket = platform::CommandSocketPath(env);
     UpdateWizardContext context{messages,
                                 [socket, programFolder] {
-                                    const ProgramCloser closer(socket.value_or(std::string()), &wait);
+                                    const ProgramCloser closer(socket.value_or(std::string()), &WaitWithEvents);
                                     return closer.close(programFolder.string()) !=
                                            ProgramCloser::Outcome::StillRunning;
                                 },

@@ -65,6 +65,33 @@ public:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
+// Runs a setup to its end while the window keeps running.
+platform::ProcessResult runSetupWithEvents(const std::string& program, const std::vector<std::string>& arguments,
+                                           const fs::path& folder) {
+    platform::ProcessResult r;
+    QProcess p;
+    p.setProgram(qs(program));
+    QStringList list;
+    for (const std::string& a : arguments) list << qs(a);
+    p.setArguments(list);
+    p.setWorkingDirectory(qs(folder.string()));
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    p.start();
+    if (!p.waitForStarted(10'000)) {
+        r.error = "cannot start " + program;
+        return r;
+    }
+    r.started = true;
+    if (p.state() != QProcess::NotRunning) loop.exec();
+    if (p.exitStatus() == QProcess::CrashExit) {
+        r.signal = -1;
+    } else {
+        r.exitCode = p.exitCode();
+    }
+    return r;
+}
+
 QPushButton* button(const char* text, const char* name) {
     return named(new QPushButton(QString::fromUtf8(text)), name);
 }
@@ -432,35 +459,7 @@ int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLooku
                                     return closer.close(programFolder.string()) !=
                                            ProgramCloser::Outcome::StillRunning;
                                 },
-                                [](const std::string& program, const std::vector<std::string>& arguments,
-                                   const fs::path& folder) {
-                                    // The window keeps running while a setup works.
-                                    platform::ProcessResult r;
-                                    QProcess p;
-                                    p.setProgram(qs(program));
-                                    QStringList list;
-                                    for (const std::string& a : arguments) list << qs(a);
-                                    p.setArguments(list);
-                                    p.setWorkingDirectory(qs(folder.string()));
-                                    QEventLoop loop;
-                                    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-                                    QObject::connect(&p, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
-                                        if (e == QProcess::FailedToStart) loop.quit();
-                                    });
-                                    p.start();
-                                    if (!p.waitForStarted(10'000)) {
-                                        r.error = "cannot start " + program;
-                                        return r;
-                                    }
-                                    r.started = true;
-                                    if (p.state() != QProcess::NotRunning) loop.exec();
-                                    if (p.exitStatus() == QProcess::CrashExit) {
-                                        r.signal = -1;
-                                    } else {
-                                        r.exitCode = p.exitCode();
-                                    }
-                                    return r;
-                                },
+                                &runSetupWithEvents,
                                 2000};
     UpdateWizard wizard(session, context);
     wizard.show();

@@ -135,19 +135,18 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     ReplayContext replays(games);
     ReplayNameGenerator namer(replays, prefs.naming, allowed, program.forbiddenClans);
     WatchOutput output(out, err, logFile, log);
-    ClockTimers timers(steadyMs, [&](std::int64_t ms) {
+    // Every wait, the engine's and the plug-ins', ends early on Ctrl+C.
+    const auto sleepUnlessStopped = [&](std::int64_t ms) {
         if (!stopped && !waitForSignal(stopSignals, ms)) stopped = true;
-    });
+    };
+    ClockTimers timers(steadyMs, sleepUnlessStopped);
     EngineHooks ports;
     ports.timers = &timers;
     ports.view = &output;
     AutoSaveEngine engine(replays, prefs, settings, namer, log, ports);
 
-    // The plug-ins hear the engine as they do in the program; their waits
-    // end early on Ctrl+C like the engine's own.
-    WatchPluginPages pluginPages(err, [&](std::int64_t ms) {
-        if (!stopped && !waitForSignal(stopSignals, ms)) stopped = true;
-    });
+    // The plug-ins hear the engine as they do in the program.
+    WatchPluginPages pluginPages(err, sleepUnlessStopped);
     std::unique_ptr<PluginHost> plugins;
     std::unique_ptr<EnginePluginBridge> bridge;
     if (a.has("--plugins")) {

@@ -11,8 +11,13 @@ constexpr const char* kVersion = "Version";
 }  // namespace
 
 bool RecordInstallation(platform::Registry& registry, const std::string& programFolder, const std::string& version) {
-    const bool folder = registry.writeString(platform::RegistryRoot::CurrentUser, kInstallationKey, "", programFolder);
-    const bool ver = registry.writeString(platform::RegistryRoot::CurrentUser, kInstallationKey, kVersion, version);
+    // Each start: the store is written only when something changed.
+    const auto record = [&registry](const char* name, const std::string& value) {
+        if (registry.readString(platform::RegistryRoot::CurrentUser, kInstallationKey, name) == value) return true;
+        return registry.writeString(platform::RegistryRoot::CurrentUser, kInstallationKey, name, value);
+    };
+    const bool folder = record("", programFolder);
+    const bool ver = record(kVersion, version);
     return folder && ver;
 }
 

@@ -39,10 +39,6 @@ QString sha256Of(const QString& file) {
 UpdateSession::UpdateSession(UpdateSessionContext context, QObject* parent)
     : QObject(parent), m_ctx(std::move(context)), m_http(new platform::HttpClient(limitsFor(m_ctx), this)) {}
 
-bool UpdateSession::busy() const {
-    return m_http->busy();
-}
-
 void UpdateSession::check(bool silent, CheckDone done) {
     m_answer = UpdateAnswer{};
     if (SitePage(m_ctx.site, "").empty()) {

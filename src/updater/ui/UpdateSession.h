@@ -53,7 +53,6 @@ public:
     void download(std::vector<int> rows, RowProgress progress, RowDone rowDone, AllDone allDone);
     // Stops the running download and the ones after it.
     void cancel();
-    bool busy() const;
 
 private:
     void downloadNext();

@@ -53,7 +53,6 @@ public:
     void cancelDownload();
     void installUpdates();
     int currentPage() const;
-    UpdateSession& session() { return *m_session; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -83,6 +83,11 @@ int RunAssociateCommand(const std::vector<std::string>& args, std::ostream& out,
         } else {
             status = 1;
         }
+        // Every writer of the association stores the double-click choices in
+        // force, as the Options window does from its controls (a value the
+        // window cannot show is its default).
+        settings.set(keys::CmdLineParams, settings.get(keys::CmdLineParams));
+        settings.set(keys::DefOp, in.defOp >= 0 && in.defOp <= 2 ? in.defOp : keys::DefOp.fallback);
     } else if (action == "clear") {
         const bool cleared = ClearAssociationRegistry(system.registry(), games);
         const DesktopIntegration::Outcome desk = desktop.remove(table);

@@ -15,6 +15,7 @@
 #include "core/Text.h"
 #include "databases/DatabaseImports.h"
 #include "databases/DatabaseMaintenance.h"
+#include "databases/DatabaseWriterLock.h"
 #include "databases/Optimiser.h"
 #include "databases/PlayerDatabases.h"
 #include "databases/UidDatabaseShare.h"
@@ -43,6 +44,10 @@ constexpr const char* kUsage =
     "       vantrix-cli db webimport --home DIR --game ZH|CCG [--json] [--dry-run] FILE...\n"
     "       vantrix-cli db share export|import --home DIR [--game CODE] ZIP\n"
     "       vantrix-cli db whois --home DIR [--game CODE] VALUE\n";
+
+// How long a writer waits for another command-line writer of the same
+// program folder to finish before it gives up.
+constexpr int kWriterWaitMs = 30000;
 
 // Errors and warnings of the databases go to standard error.
 class StderrUi final : public DatabaseUiHook {
@@ -118,6 +123,26 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
     ReplayContext replay(games);
     replay.databases = &store;
 
+    // Writers take the program folder's database lock before they load, so
+    // that what they save is based on what the last writer saved.
+    std::unique_ptr<platform::FileLock> writing;
+    auto lockForWriting = [&]() {
+        DatabaseWriterLock::Outcome taken =
+            DatabaseWriterLock::take(home, DatabaseWriterLock::Writer::CommandLine, kWriterWaitMs);
+        if (!taken.lock) {
+            err << "vantrix-cli db " << command << ": " << taken.message << '\n';
+            return false;
+        }
+        writing = std::move(taken.lock);
+        return true;
+    };
+    // What was added counts only once it is on disk.
+    auto saved = [&]() {
+        if (store.saveAll()) return true;
+        err << "vantrix-cli db " << command << ": the databases could not be saved; nothing was changed\n";
+        return false;
+    };
+
     if (command == "whois") {
         if (a.positional().size() != 1) {
             err << kUsage;
@@ -165,13 +190,14 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
             err << "vantrix-cli db share: " << zip.string() << ": no such file\n";
             return 2;
         }
+        if (!lockForWriting()) return 1;
         store.loadAll();
         const ShareResult r = ImportSharedUidDatabase(store, game, zip);
         if (!r.ok) {
             err << r.message << '\n';
             return 1;
         }
-        store.saveAll();
+        if (!saved()) return 1;
         out << r.added << '\n';
         return 0;
     }
@@ -192,6 +218,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
                 return 2;
             }
         }
+        if (!a.has("--dry-run") && !lockForWriting()) return 1;
         return RunWebImport(store, game, a.positional(), a.has("--json"), a.has("--dry-run"), out, err);
     }
     if (command == "add") {
@@ -203,6 +230,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
             err << "vantrix-cli db: " << games[game].Code << " keeps no player databases\n";
             return 2;
         }
+        if (!lockForWriting()) return 1;
         store.loadAll();
         // Names and identities are held in a player slot's fields.
         std::string name, uid;
@@ -210,7 +238,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
         assignLimited(uid, *opt("--uid"), limits::kUid);
         const int added = store.addPlayer(name, uid, game, *type, DbTypeColour(*type),
                                           opt("--desc").value_or(""));
-        store.saveAll();
+        if (!saved()) return 1;
         out << added << '\n';
         return 0;
     }
@@ -252,6 +280,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
             err << "vantrix-cli db: " << games[game].Code << " keeps no player databases\n";
             return 2;
         }
+        if (!lockForWriting()) return 1;
         store.loadAll();
         const std::string ext = text::toUpper(file.extension().string());
         int added = 0;
@@ -269,7 +298,7 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
             err << "vantrix-cli db import: the file must be .xml or .txt\n";
             return 2;
         }
-        store.saveAll();
+        if (!saved()) return 1;
         out << added << '\n';
         return 0;
     }
@@ -283,16 +312,18 @@ int RunDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, 
             err << "vantrix-cli db scan: " << a.positional()[0] << ": no such folder\n";
             return 2;
         }
+        if (!lockForWriting()) return 1;
         store.loadAll();
         const int files = ScanReplayFolder(store, replay, a.positional()[0]);
-        store.saveAll();
+        if (!saved()) return 1;
         out << "Done (processed " << files << " files)\n";
         return 0;
     }
     if (command == "optimise") {
+        if (!lockForWriting()) return 1;
         store.loadAll();
         const int removed = OptimiseDatabases(store);
-        store.saveAll();
+        if (!saved()) return 1;
         out << "Removed " << removed << " aliases\n";
         return 0;
     }

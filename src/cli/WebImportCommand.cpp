@@ -1,10 +1,10 @@
 #include "cli/WebImportCommand.h"
 
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "cli/SummaryFormat.h"
+#include "core/RegularFile.h"
 #include "databases/CheaterListPage.h"
 #include "databases/PlayerDatabases.h"
 #include "replays/GameCatalogue.h"
@@ -22,13 +22,16 @@ int RunWebImport(PlayerDatabases& store, int game, const std::vector<std::string
     store.loadAll();
     int status = 0;
     const std::string code = store.games()[game].Code;
+    // What was added is told only once it has been saved.
+    std::ostringstream report;
     for (const std::string& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        std::string page = bytes.str();
-        if (page.size() > kMaxPage) page.resize(kMaxPage);
-        CheaterPage result = ReadCheaterPage(std::move(page), game, store.checked(game));
+        RegularFileRead read = ReadRegularFile(file, kMaxPage);
+        if (!read.ok) {
+            status = 1;
+            err << "vantrix-cli db webimport: " << file << ": " << read.why << '\n';
+            continue;
+        }
+        CheaterPage result = ReadCheaterPage(std::move(read.bytes), game, store.checked(game));
         int added = 0;
         if (result.error.empty()) {
             added = FileCheaterEntries(store, game, result.entries);
@@ -52,12 +55,16 @@ int RunWebImport(PlayerDatabases& store, int game, const std::vector<std::string
             }
             j["Entries"] = entries;
             j["Error"] = result.error.empty() ? nlohmann::json() : nlohmann::json(result.error);
-            out << JsonLine(j) << '\n';
+            report << JsonLine(j) << '\n';
         } else if (result.error.empty()) {
-            out << added << " new players (highlighted)\n";
+            report << added << " new players (highlighted)\n";
         }
     }
-    if (!dryRun) store.saveAll();
+    if (!dryRun && !store.saveAll()) {
+        err << "vantrix-cli db webimport: the databases could not be saved; nothing was added\n";
+        return 1;
+    }
+    out << report.str();
     return status;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/IniDocument.h"
+
 namespace vx {
 
 // An INI file read and written with the Windows private-profile rules:
@@ -38,11 +40,12 @@ public:
     // The last write error ("" when the last write worked).
     const std::string& lastError() const { return m_error; }
 
+    // The whole file as a document (empty when it is missing or not a
+    // regular file), and a document written back in one step.
+    IniDocument load() const;
+    bool save(const IniDocument& document);
+
 private:
-    static std::optional<std::string> readLines(const std::vector<std::string>& lines, std::string_view section,
-                                                std::string_view key);
-    std::vector<std::string> loadLines() const;
-    bool saveLines(const std::vector<std::string>& lines);
 
     std::filesystem::path m_path;
     std::string m_error;

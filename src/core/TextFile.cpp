@@ -1,34 +1,32 @@
 #include "core/TextFile.h"
 
-#include <fstream>
+#include "core/RegularFile.h"
 
 namespace vx {
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    const RegularFileRead read = ReadRegularFile(file);
+    if (!read.ok) return std::nullopt;
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string_view text = read.bytes;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string line(text.substr(0, end));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
     }
     return lines;
 }
 
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const std::string& l : lines) out << l << '\n';
-        out.flush();
-        if (!out) return false;
+    std::string text;
+    for (const std::string& l : lines) {
+        text += l;
+        text += '\n';
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    return ReplaceFileAtomically(file, text).empty();
 }
 
 }  // namespace vx

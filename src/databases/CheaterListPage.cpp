@@ -133,7 +133,7 @@ std::optional<std::string> CheaterHtmlToText(std::string_view page, std::optiona
     bool tag = false;
     for (std::size_t j = 0; j < s.size(); ++j) {
         const char c = s[j];
-        if (c == '\r' || c == '\n' || c == '\0') continue;
+        if (c == '\r' || c == '\n') continue;
         if (c == '<') {
             tag = true;
             if (at(j + 1) == 'l' && at(j + 2) == 'i') out += "[*]";
@@ -190,8 +190,10 @@ std::optional<std::pair<std::string, std::string>> CheaterLineParser::parse(std:
         if (i == std::string_view::npos && line.size() >= 8 && IsHexText(line.substr(line.size() - 8))) i = line.size() - 8;
         if (i == std::string_view::npos || i < 3) return std::nullopt;
         const std::string_view namePart = line.substr(3, i - 3);
+        // Hexadecimal text is enough here, zero included; refusing zero is
+        // the add rule's business, so such an entry is still listed.
         const auto uid = uidFrom(line, i);
-        if (!uid || !IsValidUid(*uid)) return std::nullopt;
+        if (!uid || !IsHexText(*uid)) return std::nullopt;
         return std::pair{cleanName(namePart), *uid};
     }
     if (line.front() == '-') {
@@ -211,7 +213,7 @@ std::optional<std::pair<std::string, std::string>> CheaterLineParser::parse(std:
             return std::pair{whole, std::string()};
         }
         const auto uid = uidFrom(rest, i);
-        if (!uid || !IsValidUid(*uid)) return std::nullopt;
+        if (!uid || !IsHexText(*uid)) return std::nullopt;
         return std::pair{cleanName(rest.substr(0, i)), *uid};
     }
     return std::nullopt;
@@ -219,6 +221,9 @@ std::optional<std::pair<std::string, std::string>> CheaterLineParser::parse(std:
 
 CheaterPage ReadCheaterPage(std::string page, int game, bool gameChecked) {
     CheaterPage out;
+    // NUL bytes go as the page is received, so they never split a marker or
+    // a character reference.
+    std::erase(page, '\0');
     if (page.compare(0, kWarningPage.size(), kWarningPage) == 0) {
         out.error = "The page you requested is currently unavailable, try again later";
         return out;
@@ -280,12 +285,21 @@ CheaterPage ReadCheaterPage(std::string page, int game, bool gameChecked) {
     return out;
 }
 
+std::string FilingName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x20) out.push_back(c);
+    }
+    return out;
+}
+
 int FileCheaterEntries(PlayerDatabases& store, int game, std::vector<CheaterEntry>& entries) {
     int added = 0;
     for (CheaterEntry& e : entries) {
         std::string name;
         std::string uid;
-        assignLimited(name, e.name, limits::kName);
+        assignLimited(name, FilingName(e.name), limits::kName);
         assignLimited(uid, e.uid, limits::kUid);
         e.added = store.addPlayer(name, uid, game, e.list, DbTypeColour(e.list), e.description) > 0;
         added += e.added ? 1 : 0;

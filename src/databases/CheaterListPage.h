@@ -55,6 +55,10 @@ private:
 // game is ticked in Options, Databases (an unticked game takes nothing).
 CheaterPage ReadCheaterPage(std::string page, int game, bool gameChecked = true);
 
+// A name from a page as it is filed: control characters (below 32, the tab
+// included) dropped, whether the page held them raw or as references.
+std::string FilingName(std::string_view name);
+
 // Files every entry through the add rule of the game's lists (names cut to 28
 // characters, identities to 10) and marks those that were new; the number of
 // new players.

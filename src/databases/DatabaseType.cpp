@@ -40,23 +40,17 @@ std::uint32_t DbTypeColour(DbType type) {
 
 bool IsHexText(std::string_view s) {
     if (s.empty()) return false;
+    std::size_t significant = 0;
     for (char c : s) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+        if (significant > 0 || c != '0') ++significant;
     }
-    return true;
+    // Leading zeros aside, at most 16 digits fit in 64 bits.
+    return significant <= 16;
 }
 
 bool IsValidUid(std::string_view uid) {
-    if (uid.empty()) return false;
-    std::size_t significant = 0;
-    bool nonZero = false;
-    for (char c : uid) {
-        const bool digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (!digit) return false;
-        if (c != '0') nonZero = true;
-        if (nonZero) ++significant;
-    }
-    return nonZero && significant <= 16;
+    return IsHexText(uid) && uid.find_first_not_of('0') != std::string_view::npos;
 }
 
 }  // namespace vx

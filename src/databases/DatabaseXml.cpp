@@ -1,25 +1,22 @@
 #include "databases/DatabaseXml.h"
 
-#include <fstream>
 #include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <pugixml.hpp>
 
+#include "core/RegularFile.h"
 #include "core/Text.h"
 
 namespace vx {
 
 namespace {
 
+// Only a regular file is read, and opening never waits (a pipe in the
+// file's place reads as a missing file).
 std::string readBytes(const std::filesystem::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream ss;
-    if (ok) ss << in.rdbuf();
-    return ss.str();
+    RegularFileRead read = ReadRegularFile(file);
+    ok = read.ok;
+    return std::move(read.bytes);
 }
 
 // Files written by older programs may be declared in a Windows code page;
@@ -217,38 +214,39 @@ std::string FormatDatabaseXml(const DatabaseTable& table) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + out.str();
 }
 
-std::string WriteFileSafely(const std::filesystem::path& file, const std::string& bytes,
-                            const std::function<void()>& beforeReplace) {
-    const std::filesystem::path temp = file.string() + ".saving";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot create " + temp.string();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return "cannot write " + temp.string();
-        }
-    }
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        const int synced = ::fsync(fd);
-        ::close(fd);
-        if (synced != 0) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return "cannot flush " + temp.string();
-        }
-    }
-    if (beforeReplace) beforeReplace();
+std::string WriteDatabaseFile(const std::filesystem::path& file, const std::filesystem::path& backup,
+                              const std::string& bytes, bool refreshBackup, const SaveStepHook& step) {
+    namespace fs = std::filesystem;
+    auto reached = [&](SaveStep s) {
+        if (step) step(s);
+    };
+    std::string why;
+    const fs::path temp = WriteTemporarySibling(file, bytes, ".saving", why);
+    if (temp.empty()) return why;
+    reached(SaveStep::TemporaryWritten);
     std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return "cannot replace " + file.string();
+    if (refreshBackup && fs::is_regular_file(file, ec)) {
+        // The backup is replaced by one rename as well, so that some complete
+        // backup exists at every moment.
+        const fs::path fresh = backup.string() + ".new";
+        fs::remove(fresh, ec);
+        fs::create_hard_link(file, fresh, ec);
+        if (ec) fs::copy_file(file, fresh, fs::copy_options::overwrite_existing, ec);
+        if (!ec) {
+            reached(SaveStep::BackupLinked);
+            fs::rename(fresh, backup, ec);
+            if (ec) fs::remove(fresh, ec);
+            reached(SaveStep::BackupReplaced);
+        }
     }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        why = "cannot replace " + file.string() + ": " + ec.message();
+        fs::remove(temp, ec);
+        return why;
+    }
+    SyncFolder(file.parent_path());
+    reached(SaveStep::FileReplaced);
     return {};
 }
 

@@ -47,11 +47,20 @@ XmlImportRecords ParseImportXml(std::string bytes);
 // description. UTF-8 with an XML declaration.
 std::string FormatDatabaseXml(const DatabaseTable& table);
 
-// Writes bytes to file safely: a temporary file is written and flushed first;
-// then beforeReplace runs (the backup step) and the temporary file takes the
-// file's place. A failure leaves the previous file untouched. Returns an error
-// text, empty on success.
-std::string WriteFileSafely(const std::filesystem::path& file, const std::string& bytes,
-                            const std::function<void()>& beforeReplace);
+// The steps of a database save, in order, for tests that stop a save there.
+enum class SaveStep { TemporaryWritten, BackupLinked, BackupReplaced, FileReplaced };
+using SaveStepHook = std::function<void(SaveStep)>;
+
+// Writes a database file keeping its previous version as the backup. The new
+// content is written and flushed under a temporary name first; then, when
+// refreshBackup is set and the file exists, the file is linked (or copied)
+// under a temporary backup name that is renamed over the backup; last, the
+// new file is renamed over the old one. Every replacement is one rename, so
+// a crash at any moment leaves the file complete (old or new) and the backup
+// complete. Without refreshBackup the backup is left as it is (it may be the
+// last complete copy). Returns an error text, empty on success; a failure
+// leaves the file as it was.
+std::string WriteDatabaseFile(const std::filesystem::path& file, const std::filesystem::path& backup,
+                              const std::string& bytes, bool refreshBackup, const SaveStepHook& step = {});
 
 }  // namespace vx

@@ -93,6 +93,12 @@ fs::path PlayerDatabases::tableFile(int game, DbType type) const {
     return databaseFolder() / m_games[owner].Code / (std::string(DbTypeName(type)) + ".xml");
 }
 
+fs::path PlayerDatabases::backupFile(int game, DbType type) const {
+    const int page = pageOf(game);
+    const int owner = page >= 0 ? m_pageGame[static_cast<std::size_t>(page)] : game;
+    return databaseFolder() / m_games[owner].Code / (std::string(DbTypeName(type)) + "_backup.xml");
+}
+
 int PlayerDatabases::loadTable(int game, DbType type) {
     DatabaseTable* t = table(game, type);
     if (t == nullptr) return -1;
@@ -103,6 +109,7 @@ int PlayerDatabases::loadTable(int game, DbType type) {
     t->modified = false;
     m_inUse[static_cast<std::size_t>(page)] = true;
     m_rejected[static_cast<std::size_t>(page)][ti] = false;
+    m_fromBackup[static_cast<std::size_t>(page)][ti] = false;
 
     // An unchecked game is never in use, whatever files it has.
     if (!checked(owner)) {
@@ -110,13 +117,36 @@ int PlayerDatabases::loadTable(int game, DbType type) {
         return -1;
     }
     const fs::path file = tableFile(owner, type);
+    const fs::path backup = backupFile(owner, type);
     std::error_code ec;
-    if (!fs::exists(file, ec)) return -1;
+    const bool mainThere = fs::exists(file, ec);
+    if (!mainThere && !fs::is_regular_file(backup, ec)) return -1;
 
     m_ui->loadingGameIcon(g.Icon);
     const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
     const int presize = m_settings.get(sizeKey);
-    XmlReadResult result = ReadDatabaseXml(file, type);
+    XmlReadResult result = mainThere ? ReadDatabaseXml(file, type) : XmlReadResult{};
+    if (!mainThere) result.status = XmlReadResult::Status::Missing;
+    if (result.status == XmlReadResult::Status::Damaged) {
+        m_ui->error("Invaild Database XML file!(" + file.string() + ")\r\nUID = " + result.failedUid +
+                    "; Player Name = " + result.failedName +
+                    "\r\nTry Opening File and try to find such player. Any Field must not include "
+                    "only spaces!");
+    }
+    // A save cut short, or a damaged file: the backup is the last complete
+    // copy, so it is taken instead (and kept as the backup at the next save).
+    if (result.status == XmlReadResult::Status::Missing || result.status == XmlReadResult::Status::Damaged) {
+        XmlReadResult kept = ReadDatabaseXml(backup, type);
+        if (kept) {
+            m_ui->warning(file.string() + (result.status == XmlReadResult::Status::Missing
+                                               ? " was missing or could not be read"
+                                               : " is damaged") +
+                          "; its backup " + backup.filename().string() + " was loaded instead (" +
+                          std::to_string(kept.names) + " names).");
+            result = std::move(kept);
+            m_fromBackup[static_cast<std::size_t>(page)][ti] = true;
+        }
+    }
     if (result.status == XmlReadResult::Status::WrongRoot ||
         result.status == XmlReadResult::Status::Missing) {
         // The table keeps its remembered number of empty rows.
@@ -130,10 +160,6 @@ int PlayerDatabases::loadTable(int game, DbType type) {
     if (result.status == XmlReadResult::Status::Damaged) {
         count = 0;
         m_rejected[static_cast<std::size_t>(page)][ti] = true;
-        m_ui->error("Invaild Database XML file!(" + file.string() + ")\r\nUID = " + result.failedUid +
-                    "; Player Name = " + result.failedName +
-                    "\r\nTry Opening File and try to find such player. Any Field must not include "
-                    "only spaces!");
     } else {
         rows = std::move(result.rows);
         if (static_cast<long>(rows.size()) > presize && presize >= 0) {
@@ -150,17 +176,18 @@ int PlayerDatabases::loadTable(int game, DbType type) {
     return count;
 }
 
-void PlayerDatabases::saveTable(int game, DbType type) {
-    if (m_databasesOff || !m_loaded) return;
+bool PlayerDatabases::saveTable(int game, DbType type) {
+    if (m_databasesOff || !m_loaded) return true;
     DatabaseTable* t = table(game, type);
-    if (t == nullptr) return;
+    if (t == nullptr) return true;
     const int page = pageOf(game);
+    const std::size_t ti = static_cast<std::size_t>(DbTypeIndex(type));
     const int owner = m_pageGame[static_cast<std::size_t>(page)];
     const GameClass& g = m_games[owner];
     const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
     if (m_newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
-    if (!t->modified || !m_inUse[static_cast<std::size_t>(page)]) return;
-    if (m_rejected[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))]) return;
+    if (!t->modified || !m_inUse[static_cast<std::size_t>(page)]) return true;
+    if (m_rejected[static_cast<std::size_t>(page)][ti]) return true;
     m_ui->messagePanel(format2("Saving %s %s database...", g.Code, DbTypeName(type)));
     const std::string document = FormatDatabaseXml(*t);
     if (!m_newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
@@ -179,21 +206,25 @@ void PlayerDatabases::saveTable(int game, DbType type) {
     fs::create_directories(gameFolder, ec);
     const fs::path file = gameFolder / (std::string(DbTypeName(type)) + ".xml");
     const fs::path backup = gameFolder / (std::string(DbTypeName(type)) + "_backup.xml");
-    const std::string failure = WriteFileSafely(file, document, [&] {
-        std::error_code e;
-        fs::remove(backup, e);
-        if (fs::exists(file, e)) fs::rename(file, backup, e);
-    });
+    // A table taken from its backup keeps that backup: the file beside it is
+    // not a complete copy to back up.
+    bool& fromBackup = m_fromBackup[static_cast<std::size_t>(page)][ti];
+    const std::string failure = WriteDatabaseFile(file, backup, document, !fromBackup, m_saveStep);
     if (!failure.empty()) {
         m_ui->error("Can't create " + file.string() + " file. Make sure you have such permission.");
+        return false;
     }
+    fromBackup = false;
+    return true;
 }
 
-void PlayerDatabases::saveAll() {
+bool PlayerDatabases::saveAll() {
+    bool ok = true;
     for (int i = 0; i < kGameCount; ++i) {
         if (!m_games[i].has(kKeepsPlayerDatabases)) continue;
-        for (DbType t : kDbTypes) saveTable(i, t);
+        for (DbType t : kDbTypes) ok = saveTable(i, t) && ok;
     }
+    return ok;
 }
 
 void PlayerDatabases::loadAll() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "databases/DatabaseTable.h"
+#include "databases/DatabaseXml.h"
 #include "databases/DatabaseUiHook.h"
 #include "databases/UidLookup.h"
 #include "replays/PlayerDatabaseHook.h"
@@ -52,10 +53,14 @@ public:
     // Loading and saving.
     std::filesystem::path databaseFolder() const;
     std::filesystem::path tableFile(int game, DbType type) const;
+    std::filesystem::path backupFile(int game, DbType type) const;
     // Names placed, 0 after a rejected file, -1 when nothing was loaded.
     int loadTable(int game, DbType type);
-    void saveTable(int game, DbType type);
-    void saveAll();
+    // False when a file could not be written (the error was shown).
+    bool saveTable(int game, DbType type);
+    bool saveAll();
+    // Called at each step of every file save (tests stop a save there).
+    void setSaveStepHook(SaveStepHook hook) { m_saveStep = std::move(hook); }
     // The start-up job: every table of every database game.
     void loadAll();
     // Whether the player panel shows the "DB is disabled" notice for a game.
@@ -102,6 +107,9 @@ private:
     // Tables whose file was found but rejected: they are never written back,
     // so the file survives until someone repairs it.
     std::array<std::array<bool, kDbTypeCount>, kDbPages> m_rejected{};
+    // Tables loaded from their backup file: their next save keeps that backup.
+    std::array<std::array<bool, kDbTypeCount>, kDbPages> m_fromBackup{};
+    SaveStepHook m_saveStep;
 };
 
 }  // namespace vx

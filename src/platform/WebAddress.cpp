@@ -29,4 +29,9 @@ bool IsSecureWebAddress(std::string_view address) {
     return dots == 3 && host.rfind("127.", 0) == 0;
 }
 
+bool IsAllowedSecureRedirect(std::string_view from, std::string_view to) {
+    if (!IsSecureWebAddress(to)) return false;
+    return !text::istartsWith(text::trim(from), "https://") || text::istartsWith(text::trim(to), "https://");
+}
+
 }  // namespace vx::platform

@@ -1,5 +1,7 @@
 #include "replays/ReplaySource.h"
 
+#include "core/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -9,24 +11,18 @@
 
 namespace vx {
 
-std::string NonRegularFileKind(unsigned mode) {
-    if (S_ISREG(mode)) return {};
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 namespace {
-
-ReadResult openFailure(int error) {
-    if (error == ENOENT || error == ENOTDIR) return ReadResult::Missing("no such file");
-    return ReadResult::Unreadable(std::strerror(error));
-}
 
 ReadResult notRegular(unsigned mode) {
     return ReadResult::NotAReplay("is " + NonRegularFileKind(mode) + ", not a replay file");
+}
+
+ReadResult openFailure(const std::string& path, int error) {
+    if (error == ENOENT || error == ENOTDIR) return ReadResult::Missing("no such file");
+    // A socket cannot be opened at all (ENXIO): name what stands there.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notRegular(st.st_mode);
+    return ReadResult::Unreadable(std::strerror(error));
 }
 
 }  // namespace
@@ -38,7 +34,7 @@ FileReplaySource::FileReplaySource(const std::string& path) {
     }
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (m_fd < 0) {
-        m_open = openFailure(errno);
+        m_open = openFailure(path, errno);
         return;
     }
     // Opening without blocking returns at once even for a pipe that has no

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/RegularFile.h"
 #include "replays/ReadResult.h"
 
 namespace vx {
@@ -68,9 +69,5 @@ public:
 private:
     std::string_view m_bytes;
 };
-
-// Why a file of this mode (st_mode) is not a regular file, in words: "a
-// folder", "a named pipe", "a device", "a socket"; empty for a regular file.
-std::string NonRegularFileKind(unsigned mode);
 
 }  // namespace vx

@@ -14,5 +14,7 @@ inline constexpr const char* kNewDatabases = "new_Databases";
 inline constexpr const char* kMaps = "maps";
 inline constexpr const char* kPlugins = "plugins";
 inline constexpr const char* kUpdates = "Updates";
+// Held by whoever writes the player databases (the program for its whole run).
+inline constexpr const char* kDatabaseLock = "Vantrix.lock";
 
 }  // namespace vx::files

@@ -178,8 +178,9 @@ std::string ArchiveInstaller::install(const fs::path& archive) const {
     return {};
 }
 
-bool ArchiveInstaller::installAll(const std::vector<std::string>& archives, int count, const RunReport& report) const {
-    bool ok = true;
+ArchiveInstaller::RunResult ArchiveInstaller::installAll(const std::vector<std::string>& archives, int count,
+                                                         const RunReport& report) const {
+    RunResult result;
     int number = 0;
     for (const std::string& archive : archives) {
         std::error_code ec;
@@ -187,14 +188,16 @@ bool ArchiveInstaller::installAll(const std::vector<std::string>& archives, int 
             ++number;
             if (report.status) report.status(updater_texts::installing(archive, number, count));
             const std::string why = install(archive);
-            if (!why.empty()) {
-                ok = false;
+            if (why.empty()) {
+                ++result.installed;
+            } else {
+                ++result.failed;
                 if (report.failed) report.failed(archive, why);
             }
         }
         if (report.stepDone) report.stepDone();
     }
-    return ok;
+    return result;
 }
 
 }  // namespace vx

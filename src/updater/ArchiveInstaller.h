@@ -40,10 +40,16 @@ public:
         std::function<void(const std::string& archive, const std::string& why)> failed;
         std::function<void()> stepDone;  // after each entry, installed or passed over
     };
+    // How a run over several archives ended.
+    struct RunResult {
+        int installed = 0;  // archives whose setup ran and succeeded
+        int failed = 0;     // archives refused or whose setup failed
+        // Finished without errors: something went in and nothing failed.
+        bool ok() const { return installed > 0 && failed == 0; }
+    };
     // Installs the archives in order; an empty entry, or one whose file has
     // gone, is passed over. count is the number the status lines count to.
-    // True when every archive went in.
-    bool installAll(const std::vector<std::string>& archives, int count, const RunReport& report) const;
+    RunResult installAll(const std::vector<std::string>& archives, int count, const RunReport& report) const;
 
     // Extracts every entry into folder (which must exist and be empty); empty
     // on success, else why the archive was refused.

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/IniFile.h"
+#include "core/IniDocument.h"
 #include "settings/Settings.h"
 #include "updater/UpdateAddresses.h"
 
@@ -20,14 +20,14 @@ std::string_view trimControls(std::string_view s) {
     return s;
 }
 
-int integer(const std::string& ini, const char* section, const char* key) {
-    const auto value = IniFile::readText(ini, section, key);
+int integer(const IniDocument& ini, const char* section, const char* key) {
+    const auto value = ini.read(section, key);
     if (!value) return 0;
     return Settings::parseInteger(*value).value_or(0);
 }
 
-std::string text(const std::string& ini, const std::string& section, const char* key) {
-    return IniFile::readText(ini, section, key).value_or(std::string());
+std::string text(const IniDocument& ini, const std::string& section, const char* key) {
+    return ini.read(section, key).value_or(std::string());
 }
 
 // Each file gets a name of its own in Updates/: a name that is empty or a
@@ -37,6 +37,11 @@ void nameFiles(std::vector<UpdateFile>& files) {
     std::set<std::string> taken;
     for (UpdateFile& f : files) {
         std::string name = UrlFileName(f.url);
+        // A NUL would cut the name short on its way to the file system.
+        if (name.find('\0') != std::string::npos || f.url.find('\0') != std::string::npos) {
+            f.refusal = "the address holds a NUL byte";
+            continue;
+        }
         if (name.empty() || name == "." || name == "..") name = "update.zip";
         std::string candidate = name;
         const std::size_t dot = name.find_last_of('.');
@@ -67,17 +72,20 @@ UpdateAnswer ParseUpdateAnswer(std::string_view body) {
         a.ini = std::string(head);
         a.description = std::string(trimmed.substr(marker + kInfoMarker.size()));
     }
-    a.doUpdate = integer(a.ini, "UPD_DATA", "DoUpd") != 0;
-    a.filesCount = integer(a.ini, "UPD_DATA", "FilesCnt");
-    a.pollId = integer(a.ini, "UPD_DATA", "PollID");
-    const int count = std::min(a.filesCount, UpdateAnswer::kMaxFiles);
+    // One pass over the text; every key below is then a lookup.
+    const IniDocument ini(a.ini);
+    a.doUpdate = integer(ini, "UPD_DATA", "DoUpd") != 0;
+    a.filesCount = integer(ini, "UPD_DATA", "FilesCnt");
+    a.pollId = integer(ini, "UPD_DATA", "PollID");
+    // An answer that offers nothing lists nothing.
+    const int count = a.doUpdate ? std::min(a.filesCount, UpdateAnswer::kMaxFiles) : 0;
     for (int i = 1; i <= count; ++i) {
         const std::string section = std::to_string(i);
         UpdateFile f;
-        f.url = text(a.ini, section, "Url");
-        f.description = text(a.ini, section, "Descr");
-        f.date = text(a.ini, section, "Date");
-        f.sha256 = text(a.ini, section, "Sha256");
+        f.url = text(ini, section, "Url");
+        f.description = text(ini, section, "Descr");
+        f.date = text(ini, section, "Date");
+        f.sha256 = text(ini, section, "Sha256");
         a.files.push_back(std::move(f));
     }
     nameFiles(a.files);

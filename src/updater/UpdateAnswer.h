@@ -14,6 +14,7 @@ struct UpdateFile {
     std::string url;          // "Url": a zip archive
     std::string sha256;       // "Sha256": the archive's checksum, when the site gives one
     std::string fileName;     // the name it is saved under in Updates/ (unique in the answer)
+    std::string refusal;      // why the row cannot be downloaded (a name no file may have); empty when it can
 };
 
 // What the update site answered to an information request.

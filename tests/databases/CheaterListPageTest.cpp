@@ -30,7 +30,6 @@ TEST(CheaterHtmlToText, TagsEntitiesAndBlanks) {
     for (const auto& c : cases) {
         EXPECT_EQ(CheaterHtmlToText(c.html, std::nullopt, std::nullopt).value_or("?"), c.text) << c.html;
     }
-    EXPECT_EQ(CheaterHtmlToText(std::string("a\0b", 3), std::nullopt, std::nullopt), "ab");
     EXPECT_EQ(CheaterHtmlToText("x<S>in</E>y", std::string_view("<S>"), std::string_view("</E>")), "in");
     EXPECT_EQ(CheaterHtmlToText("x<S>in", std::string_view("<S>"), std::string_view("</E>")), std::nullopt);
     // Rules that look ahead never read past the end.
@@ -55,7 +54,7 @@ TEST(CheaterLineParser, EntryLines) {
         {"[*]Bo-0A1B2C3D", true, "Bo", "0A1B2C3D"},
         {"[*]Delta - none", true, "Delta", "0000000E"},   // E is a hexadecimal digit
         {"[*]Epsilon - ghijk", false, "", ""},            // no hexadecimal digit after the separator
-        {"[*]Zed - 00000000", false, "", ""},             // zero is no identity
+        {"[*]Zed - 00000000", true, "Zed", "00000000"},   // hexadecimal text; the add rule refuses zero
         {"[*]", false, "", ""},
         {"- 0A1B2C3D", true, "", "0A1B2C3D"},
         {"- Beta", true, "Beta", ""},
@@ -128,6 +127,19 @@ TEST(CheaterPage, GeneralsPostsEndWithTheirLastLine) {
     EXPECT_EQ(r.entries[2].description, "Mismatcher/Disconnector");
 }
 
+TEST(CheaterPage, NulBytesGoBeforeTheTextIsDecoded) {
+    // A NUL inside a reference or a marker does not break it.
+    const std::string body("<ul><li>A&\0#66;C - 0A000001</li></ul>", 37);
+    const std::string page = CheaterPageBuilder().zeroHourPost("1617660", body).build();
+    std::string withNul = page;
+    withNul.insert(withNul.find("postcolor") + 4, 1, '\0');
+    for (const std::string& p : {page, withNul}) {
+        const CheaterPage r = ReadCheaterPage(p, 0);
+        ASSERT_EQ(r.entries.size(), 1u);
+        EXPECT_EQ(r.entries[0].name, "ABC");
+    }
+}
+
 TEST(CheaterPage, WarningUncheckedAndDamagedPosts) {
     EXPECT_EQ(ReadCheaterPage("<b>IPB WARNING</b> go away", 0).error,
               "The page you requested is currently unavailable, try again later");
@@ -167,6 +179,29 @@ TEST_F(CheaterFilingTest, EntriesGoThroughTheAddRuleAndKeepEarlierChanges) {
     const CheaterPage bad = ReadCheaterPage(CheaterPageBuilder().zeroHourPost("1617660", "x", false).build(), 0);
     EXPECT_FALSE(bad.error.empty());
     EXPECT_TRUE(db->table(kZH, DbType::Special)->modified);
+}
+
+TEST_F(CheaterFilingTest, ZeroIdentitiesAreListedButNotFiledAndNamesLoseControlCharacters) {
+    CheaterPage r = ReadCheaterPage(
+        CheaterPageBuilder()
+            .zeroHourPost("1617660", "<b>Convicted maphackers</b><br /><ul><li>Alpha - 00000000</li></ul><br />- Beta<br />"
+                                     "<ul><li>Al\x01pha &a\x02mp; C&#7;o - 0A000005</li></ul>")
+            .build(),
+        0);
+    ASSERT_EQ(r.entries.size(), 3u);
+    EXPECT_EQ(r.entries[0].name, "Alpha");
+    EXPECT_EQ(r.entries[0].uid, "00000000");
+    // "- Beta" takes the zero entry before it as the previous one.
+    EXPECT_EQ(r.entries[1].name, "Beta");
+    EXPECT_EQ(r.entries[1].uid, "00000000");
+    EXPECT_EQ(FileCheaterEntries(*db, kZH, r.entries), 1);
+    EXPECT_FALSE(r.entries[0].added);
+    EXPECT_FALSE(r.entries[1].added);
+    EXPECT_TRUE(r.entries[2].added);
+    const DatabaseTable& mh = *db->table(kZH, DbType::MapHacker);
+    ASSERT_EQ(mh.rowCount(), 1u);
+    EXPECT_EQ(mh.row(0).name, "Alpha &amp; Co");
+    EXPECT_EQ(FilingName("a\tb\x1f\x7f\xc3\xa9"), "ab\x7f\xc3\xa9");
 }
 
 }  // namespace

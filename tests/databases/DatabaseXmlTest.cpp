@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "databases/DatabaseFixture.h"
 
 namespace vx {
@@ -79,16 +81,24 @@ TEST(DatabaseXml, ImportKeepsBlankNamesAndFindsTheType) {
 TEST(DatabaseXml, SafeWriteKeepsTheOldFileWhenWritingFails) {
     test::TempDir dir;
     const auto file = dir.write("UID.xml", "old");
-    bool backupRan = false;
+    const auto backup = dir.path() / "UID_backup.xml";
     // A folder in the temporary file's place makes the write fail.
     std::filesystem::create_directories(file.string() + ".saving");
-    EXPECT_FALSE(WriteFileSafely(file, "new", [&] { backupRan = true; }).empty());
-    EXPECT_FALSE(backupRan);
+    EXPECT_FALSE(WriteDatabaseFile(file, backup, "new", true).empty());
+    EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_EQ(test::readFile(file), "old");
     std::filesystem::remove(file.string() + ".saving");
-    EXPECT_TRUE(WriteFileSafely(file, "new", [&] { backupRan = true; }).empty());
-    EXPECT_TRUE(backupRan);
+    EXPECT_TRUE(WriteDatabaseFile(file, backup, "new", true).empty());
+    EXPECT_EQ(test::readFile(backup), "old");
     EXPECT_EQ(test::readFile(file), "new");
+    // Without refreshing, the backup stays what it was.
+    EXPECT_TRUE(WriteDatabaseFile(file, backup, "newer", false).empty());
+    EXPECT_EQ(test::readFile(backup), "old");
+    EXPECT_EQ(test::readFile(file), "newer");
+    // A pipe standing at the temporary name is replaced, never written through.
+    ASSERT_EQ(::mkfifo((file.string() + ".saving").c_str(), 0600), 0);
+    EXPECT_TRUE(WriteDatabaseFile(file, backup, "latest", true).empty());
+    EXPECT_EQ(test::readFile(file), "latest");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "databases/DatabaseFixture.h"
 #include "databases/DatabaseXml.h"
 
@@ -54,6 +58,95 @@ TEST_F(PlayerDatabasesTest, SavesWithABackupOnlyWhatChanged) {
     db->saveAll();
     EXPECT_EQ(file("Databases/ZH/UID_backup.xml"), first);
     EXPECT_NE(file(kZhUid).find("Beta"), std::string::npos);
+}
+
+// A save killed at any of its steps leaves a folder from which the next
+// start loads every row of before or every row of after, never fewer.
+TEST_F(PlayerDatabasesTest, ASaveKilledAtAnyStepLosesNoRows) {
+    std::string before = "<UID>";
+    for (int i = 1; i <= 500; ++i) {
+        char uid[9];
+        std::snprintf(uid, sizeof uid, "0A%06X", i);
+        before += std::string("<ID") + std::to_string(i) + ">" + uid + "<Plr1>P" + std::to_string(i) + "</Plr1></ID" +
+                  std::to_string(i) + ">";
+    }
+    before += "</UID>";
+    const SaveStep steps[] = {SaveStep::TemporaryWritten, SaveStep::BackupLinked, SaveStep::BackupReplaced,
+                              SaveStep::FileReplaced};
+    for (int round = 0; round < 2; ++round) {  // without, then with, an earlier backup
+        for (SaveStep step : steps) {
+            std::filesystem::remove_all(home.path() / "Databases");
+            put(kZhUid, before);
+            if (round == 1) put("Databases/ZH/UID_backup.xml", before);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                restart();
+                db->addPlayer("New", "0B000001", kZH, DbType::Uid, kNoColour);
+                db->setSaveStepHook([step](SaveStep s) {
+                    if (s == step) ::_exit(9);  // killed here: no clean-up runs
+                });
+                db->saveAll();
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            restart();
+            const std::size_t rows = db->table(kZH, DbType::Uid)->rowCount();
+            EXPECT_TRUE(rows == 500 || rows == 501) << "step " << static_cast<int>(step) << ": " << rows;
+            // And the save after that still keeps a complete backup.
+            db->addPlayer("Later", "0C000001", kZH, DbType::Uid, kNoColour);
+            ASSERT_TRUE(db->saveAll());
+            restart();
+            EXPECT_GE(db->table(kZH, DbType::Uid)->rowCount(), rows + 1);
+            const XmlReadResult backup = ReadDatabaseXml(home.path() / "Databases/ZH/UID_backup.xml", DbType::Uid);
+            ASSERT_TRUE(backup);
+            EXPECT_GE(backup.rows.size(), 500u);
+        }
+    }
+}
+
+TEST_F(PlayerDatabasesTest, AMissingOrDamagedFileFallsBackToItsBackupAndKeepsIt) {
+    const std::string good = "<UID><ID1>0A1B2C3D<Plr1>Alpha</Plr1></ID1></UID>";
+    struct Case {
+        const char* name;
+        bool mainThere;
+        const char* main;
+    };
+    const Case cases[] = {{"missing", false, ""}, {"damaged", true, "<UID><ID1>0A1B"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(home.path() / "Databases");
+        ui.warnings.clear();
+        ui.errors.clear();
+        if (c.mainThere) put(kZhUid, c.main);
+        put("Databases/ZH/UID_backup.xml", good);
+        restart();
+        EXPECT_EQ(db->table(kZH, DbType::Uid)->rows(), std::vector<DbRow>{row("0A1B2C3D", "Alpha")}) << c.name;
+        ASSERT_EQ(ui.warnings.size(), 1u) << c.name;
+        EXPECT_NE(ui.warnings[0].find("UID_backup.xml was loaded instead (1 names)"), std::string::npos);
+        EXPECT_EQ(ui.errors.size(), c.mainThere ? 1u : 0u) << c.name;  // the damaged file is still reported
+        // The next save writes the file and leaves the backup, the last
+        // complete copy before it, alone.
+        db->addPlayer("Beta", "0B000001", kZH, DbType::Uid, kNoColour);
+        ASSERT_TRUE(db->saveAll());
+        EXPECT_EQ(file("Databases/ZH/UID_backup.xml"), good) << c.name;
+        EXPECT_NE(file(kZhUid).find("Beta"), std::string::npos) << c.name;
+        // From then on the backup follows the file again.
+        db->addPlayer("Gamma", "0C000001", kZH, DbType::Uid, kNoColour);
+        ASSERT_TRUE(db->saveAll());
+        EXPECT_NE(file("Databases/ZH/UID_backup.xml").find("Beta"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(PlayerDatabasesTest, APipeInADatabaseFilesPlaceIsNeverWaitedOn) {
+    std::filesystem::create_directories(home.path() / "Databases/ZH");
+    ASSERT_EQ(::mkfifo((home.path() / kZhUid).c_str(), 0600), 0);
+    ready();  // would hang if the pipe were opened for reading
+    EXPECT_EQ(db->table(kZH, DbType::Uid)->rowCount(), 1u);
+    db->addPlayer("Alpha", "0A1B2C3D", kZH, DbType::Uid, kNoColour);
+    ASSERT_TRUE(db->saveAll());
+    EXPECT_NE(file(kZhUid).find("Alpha"), std::string::npos);
 }
 
 TEST_F(PlayerDatabasesTest, NothingIsSavedBeforeLoadingOrWithDatabasesOff) {

@@ -1,12 +1,34 @@
 #include "support/TestHttpServer.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
 namespace vx::test {
 
-TestHttpServer::TestHttpServer() {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* s = m_server.nextPendingConnection()) {
+TestHttpServer::TestHttpServer() : m_server(std::make_unique<QTcpServer>()) {
+    listen();
+}
+
+TestHttpServer::TestHttpServer(const QSslCertificate& certificate, const QSslKey& key) : m_tls(true) {
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    listen();
+}
+
+TestHttpServer::~TestHttpServer() = default;
+
+void TestHttpServer::listen() {
+    // A TLS server hands a connection on once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* s = m_server->nextPendingConnection()) {
             connect(s, &QTcpSocket::readyRead, this, [this, s] { answer(s); });
             connect(s, &QTcpSocket::disconnected, this, [this, s] {
                 m_pending.remove(s);
@@ -14,11 +36,14 @@ TestHttpServer::TestHttpServer() {
             });
         }
     });
-    m_server.listen(QHostAddress::LocalHost);
+    m_server->listen(QHostAddress::LocalHost);
 }
 
 QString TestHttpServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server->serverPort())
+        .arg(path);
 }
 
 void TestHttpServer::answer(QTcpSocket* s) {

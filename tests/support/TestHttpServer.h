@@ -7,7 +7,11 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <memory>
 #include <vector>
+
+class QSslCertificate;
+class QSslKey;
 
 namespace vx::test {
 
@@ -26,6 +30,9 @@ public:
     };
 
     TestHttpServer();
+    // Serves https with this certificate and key instead of plain http.
+    TestHttpServer(const QSslCertificate& certificate, const QSslKey& key);
+    ~TestHttpServer() override;
     QString url(const QString& path = QString()) const;
     void route(const QByteArray& path, Response response) { m_routes[path] = std::move(response); }
     // A route with a status and a body; headers are whole lines; announced
@@ -42,9 +49,11 @@ public:
     const std::vector<Request>& requests() const { return m_requests; }
 
 private:
+    void listen();
     void answer(class QTcpSocket* socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     QMap<QByteArray, Response> m_routes;
     QMap<QTcpSocket*, QByteArray> m_pending;
     std::vector<Request> m_requests;

@@ -2,6 +2,8 @@
 // installation's records and the Updates folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/MemoryRegistry.h"
 #include "platform/WebAddress.h"
 #include "settings/SettingKeys.h"
@@ -38,7 +40,9 @@ TEST(UpdateAnswer, ReadsTheMarkersCountsAndFiles) {
         {"two, LF", "[UPD_DATA]\nDoUpd=1\nPollID=3\nFilesCnt=2\n[UPD_INFO]<b>x</b>", true, true, 2, 3, "<b>x</b>"},
         {"blank lines around", "  \r\n\t[UPD_DATA]\nDoUpd=1\nFilesCnt=1\n[1]\nUrl=https://s/c.zip\n\n\n", true, true, 1, 0,
          std::nullopt},
-        {"not offered", "[UPD_DATA]\nDoUpd=0\nFilesCnt=2\n", true, false, 2, 0, std::nullopt},
+        // An answer that offers nothing lists nothing.
+        {"not offered", "[UPD_DATA]\nDoUpd=0\nFilesCnt=2\n[1]\nUrl=https://s/a.zip\n", true, false, 0, 0, std::nullopt},
+        {"no DoUpd", "[UPD_DATA]\nFilesCnt=1\n[1]\nUrl=https://s/a.zip\n", true, false, 0, 0, std::nullopt},
         {"html error page", "<html><body>404 Not Found</body></html>", false, false, 0, 0, std::nullopt},
         {"empty", "", false, false, 0, 0, std::nullopt},
         {"byte order mark", "\xEF\xBB\xBF[UPD_DATA]\nDoUpd=1\nFilesCnt=1\n", false, false, 0, 0, std::nullopt},
@@ -62,6 +66,22 @@ TEST(UpdateAnswer, ReadsTheMarkersCountsAndFiles) {
     EXPECT_EQ(a.files[1].fileName, "b.zip");
 }
 
+TEST(UpdateAnswer, ReadsALargeAnswerInOnePass) {
+    // The download cap's worth of answer, a hundred files: reading it used to
+    // take minutes (every key read the whole text again).
+    std::string body = "[UPD_DATA]\nDoUpd=1\nFilesCnt=100\n";
+    for (int i = 1; i <= 100; ++i) {
+        body += "[" + std::to_string(i) + "]\nUrl=https://s/" + std::to_string(i) + ".zip\nDescr=d\nDate=x\n";
+    }
+    while (body.size() < (4u << 20)) body += "; filler line that the reader passes over\n";
+    const auto start = std::chrono::steady_clock::now();
+    const UpdateAnswer a = ParseUpdateAnswer(body);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(a.files.size(), 100u);
+    EXPECT_EQ(a.files[99].fileName, "100.zip");
+    EXPECT_LT(took, std::chrono::seconds(5));
+}
+
 TEST(UpdateAnswer, GivesEveryFileANameOfItsOwnInsideTheFolder) {
     const UpdateAnswer a = ParseUpdateAnswer(
         "[UPD_DATA]\nDoUpd=1\nFilesCnt=6\n[1]\nUrl=https://s/files/Update%20pack.zip\n[2]\nUrl=https://t/Update%20pack.zip\n"
@@ -70,6 +90,14 @@ TEST(UpdateAnswer, GivesEveryFileANameOfItsOwnInsideTheFolder) {
     for (const UpdateFile& f : a.files) names.push_back(f.fileName);
     EXPECT_EQ(names, (std::vector<std::string>{"Update pack.zip", "Update pack (2).zip", "update.zip", "update (2).zip",
                                                "update (3).zip", "Update pack (3).zip"}));
+    // A NUL in the name: the row is refused, with a reason, and never named.
+    const UpdateAnswer nul = ParseUpdateAnswer(std::string("[UPD_DATA]\nDoUpd=1\nFilesCnt=2\n[1]\nUrl=https://s/a\0b.zip\n"
+                                                           "[2]\nUrl=https://s/a.zip\n", 80));
+    ASSERT_EQ(nul.files.size(), 2u);
+    EXPECT_FALSE(nul.files[0].refusal.empty());
+    EXPECT_EQ(nul.files[0].fileName, "");
+    EXPECT_EQ(nul.files[1].fileName, "a.zip");
+    EXPECT_TRUE(nul.files[1].refusal.empty());
 }
 
 TEST(UpdateAddresses, BuildsTheSitesRequestsAndReadsFileNames) {
@@ -103,6 +131,22 @@ TEST(UpdateAddresses, BuildsTheSitesRequestsAndReadsFileNames) {
                                                {"https://", false},
                                                {"", false}}) {
         EXPECT_EQ(platform::IsSecureWebAddress(s.address), s.secure) << s.address;
+    }
+    struct Hop {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    for (const Hop& h : std::vector<Hop>{{"https://vx.example/a", "https://cdn.example/b", true},
+                                         // Off https, even towards this machine: never.
+                                         {"https://vx.example/a", "http://127.0.0.1/b", false},
+                                         {"https://127.0.0.1/a", "http://127.0.0.1/b", false},
+                                         {"HTTPS://vx.example/a", "http://localhost/b", false},
+                                         // A site configured as loopback http may move on this machine.
+                                         {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", true},
+                                         {"http://127.0.0.1:8080/a", "https://vx.example/b", true},
+                                         {"http://127.0.0.1:8080/a", "http://vx.example/b", false}}) {
+        EXPECT_EQ(platform::IsAllowedSecureRedirect(h.from, h.to), h.allowed) << h.from << " -> " << h.to;
     }
 }
 

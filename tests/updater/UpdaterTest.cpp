@@ -1,6 +1,10 @@
 // vantrix-update against a server on 127.0.0.1: the command line and the
 // Updater window, from the information request to the installed archive.
 #include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -78,6 +82,7 @@ private slots:
     void checkTellsWhatTheSiteOffers();
     void installDownloadsAndInstallsAndRefusesTamperedFiles();
     void onlySecureSitesAndRedirectsAreUsed();
+    void aHopOffHttpsIsRefusedEvenTowardsThisMachine();
     void installArchiveRefusesHostileArchives();
     void wizardWalksFromCheckToInstall();
     void wizardWithNothingCheckedStaysOnTheList();
@@ -98,6 +103,8 @@ void UpdaterTest::checkTellsWhatTheSiteOffers() {
         {"offered", offered, {"--check"}, 0, "1\t12/14/2026\tFile 1\thttp://127.0.0.1:", ""},
         {"json", offered, {"--check", "--json"}, 0, R"("PollID":3)", ""},
         {"nothing", "[UPD_DATA]\nDoUpd=1\nFilesCnt=0\n", {"--check"}, 1, "", "No updates are available"},
+        {"not offered", "[UPD_DATA]\nDoUpd=0\nFilesCnt=1\n[1]\nUrl=https://s/a.zip\n", {"--check", "--json"}, 1,
+         R"("files":[])", "No updates are available"},
         {"html page", "<html>oops</html>", {"--check"}, 3, "", "Can not find requested page."},
         {"missing page", "", {"--check"}, 3, "", "Control Panel -> Internet Options -> Connection tab."},
         {"no version", offered, {"--check", "--installed-version", ""}, 4, "", "Can't find Vantrix. Donwload"},
@@ -145,6 +152,10 @@ void UpdaterTest::installDownloadsAndInstallsAndRefusesTamperedFiles() {
     QVERIFY2(err.find("2: the file does not match its checksum") != std::string::npos, err.c_str());
     QVERIFY2(err.find("3: Cannot open URL") != std::string::npos, err.c_str());
     QVERIFY2(err.find("4: Cannot open URL") != std::string::npos, err.c_str());
+    // Nothing arrived: nothing is installed, and no run says it finished well.
+    std::string out2, err2;
+    QCOMPARE(site.run({"--install", "--only", "2"}, out2, err2), 5);
+    QVERIFY2(out2.find("Finished") == std::string::npos, out2.c_str());
     // Only the whole, matching file is kept; nothing half-written stays.
     std::vector<std::string> kept;
     for (const auto& e : fs::directory_iterator(site.home / "Updates")) kept.push_back(e.path().filename().string());
@@ -179,6 +190,53 @@ void UpdaterTest::onlySecureSitesAndRedirectsAreUsed() {
     std::string out, err;
     QCOMPARE(site.run({"--download"}, out, err), 5);
     QVERIFY2(err.find("refused a redirect") != std::string::npos, err.c_str());
+}
+
+void UpdaterTest::aHopOffHttpsIsRefusedEvenTowardsThisMachine() {
+    // A site on https (its own certificate, made for the test) whose answer
+    // and file both move to plain http on this machine.
+    test::TempDir dir;
+    const fs::path cert = dir.path() / "cert.pem";
+    const fs::path key = dir.path() / "key.pem";
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), QString::fromStdString(key.string()), QStringLiteral("-out"),
+                   QString::fromStdString(cert.string())});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) QSKIP("openssl cannot make a certificate here");
+    QFile certFile(QString::fromStdString(cert.string()));
+    QFile keyFile(QString::fromStdString(key.string()));
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    test::TestHttpServer secure(QSslCertificate(&certFile), QSslKey(&keyFile, QSsl::Rsa));
+    Site plain;
+    plain.answer(plain.offer(plain.file(1, "/files/pack.zip"), 1));
+    secure.route("/updater/getinfo.php", 302, {},
+                 "Location: " + plain.server.url(QStringLiteral("/updater/getinfo.php")).toUtf8() + "\r\n");
+    secure.route("/moved.zip", 302, {}, "Location: " + plain.server.url(QStringLiteral("/files/pack.zip")).toUtf8() + "\r\n");
+    auto run = [&](std::vector<std::string> args, std::string& out, std::string& err) {
+        args.insert(args.end(), {"--server", secure.url().toStdString(), "--home", plain.home.string(), "--ca-file",
+                                 cert.string()});
+        std::ostringstream o, e;
+        const int rc = RunUpdateCommand(args, o, e, sandboxEnv, std::string());
+        out = o.str();
+        err = e.str();
+        return rc;
+    };
+    std::string out, err;
+    QCOMPARE(run({"--check"}, out, err), 3);
+    QVERIFY2(err.find("Can not find requested page.") != std::string::npos, err.c_str());
+    QVERIFY(plain.server.requests().empty());
+    // The answer itself on https, its file moving off it.
+    secure.route("/updater/getinfo.php", 200,
+                 "[UPD_DATA]\r\nDoUpd=1\r\nFilesCnt=1\r\n[1]\r\nUrl=" + secure.url(QStringLiteral("/moved.zip")).toUtf8() +
+                     "\r\n");
+    QCOMPARE(run({"--check"}, out, err), 0);
+    QCOMPARE(run({"--install"}, out, err), 5);
+    QVERIFY2(err.find("refused a redirect") != std::string::npos, err.c_str());
+    QVERIFY2(out.find("Finished") == std::string::npos, out.c_str());
+    QVERIFY(plain.server.requests().empty());
 }
 
 void UpdaterTest::installArchiveRefusesHostileArchives() {

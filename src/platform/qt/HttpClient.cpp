@@ -95,10 +95,15 @@ QNetworkReply* HttpClient::start(const QString& address, quint64 ticket) {
     });
     deadline->start(m_limits.deadlineMs);
     if (m_limits.secureOnly) {
-        // Every hop of a redirect is held to the same rule.
-        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
+        // Every hop of a redirect is held to the same rule, judged from the
+        // address it leaves.
+        auto current = std::make_shared<QUrl>(url);
+        connect(reply, &QNetworkReply::redirected, this, [this, reply, current](const QUrl& to) {
             if (m_reply != reply) return;
-            if (secureAddress(to)) {
+            const QUrl target = current->resolved(to);
+            if (IsAllowedSecureRedirect(current->toString(QUrl::FullyEncoded).toStdString(),
+                                        target.toString(QUrl::FullyEncoded).toStdString())) {
+                *current = target;
                 emit reply->redirectAllowed();
                 return;
             }

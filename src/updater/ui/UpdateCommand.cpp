@@ -125,10 +125,12 @@ bool installAll(const std::vector<std::string>& archives, const fs::path& progra
     report.failed = [&err](const std::string& archive, const std::string& why) {
         err << "vantrix-update: " << archive << ": " << why << '\n';
     };
-    const bool ok = installer.installAll(archives, static_cast<int>(archives.size()), report);
-    out << (ok ? updater_texts::kFinishedWithout : updater_texts::kFinishedWith) << std::endl;
-    if (!ok) err << updater_texts::kInstallWarning << '\n';
-    return ok;
+    const ArchiveInstaller::RunResult result = installer.installAll(archives, static_cast<int>(archives.size()), report);
+    // A run that installed nothing never says it finished without errors.
+    if (result.installed == 0 && result.failed == 0) err << "vantrix-update: no archive could be found to install\n";
+    out << (result.ok() ? updater_texts::kFinishedWithout : updater_texts::kFinishedWith) << std::endl;
+    if (!result.ok()) err << updater_texts::kInstallWarning << '\n';
+    return result.ok();
 }
 
 bool closeVantrix(const fs::path& programFolder, const EnvironmentLookup& env, std::ostream& err) {
@@ -260,6 +262,8 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::ostream& out, st
         for (const std::string& s : saved) {
             if (!s.empty()) archives.push_back(s);
         }
+        // Nothing arrived: there is nothing to install, and nothing is said to be.
+        if (archives.empty()) return 5;
         if (!installAll(archives, programFolder, out, err)) return 6;
     }
     return failed ? 5 : 0;

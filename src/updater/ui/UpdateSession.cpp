@@ -119,6 +119,11 @@ void UpdateSession::downloadNext() {
         downloadNext();
         return;
     }
+    if (!f.refusal.empty()) {
+        if (m_rowDone) m_rowDone(row, QString(), qs(f.refusal));
+        downloadNext();
+        return;
+    }
     const fs::path target = UpdatesFolder(m_ctx.programFolder) / f.fileName;
     const fs::path part = target.string() + ".part";
     const std::string sha = f.sha256;

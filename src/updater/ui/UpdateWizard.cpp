@@ -426,7 +426,8 @@ void UpdateWizard::installUpdates() {
     report.failed = [this](const std::string&, const std::string& why) { m_statusBar->showMessage(qs(why)); };
     report.stepDone = [this] { m_installProgress->setValue(m_installProgress->value() + 1); };
     const ArchiveInstaller installer(m_session->context().programFolder, m_ctx.runSetup);
-    const bool errors = !installer.installAll(archives, m_downloaded, report);
+    // A run that installed nothing never reads "Finished without errors".
+    const bool errors = !installer.installAll(archives, m_downloaded, report).ok();
     if (errors) {
         m_installStatus->setText(QString::fromLatin1(updater_texts::kFinishedWith));
         m_ctx.messages.warning(QString::fromLatin1(updater_texts::kInstallWarning));

@@ -1,0 +1,40 @@
+#include "databases/DatabaseWriterLock.h"
+
+#include <unistd.h>
+
+#include "settings/ProgramFiles.h"
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kProgram = "vantrix";
+constexpr const char* kCommandLine = "vantrix-cli";
+
+}  // namespace
+
+DatabaseWriterLock::Outcome DatabaseWriterLock::take(const std::filesystem::path& programFolder, Writer writer,
+                                                     int waitMs) {
+    Outcome out;
+    const std::string me = writer == Writer::Program ? kProgram : kCommandLine;
+    platform::FileLock::Attempt a =
+        platform::FileLock::take(programFolder / files::kDatabaseLock, me + " " + std::to_string(::getpid()), waitMs);
+    if (a.lock) {
+        out.lock = std::move(a.lock);
+        return out;
+    }
+    if (!a.error.empty()) {
+        out.message = "The player databases of " + programFolder.string() + " cannot be locked: " + a.error;
+        return out;
+    }
+    out.heldByProgram = a.holder.rfind(std::string(kProgram) + " ", 0) == 0;
+    if (out.heldByProgram) {
+        out.message = "Vantrix is running with this program folder: " + programFolder.string();
+    } else {
+        out.message = "Another program is writing the player databases of this program folder: " +
+                      programFolder.string() + " (try again when it has finished)";
+    }
+    return out;
+}
+
+}  // namespace vx

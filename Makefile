@@ -35,16 +35,17 @@ asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# libFuzzer targets; FUZZ_SECONDS bounds each run.
+# libFuzzer targets, each with its seeds and saved regressions; FUZZ_SECONDS
+# bounds each target's run. What a run finds is written to build/fuzz/findings/
+# (move it into fuzz/regressions*/ once fixed, so the test run replays it).
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := dispatcher:seeds:regressions database_xml:seeds-xml:regressions-xml \
+  cheater_page:seeds-page:regressions-page update_answer:seeds-answer:regressions-answer \
+  ini:seeds-ini:regressions-ini command:seeds-command:regressions-command uid_share:seeds-share:regressions-share
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	mkdir -p build/fuzz/corpus-dispatcher build/fuzz/corpus-xml
-	build/fuzz/fuzz/fuzz_dispatcher -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
-	  build/fuzz/corpus-dispatcher fuzz/seeds fuzz/regressions
-	build/fuzz/fuzz/fuzz_database_xml -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
-	  build/fuzz/corpus-xml fuzz/seeds-xml
+	./scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Rewrites data/samples/ with the replay builder.
 samples: build

@@ -48,6 +48,7 @@
 #include "platform/SamePath.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayDispatcher.h"
+#include "databases/DatabaseWriterLock.h"
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/WebUpdateWindow.h"
@@ -68,6 +69,8 @@ namespace vx {
 namespace {
 
 constexpr int kStartupDelayMs = 500;
+// How soon the start-up looks again for a command-line writer to finish.
+constexpr int kLockRetryMs = 250;
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
@@ -372,20 +375,20 @@ constexpr int kLaunchStartupDelayMs = 9000;
 constexpr int kCommandRetryMs = 200;
 }  // namespace
 
-std::string AppController::takeCommand(const std::string& text) {
-    const ProgramCommand command = ProgramCommand::Parse(text);
-    if (command.kind == ProgramCommand::Kind::None) return "ignored";
+std::string AppController::takeCommand(const std::string& text, bool whole) {
+    ProgramCommand command = ProgramCommand::Parse(text, whole);
+    if (command.kind == ProgramCommand::Kind::None) return "ignored " + command.ignoredBecause;
     // The updater closes only the program whose files it is about to replace.
     if (command.kind == ProgramCommand::Kind::Close &&
         (command.argument.empty() || !platform::SamePath(command.argument, m_services.programFolder))) {
-        return "ignored";
+        return "ignored Close names another program folder";
     }
     if (command.kind != ProgramCommand::Kind::Kovt && command.kind != ProgramCommand::Kind::Close) {
         const std::string refused = CheckCommandFile(command.argument);
         if (!refused.empty()) return "error " + refused;
     }
     if (m_commands.size() >= kMaxPendingCommands) return "error too many commands waiting";
-    m_commands.push_back(text);
+    m_commands.push_back(std::move(command));
     m_commandTimer->start(0);
     return "accepted";
 }
@@ -400,7 +403,7 @@ void AppController::runCommands() {
         m_commandTimer->start(kCommandRetryMs);
         return;
     }
-    const ProgramCommand command = ProgramCommand::Parse(m_commands.front());
+    const ProgramCommand command = std::move(m_commands.front());
     m_commands.pop_front();
     m_inCommand = true;
     switch (command.kind) {
@@ -696,6 +699,28 @@ void AppController::firstRunWork() {
 void AppController::startupTimerFired() {
     m_startupTimer->stop();
     AppServices& s = m_services;
+    // The databases are this program's to write until it ends: nobody else
+    // writes them meanwhile, and what it saves at the end is not based on
+    // files another writer has changed since.
+    if (!m_databaseLock) {
+        DatabaseWriterLock::Outcome taken = DatabaseWriterLock::take(
+            std::filesystem::path(s.programFolder), DatabaseWriterLock::Writer::Program, 0);
+        if (taken.heldByCommandLine) {
+            // A command-line writer is at work: its command ends soon.
+            m_startupTimer->start(kLockRetryMs);
+            return;
+        }
+        if (!taken.lock) {
+            // Another copy of the program has them (or the folder cannot be
+            // locked): this one leaves them alone.
+            s.databases->setDatabasesOff(true);
+            if (s.messages != nullptr) {
+                s.messages->warning(qs(taken.message) +
+                                    QStringLiteral("\r\nThe player databases stay off in this window."));
+            }
+        }
+        m_databaseLock = std::move(taken.lock);
+    }
     s.databases->setNewVersionStart(s.state.newVersionStart);
     m_window.showWaitPanel(QStringLiteral("Loading Databases..."));
     m_databases->loadAll();

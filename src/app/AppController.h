@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "association/ProgramCommand.h"
+
 class QProcess;
 class QTimer;
 
@@ -33,6 +35,7 @@ class QtPluginPages;
 class EnginePluginBridge;
 class SiteController;
 namespace platform {
+class FileLock;
 class SoundPlayer;
 }
 
@@ -92,9 +95,9 @@ public:
     // A command of the command server ("Open(file)", "Rename(file)",
     // "CopyRepAndLaunchGame(file)", "KOVT"): checked and queued; it runs once
     // the start-up is done, one at a time, never inside another command, a
-    // modal question or the database load. The answer: "accepted",
-    // "ignored" or "error <reason>".
-    std::string takeCommand(const std::string& command);
+    // modal question or the database load. whole: a verb's command, read as
+    // it stands. The answer: "accepted", "ignored <why>" or "error <reason>".
+    std::string takeCommand(const std::string& command, bool whole = false);
     // The commands that wait.
     std::size_t pendingCommands() const { return m_commands.size(); }
 
@@ -133,7 +136,7 @@ private:
     OptionsWindow* m_optionsWindow = nullptr;
     DatabaseWindow* m_databaseWindow = nullptr;
     WebUpdateWindow* m_webUpdateWindow = nullptr;
-    std::deque<std::string> m_commands;
+    std::deque<ProgramCommand> m_commands;
     QTimer* m_commandTimer = nullptr;
     bool m_inCommand = false;
     bool m_startupDone = false;
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<QtPluginPages> m_pluginPages;
     std::unique_ptr<PluginHost> m_plugins;
     std::unique_ptr<EnginePluginBridge> m_pluginBridge;
+    std::unique_ptr<platform::FileLock> m_databaseLock;  // held from the database load to the end
 };
 
 }  // namespace vx

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     // "--verb VERB FILE" and "--dde TEXT" are taken out before the start-up
     // switches are read: a file named "/KOVT" is a file.
-    const vx::CommandArguments commandArgs = vx::TakeCommandArguments({argv + 1, argv + argc});
+    const vx::CommandArguments commandArgs =
+        vx::TakeCommandArguments({argv + 1, argv + argc}, QDir::currentPath().toStdString());
     if (!commandArgs.error.empty()) {
         std::cerr << "vantrix: " << commandArgs.error << '\n';
         return 2;
@@ -67,8 +68,14 @@ int main(int argc, char** argv) {
     if (!socket) std::cerr << "vantrix: no command socket: " << reason << '\n';
     vx::platform::SingleInstance instance(QString::fromStdString(socket.value_or(std::string())),
                                           QStringLiteral("Vantrix"));
-    // The running copy takes the command, or comes to the front.
-    if (socket && !instance.claim(commandArgs.command)) return 0;
+    // The running copy takes the command (its answer is this start's exit
+    // status), or comes to the front.
+    if (socket && !instance.claim(commandArgs.command, commandArgs.whole)) {
+        const std::string& answer = instance.runningAnswer();
+        if (!commandArgs.command || answer == "accepted") return 0;
+        std::cerr << "vantrix: " << (answer.rfind("error ", 0) == 0 ? answer.substr(6) : answer) << '\n';
+        return 1;
+    }
 
     const vx::ProgramFolderInputs in = vx::GatherProgramFolderInputs(
         homeArgument(args), env, QCoreApplication::applicationDirPath().toStdString(),
@@ -94,9 +101,13 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<vx::MainWindow>(services);
     messages.setParent(window.get());
     auto* controller = new vx::AppController(services, *window);
-    instance.setHandler([controller](const std::string& command) { return controller->takeCommand(command); });
+    instance.setHandler(
+        [controller](const std::string& command, bool whole) { return controller->takeCommand(command, whole); });
     // A command given to this start runs once the start-up is done.
-    if (commandArgs.command) controller->takeCommand(*commandArgs.command);
+    if (commandArgs.command) {
+        const std::string answer = controller->takeCommand(*commandArgs.command, commandArgs.whole);
+        if (answer != "accepted") std::cerr << "vantrix: " << answer << '\n';
+    }
     QObject::connect(&instance, &vx::platform::SingleInstance::raiseRequested, window.get(), [w = window.get()] {
         w->showNormal();
         w->raise();

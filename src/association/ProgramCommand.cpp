@@ -2,20 +2,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 
+#include "core/Text.h"
+
 namespace vx {
 
-ProgramCommand ProgramCommand::Parse(const std::string& text) {
-    const std::string line = text.substr(0, text.find_first_of("\r\n"));
+ProgramCommand ProgramCommand::Parse(const std::string& text, bool whole) {
+    const std::string line = whole ? text : text.substr(0, text.find_first_of("\r\n"));
     ProgramCommand c;
     if (line == "KOVT") {
         c.kind = Kind::Kovt;
         return c;
     }
     const std::size_t open = line.find('(');
-    if (open == std::string::npos || line.back() != ')') return c;
+    if (open == std::string::npos || line.back() != ')') {
+        c.ignoredBecause = line.empty() ? "the command is empty" : "a command is NAME(ARGUMENT) or KOVT";
+        return c;
+    }
     const std::string name = line.substr(0, open);
     c.argument = line.substr(open + 1, line.size() - open - 2);
     if (name == "Open") {
@@ -28,6 +34,8 @@ ProgramCommand ProgramCommand::Parse(const std::string& text) {
         c.kind = Kind::Close;
     } else {
         c.argument.clear();
+        const std::string shown = text::leftChars(name, 40);
+        c.ignoredBecause = "unknown command \"" + shown + (shown.size() < name.size() ? "...\"" : "\"");
     }
     return c;
 }
@@ -39,7 +47,7 @@ std::optional<std::string> ProgramCommand::ForVerb(const std::string& verb, cons
     return std::nullopt;
 }
 
-CommandArguments TakeCommandArguments(const std::vector<std::string>& args) {
+CommandArguments TakeCommandArguments(const std::vector<std::string>& args, const std::string& workingFolder) {
     CommandArguments out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--verb") {
@@ -47,11 +55,17 @@ CommandArguments TakeCommandArguments(const std::vector<std::string>& args) {
                 out.error = "--verb needs a verb and a file";
                 return out;
             }
-            out.command = ProgramCommand::ForVerb(args[i + 1], args[i + 2]);
+            std::filesystem::path file = args[i + 2];
+            // The running copy has a working folder of its own.
+            if (!file.empty() && file.is_relative() && !workingFolder.empty()) {
+                file = (std::filesystem::path(workingFolder) / file).lexically_normal();
+            }
+            out.command = ProgramCommand::ForVerb(args[i + 1], file.string());
             if (!out.command) {
                 out.error = "unknown verb '" + args[i + 1] + "'";
                 return out;
             }
+            out.whole = true;
             i += 2;
         } else if (args[i] == "--dde") {
             if (i + 1 >= args.size()) {
@@ -59,6 +73,7 @@ CommandArguments TakeCommandArguments(const std::vector<std::string>& args) {
                 return out;
             }
             out.command = args[++i];
+            out.whole = false;
         } else {
             out.rest.push_back(args[i]);
         }

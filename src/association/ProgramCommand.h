@@ -15,11 +15,14 @@ struct ProgramCommand {
     enum class Kind { None, Locate, AutoRename, CopyAndLaunch, Kovt, Close };
     Kind kind = Kind::None;
     std::string argument;  // the replay path (the program folder for Close)
+    std::string ignoredBecause;  // for Kind::None: which rule refused the text
 
     // The first line of text read by the command language: the name before the
     // first "(" (case counts), the argument after it up to the closing ")" —
-    // a command that does not end with ")" is none.
-    static ProgramCommand Parse(const std::string& text);
+    // a command that does not end with ")" is none. A whole command (one a
+    // verb made for a file) is read as it stands, so a file name may hold
+    // any byte, line breaks included.
+    static ProgramCommand Parse(const std::string& text, bool whole = false);
     // The command a file-manager verb sends for a file ("Open", "Locate", "AutoRename").
     static std::optional<std::string> ForVerb(const std::string& verb, const std::string& file);
 };
@@ -30,10 +33,12 @@ struct ProgramCommand {
 // a missing value.
 struct CommandArguments {
     std::optional<std::string> command;
+    bool whole = false;  // a verb's command, read as it stands (see ProgramCommand::Parse)
     std::vector<std::string> rest;
     std::string error;
 };
-CommandArguments TakeCommandArguments(const std::vector<std::string>& args);
+// A relative FILE of "--verb" is made absolute against workingFolder.
+CommandArguments TakeCommandArguments(const std::vector<std::string>& args, const std::string& workingFolder = {});
 
 // Why a command's file is refused: empty when it is an absolute path of an
 // existing regular file.

@@ -12,10 +12,12 @@ int RunSendCommand(const std::vector<std::string>& args, std::ostream& out, std:
                    const std::function<std::optional<std::string>(const std::string&)>& env) {
     constexpr const char* kUsage = "usage: vantrix-cli send TEXT\n       vantrix-cli send --verb Open|Locate|AutoRename FILE\n";
     std::optional<std::string> text;
+    platform::CommandForm form = platform::CommandForm::Text;
     if (args.size() == 1 && args[0] != "--verb") {
         text = args[0];
     } else if (args.size() == 3 && args[0] == "--verb") {
         text = ProgramCommand::ForVerb(args[1], std::filesystem::absolute(args[2]).lexically_normal().string());
+        form = platform::CommandForm::Whole;
     }
     if (!text) {
         err << kUsage;
@@ -27,14 +29,21 @@ int RunSendCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "vantrix-cli send: " << reason << '\n';
         return 3;
     }
-    const auto answer = platform::SendProgramCommand(*socket, *text);
+    const auto answer = platform::SendProgramCommand(*socket, *text, form);
     if (!answer) {
         err << "vantrix-cli send: Vantrix is not running\n";
         return 3;
     }
-    out << *answer << '\n';
-    if (*answer == "accepted") return 0;
-    if (answer->rfind("error ", 0) == 0) err << "vantrix-cli send: " << answer->substr(6) << '\n';
+    if (*answer == "accepted") {
+        out << *answer << '\n';
+        return 0;
+    }
+    // "ignored" stands alone on standard output, with the rule that refused
+    // the command on standard error; an error line stays whole.
+    const std::size_t space = answer->find(' ');
+    const bool ignored = answer->rfind("ignored", 0) == 0;
+    out << (ignored ? answer->substr(0, space) : *answer) << '\n';
+    if (space != std::string::npos) err << "vantrix-cli send: " << answer->substr(space + 1) << '\n';
     return 1;
 }
 

@@ -17,8 +17,12 @@ DatabaseWriterLock::Outcome DatabaseWriterLock::take(const std::filesystem::path
                                                      int waitMs) {
     Outcome out;
     const std::string me = writer == Writer::Program ? kProgram : kCommandLine;
-    platform::FileLock::Attempt a =
-        platform::FileLock::take(programFolder / files::kDatabaseLock, me + " " + std::to_string(::getpid()), waitMs);
+    const std::filesystem::path file = programFolder / files::kDatabaseLock;
+    const std::string owner = me + " " + std::to_string(::getpid());
+    platform::FileLock::Attempt a = platform::FileLock::take(file, owner, 0);
+    // The program holds the folder until it ends: no use waiting for it.
+    const bool program = a.holder.rfind(std::string(kProgram) + " ", 0) == 0;
+    if (!a.lock && a.error.empty() && !program && waitMs > 0) a = platform::FileLock::take(file, owner, waitMs);
     if (a.lock) {
         out.lock = std::move(a.lock);
         return out;
@@ -28,6 +32,7 @@ DatabaseWriterLock::Outcome DatabaseWriterLock::take(const std::filesystem::path
         return out;
     }
     out.heldByProgram = a.holder.rfind(std::string(kProgram) + " ", 0) == 0;
+    out.heldByCommandLine = !out.heldByProgram;
     if (out.heldByProgram) {
         out.message = "Vantrix is running with this program folder: " + programFolder.string();
     } else {

@@ -19,6 +19,7 @@ public:
     struct Outcome {
         std::unique_ptr<platform::FileLock> lock;  // set when taken
         bool heldByProgram = false;                // the program holds it
+        bool heldByCommandLine = false;            // a command-line writer holds it
         std::string message;                       // why it was not taken
     };
     // Takes the lock of programFolder for writer, trying for waitMs (the

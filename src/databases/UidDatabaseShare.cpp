@@ -5,10 +5,9 @@
 #include <zip.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "core/RegularFile.h"
 #include "core/ZipHandles.h"
 #include "databases/DatabaseImports.h"
 #include "databases/DatabaseXml.h"
@@ -25,13 +24,14 @@ namespace {
 constexpr zip_uint64_t kMaxEntry = 64u * 1024u * 1024u;
 
 
+// An archive is read whole into memory first; one far larger than its one
+// entry may be is not a shared database.
+constexpr std::uint64_t kMaxArchive = 2 * kMaxEntry;
+
 bool readWhole(const fs::path& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = s.str();
+    RegularFileRead read = ReadRegularFile(file);
+    if (!read.ok) return false;
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -94,10 +94,26 @@ ShareResult ExportUidDatabase(const fs::path& home, const std::string& code, con
 }
 
 ShareResult ImportSharedUidDatabase(PlayerDatabases& store, int game, const fs::path& zipPath) {
+    RegularFileRead read = ReadRegularFile(zipPath, kMaxArchive);
+    if (!read.ok) {
+        ShareResult r;
+        r.message = zipPath.string() + (read.missing ? " was not found" : " cannot be read: " + read.why);
+        return r;
+    }
+    return ImportSharedUidArchive(store, game, read.bytes, zipPath.string());
+}
+
+ShareResult ImportSharedUidArchive(PlayerDatabases& store, int game, std::string_view archiveBytes,
+                                   const std::string& label) {
     ShareResult r;
     const std::string code = store.games()[game].Code;
-    int error = 0;
-    ZipArchivePtr archive(zip_open(zipPath.c_str(), ZIP_RDONLY, &error));
+    const fs::path zipPath = label;
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &zipError);
+    ZipArchivePtr archive(source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr);
+    if (!archive && source != nullptr) zip_source_free(source);
+    zip_error_fini(&zipError);
     if (!archive) {
         r.message = zipPath.string() + " is not a zip archive";
         return r;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -30,5 +31,8 @@ ShareResult ExportUidDatabase(const std::filesystem::path& home, const std::stri
 // XML import. Archives without the entry, encrypted or oversized entries and
 // damaged XML are refused with a message.
 ShareResult ImportSharedUidDatabase(PlayerDatabases& store, int game, const std::filesystem::path& zip);
+// The same on an archive held in memory; label names it in messages.
+ShareResult ImportSharedUidArchive(PlayerDatabases& store, int game, std::string_view archiveBytes,
+                                   const std::string& label);
 
 }  // namespace vx

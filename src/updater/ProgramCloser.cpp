@@ -15,13 +15,14 @@ ProgramCloser::ProgramCloser(std::string socketPath, std::function<void(int)> wa
 
 ProgramCloser::Outcome ProgramCloser::close(const std::string& programFolder, int timeoutMs) const {
     if (m_socket.empty()) return Outcome::NotRunning;
-    const auto answer = platform::SendProgramCommand(m_socket, "Close(" + programFolder + ")", 2000);
+    const auto answer = platform::SendProgramCommand(m_socket, "Close(" + programFolder + ")",
+                                                       platform::CommandForm::Whole, 2000);
     if (!answer) return Outcome::NotRunning;
     if (*answer != "accepted") return Outcome::OtherFolder;
     // Gone once nothing answers on its socket any more.
     for (int waited = 0; waited < timeoutMs; waited += kStepMs) {
         m_wait(kStepMs);
-        if (!platform::SendProgramCommand(m_socket, "Ping", 1000)) return Outcome::Closed;
+        if (!platform::SendProgramCommand(m_socket, "Ping", platform::CommandForm::Text, 1000)) return Outcome::Closed;
     }
     return Outcome::StillRunning;
 }

@@ -34,9 +34,10 @@ QString socketPath(const char* name) {
 }
 
 // Sends from another thread while this one runs the event loop.
-std::string sendAndWait(const QString& socket, const std::string& text) {
-    auto answer = std::async(std::launch::async, [path = socket.toStdString(), text] {
-        return platform::SendProgramCommand(path, text, 3000).value_or("none");
+std::string sendAndWait(const QString& socket, const std::string& text,
+                        platform::CommandForm form = platform::CommandForm::Text) {
+    auto answer = std::async(std::launch::async, [path = socket.toStdString(), text, form] {
+        return platform::SendProgramCommand(path, text, form, 3000).value_or("none");
     });
     while (answer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         QCoreApplication::processEvents();
@@ -60,7 +61,8 @@ std::string rawExchange(const QString& socket, const std::string& bytes) {
         char buf[512];
         timeval tv{1, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        while (out.find('\n') == std::string::npos) {
+        // Everything the server says until it closes or falls silent.
+        for (;;) {
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
             if (n <= 0) break;
             out.append(buf, static_cast<std::size_t>(n));
@@ -108,9 +110,20 @@ void CommandServerTest::languageAndArguments() {
         QCOMPARE(int(p.kind), int(c.kind));
         QCOMPARE(p.argument, std::string(c.argument));
     }
+    // A verb's command is read whole: a line break belongs to the file name.
+    const ProgramCommand whole = ProgramCommand::Parse("Open(/a\nb.rep)", true);
+    QCOMPARE(int(whole.kind), int(ProgramCommand::Kind::Locate));
+    QCOMPARE(whole.argument, std::string("/a\nb.rep"));
+    QCOMPARE(ProgramCommand::Parse("Delete(/a.rep)").ignoredBecause, std::string("unknown command \"Delete\""));
+    QCOMPARE(ProgramCommand::Parse("Open(/a").ignoredBecause, std::string("a command is NAME(ARGUMENT) or KOVT"));
     const auto args = TakeCommandArguments({"/minimized", "--verb", "AutoRename", "/KOVT", "/nosplash"});
     QCOMPARE(args.command.value_or(""), std::string("Rename(/KOVT)"));
+    QVERIFY(args.whole);
     QCOMPARE(args.rest, (std::vector<std::string>{"/minimized", "/nosplash"}));
+    // A relative file is taken from the caller's working folder.
+    QCOMPARE(TakeCommandArguments({"--verb", "Locate", "sub/../r.rep"}, "/home/u/replays").command.value_or(""),
+             std::string("Open(/home/u/replays/r.rep)"));
+    QVERIFY(!TakeCommandArguments({"--dde", "KOVT"}).whole);
     QVERIFY(!TakeCommandArguments({"--verb", "Print", "/x"}).error.empty());
     QCOMPARE(TakeCommandArguments({"--dde", "KOVT"}).command.value_or(""), std::string("KOVT"));
     const std::string odd = "/tmp/a;$(touch x)'\"\nb%.rep";
@@ -125,22 +138,29 @@ void CommandServerTest::serverTakesOnlyWellFormedLines() {
     const QString socket = socketPath("lines");
     platform::SingleInstance server(socket, QStringLiteral("lines"));
     QVERIFY(server.claim());
-    std::vector<std::string> seen;
-    server.setHandler([&seen](const std::string& text) {
-        seen.push_back(text);
+    std::vector<std::pair<std::string, bool>> seen;
+    server.setHandler([&seen](const std::string& text, bool whole) {
+        seen.emplace_back(text, whole);
         return std::string("accepted");
     });
     QCOMPARE(sendAndWait(socket, "Rename(/a b/c;$(rm -rf ~)'\".rep)"), std::string("accepted"));
-    QCOMPARE(seen.back(), std::string("Rename(/a b/c;$(rm -rf ~)'\".rep)"));
+    QCOMPARE(seen.back(), std::pair(std::string("Rename(/a b/c;$(rm -rf ~)'\".rep)"), false));
     const std::string withNewline = "Open(/a\nb.rep)";
-    QCOMPARE(sendAndWait(socket, withNewline), std::string("accepted"));
-    QCOMPARE(seen.back(), withNewline);  // the newline is part of the name, not a second command
+    QCOMPARE(sendAndWait(socket, withNewline, platform::CommandForm::Whole), std::string("accepted"));
+    QCOMPARE(seen.back(), std::pair(withNewline, true));  // the newline is part of the name, not a second command
     QCOMPARE(rawExchange(socket, "hello\n"), std::string("error unknown request\n"));
     QCOMPARE(rawExchange(socket, "cmd %zz\n"), std::string("error bad encoding\n"));
     QCOMPARE(rawExchange(socket, "cmd KOVT"), std::string());  // half a line: nothing done
     QCOMPARE(rawExchange(socket, std::string(platform::SingleInstance::kMaxLine + 10, 'x')),
              std::string("error line too long\n"));
-    QCOMPARE(seen.size(), std::size_t{2});
+    // An over-long line is refused whole: one answer, nothing of it runs,
+    // not even what follows its end.
+    QCOMPARE(rawExchange(socket, "cmd " + std::string(platform::SingleInstance::kMaxLine + 10, 'K') + "OVT\ncmd KOVT\n"),
+             std::string("error line too long\n"));
+    // The longest line that is still taken.
+    const std::string longest = "cmd " + std::string(platform::SingleInstance::kMaxLine - 4, 'K') + "\n";
+    QCOMPARE(rawExchange(socket, longest), std::string("accepted\n"));
+    QCOMPARE(seen.size(), std::size_t{3});
 }
 
 void CommandServerTest::runningProgramRenamesAReplay() {
@@ -160,7 +180,11 @@ void CommandServerTest::runningProgramRenamesAReplay() {
     QTRY_VERIFY(!p.run.messages.shown.isEmpty() && p.run.messages.shown.last() == QStringLiteral("error: Can't rename file!"));
     QVERIFY(fs::exists(junk));
     QCOMPARE(p.run.controller->takeCommand("Rename(relative.rep)"), std::string("error not an absolute path"));
-    QCOMPARE(p.run.controller->takeCommand("Nonsense(x)"), std::string("ignored"));
+    QCOMPARE(p.run.controller->takeCommand("Nonsense(x)"), std::string("ignored unknown command \"Nonsense\""));
+    // A file name with a line break arrives whole through a verb.
+    const fs::path broken = p.write("two\nlines.rep", SageReplayBuilder(SageMagic::Generals).build());
+    QCOMPARE(p.run.controller->takeCommand("Open(" + broken.string() + ")", true), std::string("accepted"));
+    QTRY_COMPARE(p.run.window->browser()->selectedPaths(), QStringList{QString::fromStdString(broken.string())});
 
     // Open: the file is selected in the main window; KOVT switches the engine on.
     QCOMPARE(p.run.controller->takeCommand("Open(" + (p.replays / "Alpha vs Beta {0}.rep").string() + ")"),

@@ -121,7 +121,8 @@ void SiteTest::updaterClosesOnlyItsOwnProgram() {
                            QStringLiteral("/closer-%1").arg(QCoreApplication::applicationPid());
     auto server = std::make_unique<platform::SingleInstance>(socket, QStringLiteral("closer"));
     QVERIFY(server->claim());
-    server->setHandler([&p](const std::string& text) { return p.run.controller->takeCommand(text); });
+    server->setHandler(
+        [&p](const std::string& text, bool whole) { return p.run.controller->takeCommand(text, whole); });
     // The closer talks from another thread while this one runs the program;
     // the program's socket goes with its window, as when it ends.
     const auto closeFrom = [&](const std::string& folder) {

@@ -52,7 +52,12 @@ TEST_F(AssociateCommandTest, RegisterStatusAndClear) {
               ".rec application/x-vantrix-rec Locate,AutoRename default=Locate\n"
               ".SupremeCommanderReplay application/x-vantrix-supremecommanderreplay Locate,AutoRename default=Locate\n"
               "Done\n");
-    EXPECT_NE(test::readFile(dir.path() / "program/Options.ini").find("AssociatedWithRepFiles=1"), std::string::npos);
+    // Like the Options window, every writer stores the double-click choices
+    // in force, their defaults when the folder has none.
+    const std::string options = test::readFile(dir.path() / "program/Options.ini");
+    EXPECT_NE(options.find("AssociatedWithRepFiles=1"), std::string::npos);
+    EXPECT_NE(options.find("CmdLineParams=\n"), std::string::npos) << options;
+    EXPECT_NE(options.find("DefOp=1\n"), std::string::npos) << options;
     const CliRun status = associate({"status"});
     EXPECT_EQ(status.status, 0);
     EXPECT_EQ(status.out.substr(0, 16), ".rep registered\n");

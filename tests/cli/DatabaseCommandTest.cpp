@@ -1,10 +1,15 @@
 #include "cli/DatabaseCommand.h"
 
+#include <chrono>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "databases/DatabaseWriterLock.h"
 #include "support/CheaterPageBuilder.h"
 #include "support/ReplayBuilder.h"
 #include "support/TempDir.h"
@@ -61,6 +66,59 @@ TEST_F(DatabaseCommandTest, ImportScanAndOptimise) {
     home.write("replays/x.rep", test::SageReplayBuilder(test::SageMagic::Generals).zeroHour(false).build());
     EXPECT_EQ(db({"scan", (home.path() / "replays").string()}).out, "Done (processed 2 files)\n");
     EXPECT_NE(db({"dump", "--game", "CCG", "--type", "UID"}).out.find("Alpha"), std::string::npos);
+}
+
+// Writers of one program folder take turns: two at once keep both rows, and
+// one that finds the program holding the folder refuses (saying so) and adds
+// nothing.
+TEST_F(DatabaseCommandTest, WritersTakeTurnsAndRefuseWhileTheProgramHoldsTheFolder) {
+    constexpr int kWriters = 6;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kWriters; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            char uid[9];
+            std::snprintf(uid, sizeof uid, "0A0000%02X", i + 1);
+            const DbRun r = db({"add", "--game", "ZH", "--type", "UID", "--uid", uid, "--name", "P" + std::to_string(i)});
+            ::_exit(r.status == 0 && r.out == "1\n" ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string dump = db({"dump", "--game", "ZH", "--type", "UID"}).out;
+    for (int i = 0; i < kWriters; ++i) EXPECT_NE(dump.find("\tP" + std::to_string(i) + "\n"), std::string::npos) << dump;
+
+    DatabaseWriterLock::Outcome program = DatabaseWriterLock::take(home.path(), DatabaseWriterLock::Writer::Program, 0);
+    ASSERT_TRUE(program.lock);
+    const DbRun refused = db({"add", "--game", "ZH", "--type", "UID", "--uid", "0B000001", "--name", "Late"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("Vantrix is running with this program folder: " + home.path().string()), std::string::npos)
+        << refused.err;
+    // Readers still read.
+    EXPECT_EQ(db({"dump", "--game", "ZH", "--type", "UID"}).out, dump);
+    program.lock.reset();
+    EXPECT_EQ(db({"add", "--game", "ZH", "--type", "UID", "--uid", "0B000001", "--name", "Late"}).out, "1\n");
+}
+
+TEST(DatabaseWriterLock, ACommandLineWriterWaitsABoundedTimeForAnother) {
+    test::TempDir home;
+    DatabaseWriterLock::Outcome first = DatabaseWriterLock::take(home.path(), DatabaseWriterLock::Writer::CommandLine, 0);
+    ASSERT_TRUE(first.lock);
+    const auto start = std::chrono::steady_clock::now();
+    DatabaseWriterLock::Outcome second =
+        DatabaseWriterLock::take(home.path(), DatabaseWriterLock::Writer::CommandLine, 300);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_FALSE(second.lock);
+    EXPECT_TRUE(second.heldByCommandLine);
+    EXPECT_NE(second.message.find("Another program is writing the player databases"), std::string::npos);
+    first.lock.reset();
+    EXPECT_TRUE(DatabaseWriterLock::take(home.path(), DatabaseWriterLock::Writer::CommandLine, 0).lock);
 }
 
 TEST_F(DatabaseCommandTest, Errors) {

@@ -6,6 +6,12 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "support/ReplayBuilder.h"
@@ -148,6 +154,13 @@ TEST_F(InfoCommandTest, OnlyRegularFilesAreReadAndNothingWaits) {
     const auto device = dir.path() / "device.rep";
     std::filesystem::create_symlink("/dev/zero", device);
     std::filesystem::create_directories(dir.path() / "folder.rep");
+    // A socket cannot even be opened: it is named, not "No such device or address".
+    const auto socketFile = dir.path() / "socket.rep";
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketFile.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     struct Case {
         std::string file;
         int status;
@@ -156,6 +169,7 @@ TEST_F(InfoCommandTest, OnlyRegularFilesAreReadAndNothingWaits) {
     const Case cases[] = {
         {pipe.string(), 1, "is a named pipe, not a replay file"},
         {device.string(), 1, "is a device, not a replay file"},
+        {socketFile.string(), 1, "is a socket, not a replay file"},
         {(dir.path() / "folder.rep").string(), 2, "is a folder, not a replay file"},
         {(dir.path() / "missing.rep").string(), 2, "no such file"},
     };
@@ -169,6 +183,7 @@ TEST_F(InfoCommandTest, OnlyRegularFilesAreReadAndNothingWaits) {
             EXPECT_EQ(objects[0]["Valid"], false);
         }
     }
+    ::close(listening);
 }
 
 }  // namespace

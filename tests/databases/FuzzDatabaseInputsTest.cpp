@@ -1,29 +1,13 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "FuzzCheaterPageInput.h"
 #include "FuzzDatabaseInput.h"
-#include "support/TempDir.h"
+#include "support/SavedInputs.h"
 
 namespace vx {
 namespace {
 
-// Runs check on every saved input of the folders; the number of inputs.
-template <typename Check>
-int forEachSavedInput(std::initializer_list<const char*> folders, Check check) {
-    int count = 0;
-    for (const char* folder : folders) {
-        const std::filesystem::path dir = std::filesystem::path(VX_SOURCE_DIR) / folder;
-        if (!std::filesystem::is_directory(dir)) continue;
-        for (const auto& e : std::filesystem::directory_iterator(dir)) {
-            if (!e.is_regular_file() || e.path().filename().string()[0] == '.') continue;
-            EXPECT_TRUE(check(test::readFile(e.path()))) << e.path();
-            ++count;
-        }
-    }
-    return count;
-}
+using test::forEachSavedInput;
 
 // Saved database fuzz inputs read as ordinary tests.
 TEST(FuzzDatabaseInputs, SavedInputsRoundTrip) {

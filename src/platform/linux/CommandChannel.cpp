@@ -77,7 +77,12 @@ std::optional<std::string> CommandSocketPath(const std::function<std::optional<s
     return (dir / "Vantrix.socket").string();
 }
 
-std::optional<std::string> SendProgramCommand(const std::string& socketPath, const std::string& text, int timeoutMs) {
+std::string CommandRequestLine(const std::string& text, CommandForm form) {
+    return (form == CommandForm::Whole ? "one " : "cmd ") + EncodeCommandLine(text) + "\n";
+}
+
+std::optional<std::string> SendProgramCommand(const std::string& socketPath, const std::string& text, CommandForm form,
+                                              int timeoutMs) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::nullopt;
     sockaddr_un addr{};
@@ -91,7 +96,7 @@ std::optional<std::string> SendProgramCommand(const std::string& socketPath, con
         ::close(fd);
         return std::nullopt;
     }
-    const std::string line = "cmd " + EncodeCommandLine(text) + "\n";
+    const std::string line = CommandRequestLine(text, form);
     std::size_t sent = 0;
     while (sent < line.size()) {
         const ssize_t n = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);

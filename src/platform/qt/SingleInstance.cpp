@@ -4,10 +4,13 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <memory>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/CommandChannel.h"
+#include "platform/CommandFraming.h"
 
 namespace vx::platform {
 
@@ -37,7 +40,7 @@ SingleInstance::SingleInstance(QString socketPath, const QString& name, QObject*
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim(const std::optional<std::string>& command) {
+bool SingleInstance::claim(const std::optional<std::string>& command, bool whole) {
     m_lock->lock();
     struct Unlock {
         QLockFile& f;
@@ -48,11 +51,14 @@ bool SingleInstance::claim(const std::optional<std::string>& command) {
         QLocalSocket probe;
         probe.connectToServer(m_serverName);
         if (probe.waitForConnected(kTimeoutMs)) {
-            const std::string line =
-                command ? "cmd " + EncodeCommandLine(*command) + "\n" : std::string("raise\n");
+            const std::string line = command ? CommandRequestLine(*command, whole ? CommandForm::Whole : CommandForm::Text)
+                                             : std::string("raise\n");
             probe.write(line.data(), static_cast<qint64>(line.size()));
             probe.waitForBytesWritten(kTimeoutMs);
-            probe.waitForReadyRead(kTimeoutMs);
+            QByteArray answer;
+            while (!answer.contains('\n') && probe.waitForReadyRead(kTimeoutMs)) answer += probe.readAll();
+            m_answer = answer.contains('\n') ? answer.left(answer.indexOf('\n')).toStdString()
+                                              : std::string("error no answer from the running Vantrix");
             probe.disconnectFromServer();
             return false;
         }
@@ -85,32 +91,21 @@ void SingleInstance::onNewConnection() {
         idle->setInterval(kIdleMs);
         connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
         idle->start();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+        auto framer = std::make_shared<CommandLineFramer>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle, framer] {
             idle->start();
-            while (socket->canReadLine()) {
-                const QByteArray raw = socket->readLine(kMaxLine + 1);
-                const std::string line = raw.trimmed().toStdString();
-                std::string answer;
-                if (line == "raise") {
-                    emit raiseRequested();
-                    answer = "accepted";
-                } else if (line.rfind("cmd ", 0) == 0) {
-                    const auto text = DecodeCommandLine(line.substr(4));
-                    if (!text) {
-                        answer = "error bad encoding";
-                    } else {
-                        answer = m_handler ? m_handler(*text) : std::string("ignored");
-                    }
-                } else {
-                    answer = "error unknown request";
+            const QByteArray bytes = socket->readAll();
+            for (const CommandLineFramer::Piece& piece : framer->feed(std::string_view(bytes.data(), bytes.size()))) {
+                if (piece.kind == CommandLineFramer::Piece::Kind::TooLong) {
+                    // Nothing of it runs; the rest of it goes with the connection.
+                    socket->write("error line too long\n");
+                    socket->flush();
+                    socket->disconnectFromServer();
+                    return;
                 }
-                answer += "\n";
+                const std::string answer =
+                    AnswerCommandRequest(piece.line, [this] { emit raiseRequested(); }, m_handler) + "\n";
                 socket->write(answer.data(), static_cast<qint64>(answer.size()));
-            }
-            if (socket->bytesAvailable() > kMaxLine) {
-                socket->write("error line too long\n");
-                socket->flush();
-                socket->abort();
             }
         });
     }

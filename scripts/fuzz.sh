@@ -17,8 +17,8 @@ for spec in "$@"; do
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/$name/" "$corpus" "fuzz/$seeds" "fuzz/$regressions" > "$log" 2>&1
   rc=$?
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
-  [ -z "$runs" ] && runs=$(grep -oE '#[0-9]+' "$log" | tail -1 | tr -d '#')
+  runs=$(grep -oE '^Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' | tail -1)
+  [ -z "$runs" ] && runs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
   found=$(find "$findings/$name" -type f | wc -l)
   printf 'fuzz %-14s %10s executions, %s findings, exit %s\n' "$name" "${runs:-?}" "$found" "$rc"
   [ "$rc" -ne 0 ] || [ "$found" -ne 0 ] && status=1

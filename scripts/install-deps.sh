@@ -12,8 +12,11 @@ packages=(
   libx11-dev libxtst-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
-  shared-mime-info desktop-file-utils
+  shared-mime-info desktop-file-utils hicolor-icon-theme
   openssl
+  qt6-svg-dev qt6-charts-dev qt6-image-formats-plugins libsqlite3-dev
+  dpkg-dev fakeroot file lintian appstream
+  imagemagick
 )
 
 missing=()

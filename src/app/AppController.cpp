@@ -30,7 +30,7 @@
 #include "autosave/ReplayNameGenerator.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "autosave/ui/QtEngineSounds.h"
-#include "association/AssociationTable.h"
+#include "association/AssociationService.h"
 #include "association/DesktopIntegration.h"
 #include "association/GameLaunch.h"
 #include "association/ProgramCommand.h"
@@ -274,7 +274,7 @@ void AppController::createSiteController() {
                               [](const QString& program, const QStringList& arguments) {
                                   return QProcess::startDetached(program, arguments);
                               },
-                              QCoreApplication::applicationDirPath() + QStringLiteral("/vantrix-update")},
+                              qs(s.layout.program("vantrix-update").string()), qs(s.layout.helpFile().string())},
         this);
     if (QAction* update = m_window.tool(QStringLiteral("Update"))) {
         update->setEnabled(true);
@@ -309,59 +309,32 @@ void AppController::openOptions(int page) {
     m_optionsWindow->raise();
 }
 
-namespace {
-
-std::vector<AssociationClass> associationTable(const AppServices& s, bool fast) {
-    AssociationInputs in;
-    in.programPath = QCoreApplication::applicationFilePath().toStdString();
-    in.programFolder = s.programFolder;
-    in.defOp = s.prefs.defOp;
-    in.fast = fast;
-    in.startMinimizedInAutorename = s.prefs.startMinimizedInAutorename;
-    return BuildAssociationTable(s.games, in);
+AssociationRequest AppController::associationRequest(bool fast) const {
+    const AppServices& s = m_services;
+    AssociationRequest request;
+    request.programPath = s.layout.program("vantrix").string();
+    request.tipProgram = s.layout.program("hoverly-tip").string();
+    request.programFolder = s.programFolder;
+    request.defaultProgramFolder = s.defaultProgramFolder;
+    request.defOp = s.prefs.defOp;
+    request.fast = fast;
+    request.startMinimizedInAutorename = s.prefs.startMinimizedInAutorename;
+    return request;
 }
-
-DesktopIntegration desktopOf(const AppServices& s) {
-    const std::filesystem::path tip =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "hoverly-tip";
-    std::error_code ec;
-    return DesktopIntegration(DesktopIntegration::PlacesFrom(s.env),
-                              std::filesystem::exists(tip, ec) ? tip.string() : std::string());
-}
-
-}  // namespace
 
 AssociationResult AppController::writeAssociation() {
     AppServices& s = m_services;
-    const auto table = associationTable(s, m_optionsWindow == nullptr || m_optionsWindow->fastStartup());
-    AssociationResult result;
-    std::vector<std::string> failed;
-    if (!WriteAssociationRegistry(s.system.registry(), table, s.programFolder + "RepICO.ico", &failed)) {
-        result.ok = false;
-        for (const std::string& key : failed) result.problems.push_back("cannot write " + key);
-    }
-    const DesktopIntegration::Outcome desk = desktopOf(s).install(table);
-    if (!desk.ok) {
-        result.ok = false;
-        result.problems.insert(result.problems.end(), desk.problems.begin(), desk.problems.end());
-    }
+    const AssociationService service(s.games, s.system.registry(), DesktopIntegration::PlacesFrom(s.env));
+    const AssociationResult result =
+        service.write(associationRequest(m_optionsWindow == nullptr || m_optionsWindow->fastStartup()));
     if (result.ok) s.settings.set(keys::AssociatedWithRepFiles, true);
     return result;
 }
 
 AssociationResult AppController::clearAssociation() {
     AppServices& s = m_services;
-    AssociationResult result;
-    if (!ClearAssociationRegistry(s.system.registry(), s.games)) {
-        result.ok = false;
-        result.problems.push_back("the registry store could not be written");
-    }
-    const DesktopIntegration::Outcome desk = desktopOf(s).remove(associationTable(s, true));
-    if (!desk.ok) {
-        result.ok = false;
-        result.problems.insert(result.problems.end(), desk.problems.begin(), desk.problems.end());
-    }
-    return result;
+    const AssociationService service(s.games, s.system.registry(), DesktopIntegration::PlacesFrom(s.env));
+    return service.clear(associationRequest(true));
 }
 
 void AppController::openFind() {

@@ -26,6 +26,7 @@ class ReplayView;
 class AutoSaveWindow;
 class FindWindow;
 class OptionsWindow;
+struct AssociationRequest;
 struct AssociationResult;
 class QtEngineSounds;
 class QtEngineTimers;
@@ -107,6 +108,8 @@ signals:
 
 private:
     void showWait(const QString& caption);
+    // What the association is written for now (fast: the Options box).
+    AssociationRequest associationRequest(bool fast) const;
     void createEngineWindow();
     void createFindWindow();
     void createOptionsWindow();

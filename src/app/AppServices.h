@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "databases/PlayerDatabases.h"
+#include "platform/InstallLayout.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
@@ -33,7 +34,12 @@ struct AppServices {
                 platform::LinuxPlatform::EnvLookup env);
 
     std::string programFolder;  // with a trailing separator
+    // Whether the folder is the one the program finds by itself (not given
+    // by --home or VANTRIX_HOME); the file manager's entries name it if not.
+    bool defaultProgramFolder = true;
     platform::LinuxPlatform::EnvLookup env;  // the environment the program runs in
+    // Where this installation's programs and shipped data are.
+    platform::InstallLayout layout = platform::InstallLayout::OfRunningProgram();
     StartupSwitches switches;
     std::string version;
     platform::LinuxPlatform system;

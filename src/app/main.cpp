@@ -13,6 +13,7 @@
 #include "platform/qt/DesktopTrash.h"
 #include "association/ProgramCommand.h"
 #include "platform/CommandChannel.h"
+#include "platform/InstallLayout.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
 #include "uikit/MessageBoxes.h"
@@ -28,27 +29,16 @@ std::optional<std::filesystem::path> homeArgument(const std::vector<std::string>
     return std::nullopt;
 }
 
-// The shipped data: installed beside the program or, in a build tree, the sources.
-std::filesystem::path shippedData(const std::filesystem::path& exeDir) {
-    for (const auto& candidate : {exeDir / ".." / "share" / "vantrix", std::filesystem::path(VX_DATA_DIR)}) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
-    }
-    return {};
-}
-
-// The plug-ins this build ships: installed beside the program, else the build's own.
-std::filesystem::path shippedPlugins(const std::filesystem::path& exeDir) {
-    for (const auto& candidate : {exeDir / ".." / "lib" / "vantrix" / "plugins", std::filesystem::path(VX_PLUGINS_DIR)}) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything needs a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::cout << "vantrix " << vx::VersionString() << '\n';
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrix"));
     QApplication::setQuitOnLastWindowClosed(true);
@@ -77,17 +67,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const vx::ProgramFolderInputs in = vx::GatherProgramFolderInputs(
-        homeArgument(args), env, QCoreApplication::applicationDirPath().toStdString(),
-        QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
-    const vx::ProgramFolderChoice choice = vx::ChooseProgramFolder(in);
-    if (choice.source == vx::ProgramFolderChoice::Source::UserData) {
-        vx::SeedProgramFolder(choice.folder, shippedData(in.executableFolder));
-    } else {
-        std::error_code ec;
-        std::filesystem::create_directories(choice.folder, ec);
-    }
-    vx::RefreshShippedPlugins(choice.folder, shippedPlugins(in.executableFolder));
+    // Programs, plug-ins and shipped data are found from this program's own
+    // place, in a build tree as in an installation.
+    const vx::platform::InstallLayout layout = vx::platform::InstallLayout::OfRunningProgram();
+    const vx::ProgramFolderChoice choice =
+        vx::ChooseProgramFolder(vx::GatherProgramFolderInputs(homeArgument(args), env, layout.executableFolder()));
+    // The shipped files go in where they are missing; nothing there is replaced.
+    vx::SeedProgramFolder(choice.folder, layout.dataFolder());
+    vx::RefreshShippedPlugins(choice.folder, layout.pluginFolder());
 
     vx::MessageBoxes messages;
     vx::platform::DesktopTrash trash;
@@ -95,6 +82,9 @@ int main(int argc, char** argv) {
                              vx::VersionString(), env);
     services.messages = &messages;
     services.trash = &trash;
+    services.layout = layout;
+    services.defaultProgramFolder = choice.source == vx::ProgramFolderChoice::Source::UserData ||
+                                    choice.source == vx::ProgramFolderChoice::Source::Portable;
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrix (version ") +
                                             QString::fromStdString(services.version) + QStringLiteral(")"));
 

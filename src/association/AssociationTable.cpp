@@ -35,6 +35,13 @@ std::vector<AssociationClass> BuildAssociationTable(const GameCatalogue& games, 
         it->games.push_back(g);
     }
     for (AssociationClass& c : table) {
+        c.description = "Replay of ";
+        for (std::size_t i = 0; i < c.games.size(); ++i) {
+            if (i > 0) c.description += i + 1 == c.games.size() ? " or " : ", ";
+            c.description += games[c.games[i]].Title;
+        }
+    }
+    for (AssociationClass& c : table) {
         // C&C3 replays are not associated; they only get their type.
         c.written = !(c.games.size() == 1 && c.games[0] == kCNC3);
         if (!c.written) continue;

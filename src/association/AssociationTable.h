@@ -36,6 +36,7 @@ struct AssociationClass {
     std::string extension;  // ".rep"
     std::string className;  // "VantrixAssociation(rep)"
     std::string mimeType;   // "application/x-vantrix-rep"
+    std::string description;  // what such a file is, from its games' titles
     std::vector<int> games;
     std::vector<AssociationVerb> verbs;
     bool written = true;  // false for C&C3, whose replays only get a type

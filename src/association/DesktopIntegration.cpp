@@ -23,6 +23,52 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kVerbs[] = {"Open", "Locate", "AutoRename"};
+// What the package installs system-wide.
+constexpr const char* kPackageMimeFile = "vantrix.xml";
+constexpr const char* kLauncher = "vantrix.desktop";
+// The icons the package installs (the hicolor theme) and the generic one a
+// desktop without them shows.
+constexpr const char* kAppIcon = "vantrix";
+constexpr const char* kGenericReplayIcon = "video-x-generic";
+
+// A desktop-entry string value: its escapes, no quoting (TryExec is a path).
+std::string desktopString(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The path of the program an entry's TryExec names (its escapes undone).
+std::string tryExecOf(const std::string& entry) {
+    const std::size_t at = entry.find("\nTryExec=");
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + 9;
+    const std::string raw = entry.substr(start, entry.find('\n', start) - start);
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size()) {
+            const char e = raw[++i];
+            out.push_back(e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e);
+        } else {
+            out.push_back(raw[i]);
+        }
+    }
+    return out;
+}
+
+bool runnable(const std::string& program) {
+    struct stat st {};
+    return !program.empty() && ::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(program.c_str(), X_OK) == 0;
+}
 
 std::string lower(const std::string& s) {
     return text::toLower(s);
@@ -146,11 +192,38 @@ DesktopIntegration::Places DesktopIntegration::PlacesFrom(const EnvLookup& env) 
     p.dataHome = absolute("XDG_DATA_HOME", home / ".local" / "share");
     p.configHome = absolute("XDG_CONFIG_HOME", home / ".config");
     p.path = env("PATH").value_or("/usr/bin:/bin");
+    const std::string dirs = env("XDG_DATA_DIRS").value_or("");
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path dir = dirs.substr(start, end - start);
+        if (dir.is_absolute()) p.dataDirs.push_back(dir);
+        start = end + 1;
+    }
+    if (p.dataDirs.empty()) p.dataDirs = {"/usr/local/share", "/usr/share"};
     return p;
 }
 
-DesktopIntegration::DesktopIntegration(Places places, std::string tipProgram)
-    : m_places(std::move(places)), m_tipProgram(std::move(tipProgram)) {}
+DesktopIntegration::DesktopIntegration(Places places, std::string tipProgram, std::vector<std::string> homeArguments)
+    : m_places(std::move(places)), m_tipProgram(std::move(tipProgram)), m_homeArguments(std::move(homeArguments)) {}
+
+bool DesktopIntegration::packageInstalled() const {
+    std::error_code ec;
+    for (const fs::path& dir : m_places.dataDirs) {
+        if (fs::is_regular_file(dir / "mime" / "packages" / kPackageMimeFile, ec) &&
+            fs::is_regular_file(dir / "applications" / kLauncher, ec)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DesktopIntegration::execLine(const std::string& program, const std::vector<std::string>& args) const {
+    std::string exec = DesktopExecArgument(program);
+    for (const std::string& a : m_homeArguments) exec += " " + DesktopExecArgument(a);
+    for (const std::string& a : args) exec += " " + a;
+    return exec;
+}
 
 fs::path DesktopIntegration::mimePackageFile() const {
     return m_places.dataHome / "mime" / "packages" / "vantrix-replays.xml";
@@ -179,8 +252,12 @@ std::string DesktopIntegration::mimePackage(const std::vector<AssociationClass>&
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (const AssociationClass& c : table) {
+        std::string icon = c.mimeType;
+        std::replace(icon.begin(), icon.end(), '/', '-');
         out += "  <mime-type type=\"" + xmlEscape(c.mimeType) + "\">\n";
-        out += "    <comment>Vantrix Files Association</comment>\n";
+        out += "    <comment>" + xmlEscape(c.description) + "</comment>\n";
+        out += "    <icon name=\"" + xmlEscape(icon) + "\"/>\n";
+        out += "    <generic-icon name=\"" + std::string(kGenericReplayIcon) + "\"/>\n";
         out += "    <glob pattern=\"*" + xmlEscape(lower(c.extension)) + "\" case-sensitive=\"false\"/>\n";
         out += "  </mime-type>\n";
     }
@@ -201,37 +278,47 @@ std::string DesktopIntegration::desktopEntry(const std::vector<AssociationClass>
         }
     }
     if (caption.empty()) return {};
-    std::string exec = DesktopExecArgument(program);
-    for (const std::string& s : args) exec += " " + DesktopExecArgument(s);
-    exec += " --verb " + verb + " %f";
-    return "[Desktop Entry]\nType=Application\nName=" + caption + "\nExec=" + exec +
+    std::vector<std::string> exec;
+    for (const std::string& s : args) exec.push_back(DesktopExecArgument(s));
+    exec.insert(exec.end(), {"--verb", verb, "%f"});
+    return "[Desktop Entry]\nType=Application\nName=" + caption + "\nTryExec=" + desktopString(program) +
+           "\nExec=" + execLine(program, exec) + "\nIcon=" + kAppIcon +
            "\nNoDisplay=true\nTerminal=false\nMimeType=" + mimeTypesWith(table, verb) + "\n";
 }
 
 std::string DesktopIntegration::thumbnailer(const std::vector<AssociationClass>& table) const {
-    const std::string tip = DesktopExecArgument(m_tipProgram);
-    return "[Thumbnailer Entry]\nTryExec=" + tip + "\nExec=" + tip + " --thumbnail %s %i %o\nMimeType=" +
-           allMimeTypes(table) + "\n";
+    return "[Thumbnailer Entry]\nTryExec=" + desktopString(m_tipProgram) + "\nExec=" +
+           execLine(m_tipProgram, {"--thumbnail", "%s", "%i", "%o"}) + "\nMimeType=" + allMimeTypes(table) + "\n";
 }
 
 std::string DesktopIntegration::serviceMenu(const std::vector<AssociationClass>& table) const {
-    return "[Desktop Entry]\nType=Service\nX-KDE-ServiceTypes=KonqPopupMenu/Plugin\nMimeType=" + allMimeTypes(table) +
-           "\nActions=postReplay\n\n[Desktop Action postReplay]\nName=Post replay\nExec=" +
-           DesktopExecArgument(m_tipProgram) + " --post %f\n";
+    // An application entry with an action: what Dolphin and Konqueror offer
+    // on the files of its types, in a form the desktop-entry rules accept.
+    const std::string exec = execLine(m_tipProgram, {"--post", "%f"});
+    return "[Desktop Entry]\nType=Application\nName=Post replay\nComment=Posts the replay to the community site"
+           "\nTryExec=" +
+           desktopString(m_tipProgram) + "\nExec=" + exec + "\nIcon=" + kAppIcon +
+           "\nNoDisplay=true\nX-KDE-ServiceTypes=KonqPopupMenu/Plugin\nMimeType=" + allMimeTypes(table) +
+           "\nActions=postReplay;\n\n[Desktop Action postReplay]\nName=Post replay\nIcon=" + kAppIcon +
+           "\nExec=" + exec + "\n";
 }
 
 std::string DesktopIntegration::postScript() const {
     // The selected file arrives as an argument and stays one: quoted, never evaluated.
-    std::string program;
-    for (char c : m_tipProgram) {
-        if (c == '\'') {
-            program += "'\\''";
-        } else {
-            program.push_back(c);
+    auto quoted = [](const std::string& text) {
+        std::string out = "'";
+        for (char c : text) {
+            if (c == '\'') {
+                out += "'\\''";
+            } else {
+                out.push_back(c);
+            }
         }
-    }
-    return "#!/bin/sh\n# Vantrix: posts the selected replay to the community site.\nexec '" + program +
-           "' --post \"$1\"\n";
+        return out + "'";
+    };
+    std::string command = "exec " + quoted(m_tipProgram);
+    for (const std::string& a : m_homeArguments) command += " " + quoted(a);
+    return "#!/bin/sh\n# Vantrix: posts the selected replay to the community site.\n" + command + " --post \"$1\"\n";
 }
 
 std::string DesktopIntegration::editMimeApps(const std::string& current, const std::vector<AssociationClass>& table,
@@ -242,12 +329,31 @@ std::string DesktopIntegration::editMimeApps(const std::string& current, const s
         std::string line;
         while (std::getline(in, line)) lines.push_back(line);
     }
+    // A line of one of our types; when it names only our verb entries, it
+    // is ours (set replaces every line of our types, clear only ours).
     auto ours = [&](const std::string& line) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return false;
         const std::string key = text::trim(std::string_view(line).substr(0, eq));
-        return std::any_of(table.begin(), table.end(), [&](const AssociationClass& c) { return c.mimeType == key; }) &&
-               line.find("vantrix-") != std::string::npos;
+        if (!std::any_of(table.begin(), table.end(), [&](const AssociationClass& c) { return c.mimeType == key; })) {
+            return false;
+        }
+        if (set) return true;
+        std::string value = text::trim(std::string_view(line).substr(eq + 1));
+        bool any = false;
+        std::size_t start = 0;
+        while (start < value.size()) {
+            const std::size_t end = std::min(value.find(';', start), value.size());
+            const std::string entry = text::trim(std::string_view(value).substr(start, end - start));
+            if (!entry.empty()) {
+                const bool mine = std::any_of(std::begin(kVerbs), std::end(kVerbs),
+                                              [&](const char* verb) { return entry == desktopFileName(verb); });
+                if (!mine) return false;
+                any = true;
+            }
+            start = end + 1;
+        }
+        return any;
     };
     std::vector<std::string> out;
     std::string section;
@@ -334,7 +440,14 @@ DesktopIntegration::Outcome DesktopIntegration::install(const std::vector<Associ
             out.problems.push_back(reason);
         }
     };
-    write(mimePackageFile(), mimePackage(table));
+    const bool package = packageInstalled();
+    std::error_code gone;
+    if (package) {
+        // The system has the types: a copy here would only shadow them.
+        fs::remove(mimePackageFile(), gone);
+    } else {
+        write(mimePackageFile(), mimePackage(table));
+    }
     for (const char* verb : kVerbs) {
         const std::string entry = desktopEntry(table, verb);
         std::error_code ec;
@@ -346,7 +459,11 @@ DesktopIntegration::Outcome DesktopIntegration::install(const std::vector<Associ
     }
     write(mimeAppsFile(), editMimeApps(readFile(mimeAppsFile()).value_or(""), table, true));
     if (!m_tipProgram.empty()) {
-        write(thumbnailerFile(), thumbnailer(table));
+        if (package) {
+            fs::remove(thumbnailerFile(), gone);
+        } else {
+            write(thumbnailerFile(), thumbnailer(table));
+        }
         const auto actions = postActionFiles();
         write(actions[0], serviceMenu(table));
         write(actions[1], postScript(), true);
@@ -391,12 +508,16 @@ DesktopIntegration::Outcome DesktopIntegration::remove(const std::vector<Associa
 }
 
 bool DesktopIntegration::installed(const std::vector<AssociationClass>& table, const AssociationClass& c) const {
-    if (readFile(mimePackageFile()) != mimePackage(table)) return false;
+    if (packageInstalled() ? fs::exists(mimePackageFile()) : readFile(mimePackageFile()) != mimePackage(table)) {
+        return false;
+    }
     if (!c.written) return true;
     for (const char* verb : kVerbs) {
         const std::string entry = desktopEntry(table, verb);
         const auto onDisk = readFile(desktopFile(verb));
         if (entry.empty() ? onDisk.has_value() : onDisk != entry) return false;
+        // An entry whose program has gone opens nothing.
+        if (onDisk && !runnable(tryExecOf(*onDisk))) return false;
     }
     const auto apps = readFile(mimeAppsFile());
     const std::string line = c.mimeType + "=" + desktopFileName(c.defaultVerb()) + ";";

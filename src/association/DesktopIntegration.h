@@ -26,11 +26,19 @@ public:
         std::filesystem::path dataHome;    // $XDG_DATA_HOME (absolute) or ~/.local/share
         std::filesystem::path configHome;  // $XDG_CONFIG_HOME (absolute) or ~/.config
         std::string path;                  // $PATH, where the tools are looked for
+        std::vector<std::filesystem::path> dataDirs;  // $XDG_DATA_DIRS: the system's own
     };
     static Places PlacesFrom(const EnvLookup& env);
 
-    // tipProgram: hoverly-tip, for the thumbnailer and "Post replay" (empty: none).
-    DesktopIntegration(Places places, std::string tipProgram);
+    // tipProgram: hoverly-tip, for the thumbnailer and "Post replay" (empty:
+    // none). homeArguments go after each program in every Exec line
+    // ("--home DIR" when the program folder is not the default one).
+    DesktopIntegration(Places places, std::string tipProgram, std::vector<std::string> homeArguments = {});
+
+    // Whether the installed package's MIME types and launcher are there
+    // system-wide: then only what differs per user is written (the defaults
+    // and the verb entries), never a second copy of the type definitions.
+    bool packageInstalled() const;
 
     struct Outcome {
         bool ok = true;
@@ -38,7 +46,8 @@ public:
     };
     Outcome install(const std::vector<AssociationClass>& table) const;
     Outcome remove(const std::vector<AssociationClass>& table) const;
-    // Whether what is on disk is what install would write now, per class.
+    // Whether what is on disk is what install would write now, per class,
+    // and every program its entries run is there to run.
     bool installed(const std::vector<AssociationClass>& table, const AssociationClass& c) const;
 
     // The files' contents (also for tests).
@@ -47,7 +56,9 @@ public:
     std::string thumbnailer(const std::vector<AssociationClass>& table) const;
     std::string serviceMenu(const std::vector<AssociationClass>& table) const;
     std::string postScript() const;
-    // mimeapps.list with our defaults set (or, with set false, taken out).
+    // mimeapps.list with our defaults set (replacing any default for our
+    // types), or, with set false, with only the lines that name our entries
+    // taken out (a user's own default for our types stays).
     static std::string editMimeApps(const std::string& current, const std::vector<AssociationClass>& table,
                                     bool set);
 
@@ -60,8 +71,11 @@ public:
 private:
     bool runTool(const std::string& tool, const std::vector<std::string>& args, Outcome& out) const;
 
+    std::string execLine(const std::string& program, const std::vector<std::string>& args) const;
+
     Places m_places;
     std::string m_tipProgram;
+    std::vector<std::string> m_homeArguments;
 };
 
 // One argument of an Exec line, quoted by the desktop-entry rules when needed.

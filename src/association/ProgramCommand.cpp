@@ -74,11 +74,34 @@ CommandArguments TakeCommandArguments(const std::vector<std::string>& args, cons
             }
             out.command = args[++i];
             out.whole = false;
+        } else if (args[i] == "--home" && i + 1 < args.size()) {
+            out.rest.push_back(args[i]);
+            out.rest.push_back(args[++i]);
+        } else if (!out.command && IsReplayArgument(args[i])) {
+            // "vantrix FILE" (the launcher's "%f"): the file is shown.
+            std::filesystem::path file = args[i];
+            if (file.is_relative() && !workingFolder.empty()) {
+                file = (std::filesystem::path(workingFolder) / file).lexically_normal();
+            }
+            out.command = ProgramCommand::ForVerb("Locate", file.string());
+            out.whole = true;
         } else {
             out.rest.push_back(args[i]);
         }
     }
     return out;
+}
+
+bool IsReplayArgument(const std::string& arg) {
+    // The start-up switches, and "/fast" that the association writes.
+    static constexpr const char* kSwitches[] = {"/minimized", "/nosplash", "/debug",   "/nodb", "/noplugins",
+                                                "/dominos",   "/wintheme", "/KOVT",    "/fast"};
+    if (arg.empty() || arg.rfind("--", 0) == 0) return false;
+    const std::string trimmed = text::trim(arg);
+    for (const char* s : kSwitches) {
+        if (trimmed == s) return false;
+    }
+    return true;
 }
 
 std::string CheckCommandFile(const std::string& path) {

@@ -37,8 +37,13 @@ struct CommandArguments {
     std::vector<std::string> rest;
     std::string error;
 };
-// A relative FILE of "--verb" is made absolute against workingFolder.
+// A relative FILE of "--verb" is made absolute against workingFolder. An
+// argument that is neither a switch nor an option ("vantrix FILE", as the
+// launcher starts it) asks for the file to be shown, as "--verb Locate FILE".
 CommandArguments TakeCommandArguments(const std::vector<std::string>& args, const std::string& workingFolder = {});
+
+// Whether a command-line argument names a file rather than a start-up switch.
+bool IsReplayArgument(const std::string& arg);
 
 // Why a command's file is refused: empty when it is an absolute path of an
 // existing regular file.

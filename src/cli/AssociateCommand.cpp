@@ -3,13 +3,11 @@
 #include <filesystem>
 #include <ostream>
 
-#include <unistd.h>
-
-#include "association/AssociationTable.h"
-#include "association/DesktopIntegration.h"
+#include "association/AssociationService.h"
 #include "cli/CliArguments.h"
 #include "cli/CliHome.h"
 #include "cli/SummaryFormat.h"
+#include "platform/InstallLayout.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "replays/GameCatalogue.h"
 #include "settings/ProgramFiles.h"
@@ -25,13 +23,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantrix-cli associate register|clear|status [--home DIR] [--program PATH] [--json]\n";
-
-// The folder this tool runs from (its siblings are the program and hoverly-tip).
-fs::path ownFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : self.parent_path();
-}
 
 std::string joined(const std::vector<std::string>& items, const char* separator) {
     std::string out;
@@ -54,51 +45,60 @@ int RunAssociateCommand(const std::vector<std::string>& args, std::ostream& out,
         err << "vantrix-cli associate: unknown action '" << action << "'\n" << kUsage;
         return 2;
     }
-    const fs::path programFolder = CliProgramFolder(a.value("--home"), env);
+    const ProgramFolderChoice folder = CliProgramFolderChoice(a.value("--home"), env);
+    const fs::path programFolder = folder.folder;
     Settings settings(programFolder / files::kOptions, WithTrailingSeparator(programFolder));
     platform::LinuxPlatform system(env);
     const GameCatalogue games = BuildGameCatalogue(system.registry());
 
-    AssociationInputs in;
-    in.programPath = a.value("--program").value_or((ownFolder() / "vantrix").string());
-    if (!fs::path(in.programPath).is_absolute()) in.programPath = fs::absolute(in.programPath).string();
-    in.programFolder = WithTrailingSeparator(programFolder);
-    in.defOp = settings.get(keys::DefOp);
-    in.startMinimizedInAutorename = settings.get(keys::StartMinimizedInAutorename);
-    const std::vector<AssociationClass> table = BuildAssociationTable(games, in);
-    const std::string icon = in.programFolder + "RepICO.ico";
-    const fs::path tip = fs::path(in.programPath).parent_path() / "hoverly-tip";
-    DesktopIntegration desktop(DesktopIntegration::PlacesFrom(env), tip.string());
+    // The programs the entries run: --program, else the vantrix installed
+    // beside this tool; hoverly-tip beside the program, else beside this tool.
+    const platform::InstallLayout layout = platform::InstallLayout::OfRunningProgram();
+    AssociationRequest request;
+    if (const auto program = a.value("--program")) {
+        request.programPath = fs::absolute(*program).lexically_normal().string();
+        const fs::path tip = fs::path(request.programPath).parent_path() / "hoverly-tip";
+        request.tipProgram = platform::IsExecutableFile(tip) ? tip.string() : layout.program("hoverly-tip").string();
+    } else {
+        request.programPath = layout.program("vantrix").string();
+        request.tipProgram = layout.program("hoverly-tip").string();
+    }
+    request.programFolder = WithTrailingSeparator(programFolder);
+    // A folder the program would not find by itself goes into every entry.
+    request.defaultProgramFolder = folder.source == ProgramFolderChoice::Source::UserData ||
+                                   folder.source == ProgramFolderChoice::Source::Portable;
+    request.defOp = settings.get(keys::DefOp);
+    request.startMinimizedInAutorename = settings.get(keys::StartMinimizedInAutorename);
+    const AssociationService service(games, system.registry(), DesktopIntegration::PlacesFrom(env));
+    const std::vector<AssociationClass> table = service.table(request);
     const bool json = a.has("--json");
 
     int status = 0;
-    if (action == "register") {
-        std::vector<std::string> failed;
-        const bool stored = WriteAssociationRegistry(system.registry(), table, icon, &failed);
-        const DesktopIntegration::Outcome desk = desktop.install(table);
-        for (const std::string& key : failed) err << "vantrix-cli associate: cannot write " << key << '\n';
-        for (const std::string& p : desk.problems) err << "vantrix-cli associate: " << p << '\n';
-        if (stored && desk.ok) {
-            settings.set(keys::AssociatedWithRepFiles, true);
-        } else {
-            status = 1;
-        }
+    AssociationResult result;
+    const std::string missing = AssociationService::missingProgram(request);
+    const bool refused = action == "register" && !missing.empty();
+    if (refused) {
+        // Entries that open nothing are worse than none: nothing is written.
+        result = service.write(request);
+    } else if (action == "register") {
+        result = service.write(request);
+        if (result.ok) settings.set(keys::AssociatedWithRepFiles, true);
         // Every writer of the association stores the double-click choices in
         // force, as the Options window does from its controls (a value the
         // window cannot show is its default).
         settings.set(keys::CmdLineParams, settings.get(keys::CmdLineParams));
-        settings.set(keys::DefOp, in.defOp >= 0 && in.defOp <= 2 ? in.defOp : keys::DefOp.fallback);
+        settings.set(keys::DefOp, request.defOp >= 0 && request.defOp <= 2 ? request.defOp : keys::DefOp.fallback);
     } else if (action == "clear") {
-        const bool cleared = ClearAssociationRegistry(system.registry(), games);
-        const DesktopIntegration::Outcome desk = desktop.remove(table);
-        for (const std::string& p : desk.problems) err << "vantrix-cli associate: " << p << '\n';
-        if (!cleared) err << "vantrix-cli associate: the registry store could not be written\n";
-        status = cleared && desk.ok ? 0 : 1;
+        result = service.clear(request);
+    } else if (!missing.empty()) {
+        err << "vantrix-cli associate: " << missing << '\n';
     }
+    for (const std::string& p : result.problems) err << "vantrix-cli associate: " << p << '\n';
+    if (!result.ok) status = 1;
 
     for (const AssociationClass& c : table) {
-        if (!c.written) continue;
-        const bool registered = AssociationRegistered(system.registry(), c, icon) && desktop.installed(table, c);
+        if (!c.written || refused) continue;
+        const bool registered = service.registered(request, c);
         std::vector<std::string> verbs;
         for (const AssociationVerb& v : c.verbs) verbs.push_back(v.name);
         if (json) {

@@ -17,6 +17,7 @@
 #include "infotip/InfoTip.h"
 #include "infotip/hoverly.h"
 #include "infotip/ui/ReplayThumbnail.h"
+#include "platform/InstallLayout.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "replays/GameCatalogue.h"
@@ -36,13 +37,16 @@ constexpr const char* kUsage =
     "usage: hoverly-tip [--raw] FILE\n"
     "       hoverly-tip --post-url [--site URL] FILE\n"
     "       hoverly-tip --post [--site URL] FILE\n"
-    "       hoverly-tip --thumbnail SIZE FILE OUTPUT.png\n";
+    "       hoverly-tip --thumbnail SIZE FILE OUTPUT.png\n"
+    "       (each may start with --home DIR: the program folder to use)\n";
 
 // The program folder's community address, as Vantrix keeps it.
-std::string configuredSite() {
+std::string configuredSite(const std::optional<std::filesystem::path>& home) {
     const auto env = vx::platform::LinuxPlatform::processEnvironment;
     const std::filesystem::path folder =
-        vx::ChooseProgramFolder(vx::GatherProgramFolderInputs(std::nullopt, env)).folder;
+        vx::ChooseProgramFolder(
+            vx::GatherProgramFolderInputs(home, env, vx::platform::InstallLayout::OfRunningProgram().executableFolder()))
+            .folder;
     const vx::Settings settings(folder / vx::files::kOptions, vx::WithTrailingSeparator(folder));
     return settings.get(vx::keys::WebCommunity);
 }
@@ -70,8 +74,9 @@ int tip(const std::string& file, bool raw) {
     return result == HOVERLY_TIP ? 0 : 1;
 }
 
-int post(const std::string& file, std::optional<std::string> site, bool open) {
-    if (!site) site = configuredSite();
+int post(const std::string& file, std::optional<std::string> site, bool open,
+         const std::optional<std::filesystem::path>& home) {
+    if (!site) site = configuredSite(home);
     if (site->empty()) {
         std::cerr << "hoverly-tip: no community site configured\n";
         return 3;
@@ -103,7 +108,7 @@ int post(const std::string& file, std::optional<std::string> site, bool open) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 2;
 }
 
-int thumbnail(int argc, char** argv, const std::string& sizeText, const std::string& file, const std::string& output) {
+int thumbnail(char* argv0, const std::string& sizeText, const std::string& file, const std::string& output) {
     int size = 0;
     try {
         size = std::stoi(sizeText);
@@ -116,11 +121,10 @@ int thumbnail(int argc, char** argv, const std::string& sizeText, const std::str
     const vx::ReplayRead read = vx::ReadReplay(ctx, file, false, vx::kBuildGameType);
     if (!read.valid()) return read.result.status == vx::ReadStatus::NotAReplay ? 1 : 2;
     // Pictures need no screen.
-    std::vector<char*> args(argv, argv + argc);
     static char platform[] = "-platform";
     static char offscreen[] = "offscreen";
-    args.insert(args.begin() + 1, {platform, offscreen});
-    int count = static_cast<int>(args.size());
+    std::vector<char*> args = {argv0, platform, offscreen, nullptr};
+    int count = 3;
     QGuiApplication app(count, args.data());
     const QImage image = vx::DrawReplayThumbnail(read, games, size);
     if (!image.save(QString::fromStdString(output), "PNG")) {
@@ -133,7 +137,14 @@ int thumbnail(int argc, char** argv, const std::string& sizeText, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    // The file manager's entries name the program folder first when it is
+    // not the default one.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<std::filesystem::path> home;
+    if (args.size() >= 2 && args[0] == "--home") {
+        home = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
     bool raw = false;
     bool postUrl = false;
     bool postOpen = false;
@@ -147,7 +158,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             if (const int missing = readableOr2(args[2])) return missing;
-            return thumbnail(argc, argv, args[1], args[2], args[3]);
+            return thumbnail(argv[0], args[1], args[2], args[3]);
         }
         if (a == "--raw") {
             raw = true;
@@ -175,6 +186,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const int missing = readableOr2(files[0])) return missing;
-    if (postUrl || postOpen) return post(files[0], site, postOpen);
+    if (postUrl || postOpen) return post(files[0], site, postOpen, home);
     return tip(files[0], raw);
 }

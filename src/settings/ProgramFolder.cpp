@@ -5,15 +5,16 @@ namespace vx {
 namespace fs = std::filesystem;
 
 ProgramFolderInputs GatherProgramFolderInputs(const std::optional<fs::path>& homeArgument,
-                                              const EnvironmentLookup& env, const fs::path& executableFolder,
-                                              bool executableFolderWritable) {
+                                              const EnvironmentLookup& env, const fs::path& executableFolder) {
     ProgramFolderInputs in;
     in.homeArgument = homeArgument;
     if (auto v = env("VANTRIX_HOME")) in.homeVariable = fs::path(*v);
     if (auto v = env("XDG_DATA_HOME")) in.xdgDataHome = fs::path(*v);
     in.userHome = env("HOME").value_or("/tmp");
     in.executableFolder = executableFolder;
-    in.executableFolderWritable = executableFolderWritable;
+    std::error_code ec;
+    in.executableFolderPortable =
+        !executableFolder.empty() && fs::is_regular_file(executableFolder / kPortableMarker, ec);
     return in;
 }
 
@@ -25,7 +26,7 @@ ProgramFolderChoice ChooseProgramFolder(const ProgramFolderInputs& in) {
     if (in.homeVariable && !in.homeVariable->empty()) {
         return {fs::absolute(*in.homeVariable), Source::Environment};
     }
-    if (in.executableFolderWritable && !in.executableFolder.empty()) {
+    if (in.executableFolderPortable && !in.executableFolder.empty()) {
         return {in.executableFolder, Source::Portable};
     }
     const fs::path dataHome = in.xdgDataHome && !in.xdgDataHome->empty()
@@ -43,8 +44,12 @@ bool SeedProgramFolder(const fs::path& folder, const fs::path& shippedData) {
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), shippedData, ec);
         if (ec) break;
-        // Sample replays are for trying the program, not part of its folder.
-        if (!relative.empty() && *relative.begin() == "samples") continue;
+        // Sample replays are for trying the program, and the help and the
+        // icons are read where they are shipped: none is part of its folder.
+        if (!relative.empty() && (*relative.begin() == "samples" || *relative.begin() == "help" ||
+                                  *relative.begin() == "icons")) {
+            continue;
+        }
         const fs::path target = folder / relative;
         if (it->is_directory()) {
             fs::create_directories(target, ec);

@@ -18,28 +18,33 @@ struct ProgramFolderInputs {
     std::optional<std::filesystem::path> homeArgument;   // --home DIR
     std::optional<std::filesystem::path> homeVariable;   // VANTRIX_HOME
     std::filesystem::path executableFolder;
-    bool executableFolderWritable = false;
+    bool executableFolderPortable = false;               // it holds the portable marker
     std::optional<std::filesystem::path> xdgDataHome;    // XDG_DATA_HOME
     std::filesystem::path userHome;                      // HOME
 };
 
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string&)>;
 
+// The file a portable copy of the program ships beside its executables: only
+// a folder that holds it is a program folder of its own (a build tree or a
+// writable ~/bin is not).
+inline constexpr const char* kPortableMarker = "Vantrix.portable";
+
 // The inputs from the command line's --home, the environment (VANTRIX_HOME,
-// XDG_DATA_HOME, HOME) and, for the program itself, its own folder with
-// whether it may be written to (the command-line tool passes none).
+// XDG_DATA_HOME, HOME) and the running program's own folder, looked at for
+// the portable marker.
 ProgramFolderInputs GatherProgramFolderInputs(const std::optional<std::filesystem::path>& homeArgument,
                                               const EnvironmentLookup& env,
-                                              const std::filesystem::path& executableFolder = {},
-                                              bool executableFolderWritable = false);
+                                              const std::filesystem::path& executableFolder = {});
 
-// --home, else VANTRIX_HOME, else the executable's folder when it is writable
-// (a portable install), else $XDG_DATA_HOME/Vantrix (~/.local/share/Vantrix).
+// --home, else VANTRIX_HOME, else the executable's folder when it holds the
+// portable marker, else $XDG_DATA_HOME/Vantrix (~/.local/share/Vantrix).
 ProgramFolderChoice ChooseProgramFolder(const ProgramFolderInputs& in);
 
-// Copies the shipped files (sounds, mods.ini, maps, ...) from shippedData into
-// folder where they are missing; never overwrites. Returns false when the
-// folder cannot be created.
+// Copies the shipped files (sounds, lists, mods.ini, intro.html, maps) from
+// shippedData into folder where they are missing; never overwrites. The
+// samples, the help and the icons stay where they are shipped. Returns false
+// when the folder cannot be created.
 bool SeedProgramFolder(const std::filesystem::path& folder,
                        const std::filesystem::path& shippedData);
 

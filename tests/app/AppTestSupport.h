@@ -13,6 +13,7 @@
 #include "app/AppController.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
+#include "platform/InstallLayout.h"
 #include "platform/Trash.h"
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"
@@ -54,6 +55,8 @@ public:
                         std::string version = "9.8.7")
         : m_env{{"HOME", (home.path() / "user").string()},
                 {"XDG_CONFIG_HOME", (home.path() / "user" / ".config").string()},
+                // The system's own data folders: none here, whatever this machine has installed.
+                {"XDG_DATA_DIRS", (home.path() / "system-share").string()},
                 {"WINEPREFIX", (home.path() / "no-wine").string()}},
           trash(home.path() / "trash"),
           services(WithTrailingSeparator(home.path() / "program"), StartupSwitches::parse(args),
@@ -65,6 +68,14 @@ public:
         std::filesystem::create_directories(home.path() / "program");
         services.messages = &messages;
         services.trash = &trash;
+        // An installation of its own: the programs the association names
+        // (stand-ins that do nothing), no updater and no shipped data unless a
+        // test puts them there.
+        for (const char* program : {"vantrix", "hoverly-tip"}) {
+            test::TempDir::writeTo(home.path() / "install/bin" / program, "#!/bin/sh\nexit 0\n");
+            std::filesystem::permissions(home.path() / "install/bin" / program, std::filesystem::perms::owner_all);
+        }
+        services.layout = platform::InstallLayout(home.path() / "install/bin/vantrix", home.path() / "no-prefix");
         window = std::make_unique<MainWindow>(services);
         controller = new AppController(services, *window);
     }

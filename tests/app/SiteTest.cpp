@@ -10,6 +10,7 @@
 #include "core/IniFile.h"
 #include "platform/qt/SingleInstance.h"
 #include "support/TestHttpServer.h"
+#include "uikit/HelpWindow.h"
 #include "updater/ProgramCloser.h"
 #include "updater/ui/SiteController.h"
 
@@ -85,7 +86,7 @@ void SiteTest::dueCheckReportsChecksAndShowsTheNewPoll() {
     QCOMPARE(ini.read("Global", "UserGUID").value_or("").size(), std::size_t{38});
     QVERIFY(ini.read("Global", "LastCheckForUpdates").has_value());
     // Offered: the updater is started with /autocheck (here, without a copy of it, the error says so).
-    QVERIFY(run.messages.shown.contains(QStringLiteral("error: Can't find Update.exe")));
+    QVERIFY(run.messages.shown.contains(QStringLiteral("error: Can't find vantrix-update")));
 
     // The same check again, now that LastCheckForUpdates is recent: nothing more is sent.
     run.controller->site().periodicCheck();
@@ -97,6 +98,17 @@ void SiteTest::dueCheckReportsChecksAndShowsTheNewPoll() {
     QVERIFY(menu != nullptr);
     menu->defaultAction()->trigger();
     QVERIFY(run.messages.shown.last().startsWith(QStringLiteral("error: Can't find help file at ")));
+    // Shipped with the installation, the help opens in its own window.
+    const fs::path home = site.program->home.path();
+    test::TempDir::writeTo(home / "install/share/vantrix/help/index.html",
+                           "<html><head><title>Vantrix Help</title></head><body><p id='x'>Hello</p></body></html>");
+    run.services.layout = platform::InstallLayout(home / "install/bin/vantrix", home / "no-prefix");
+    run.controller->site().setHelpFile(QString::fromStdString(run.services.layout.helpFile().string()));
+    menu->defaultAction()->trigger();
+    auto* help = run.window->findChild<HelpWindow*>(QStringLiteral("HelpWindow"));
+    QVERIFY(help != nullptr);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->shownTitle(), QStringLiteral("Vantrix Help"));
 }
 
 void SiteTest::checkWaitsFiveHoursAndCanBeSwitchedOff() {

@@ -131,6 +131,11 @@ TEST(DesktopIntegration, MimeAppsKeepsForeignLines) {
     const std::string cleared = DesktopIntegration::editMimeApps(set, table, false);
     EXPECT_EQ(cleared.find("vantrix-open.desktop"), std::string::npos);
     EXPECT_NE(cleared.find("text/plain=gedit.desktop;\n"), std::string::npos);
+    // A default of the user's own for our type is not ours to take away.
+    const std::string own = "[Default Applications]\napplication/x-vantrix-rep=my-viewer.desktop;\n"
+                            "application/x-vantrix-rec=vantrix-locate.desktop;\n";
+    EXPECT_EQ(DesktopIntegration::editMimeApps(own, table, false),
+              "[Default Applications]\napplication/x-vantrix-rep=my-viewer.desktop;\n");
     EXPECT_NE(DesktopIntegration::editMimeApps("", table, true).find("[Default Applications]\n"), std::string::npos);
 }
 
@@ -144,13 +149,19 @@ TEST(DesktopIntegration, InstallAndRemove) {
         dir.write(std::string("bin/") + tool, std::string("#!/bin/sh\necho \"$0 $*\" >> '") + log.string() + "'\n");
         fs::permissions(bin / tool, fs::perms::owner_all);
     }
-    DesktopIntegration::Places places{dir.path() / "data", dir.path() / "config", bin.string()};
+    DesktopIntegration::Places places{dir.path() / "data", dir.path() / "config", bin.string(), {dir.path() / "system"}};
     // A mimeapps.list that is a link stays a link.
     dir.write("dotfiles/mimeapps.list", "[Default Applications]\ntext/plain=gedit.desktop;\n");
     fs::create_directories(dir.path() / "config");
     fs::create_symlink(dir.path() / "dotfiles/mimeapps.list", dir.path() / "config/mimeapps.list");
-    const auto table = BuildAssociationTable(catalogueWith({kZH}), {"/opt/my games/vantrix", "/p/", 1, true, false});
-    DesktopIntegration desktop(places, "/opt/my games/hoverly-tip");
+    // The programs, in a folder whose name needs quoting.
+    const std::string games = (dir.path() / "my games").string();
+    for (const char* program : {"vantrix", "hoverly-tip"}) {
+        dir.write(std::string("my games/") + program, "#!/bin/sh\n");
+        fs::permissions(dir.path() / "my games" / program, fs::perms::owner_all);
+    }
+    const auto table = BuildAssociationTable(catalogueWith({kZH}), {games + "/vantrix", "/p/", 1, true, false});
+    DesktopIntegration desktop(places, games + "/hoverly-tip");
     const auto out = desktop.install(table);
     EXPECT_TRUE(out.ok) << (out.problems.empty() ? "" : out.problems[0]);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "config/mimeapps.list"));
@@ -163,25 +174,35 @@ TEST(DesktopIntegration, InstallAndRemove) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(desktop.mimePackageFile().c_str()));
     int types = 0;
+    std::map<std::string, std::string> comments;
     for (auto t : doc.child("mime-info").children("mime-type")) {
-        ++types;
-        EXPECT_STREQ(t.child_value("comment"), "Vantrix Files Association");
+        comments[t.attribute("type").value()] = t.child_value("comment");
         EXPECT_STREQ(t.child("glob").attribute("case-sensitive").value(), "false");
+        EXPECT_STREQ(t.child("generic-icon").attribute("name").value(), "video-x-generic");
     }
-    EXPECT_EQ(types, 5);
+    ASSERT_EQ(comments.size(), 5u);
+    EXPECT_EQ(comments["application/x-vantrix-rep"],
+              "Replay of Command and Conquer Generals Zero Hour, Command and Conquer Generals or Lord Of The Rings - "
+              "The Battle for Middle-earth");
+    EXPECT_EQ(comments["application/x-vantrix-supremecommanderreplay"], "Replay of Supreme Commander");
     const std::string open = test::readFile(desktop.desktopFile("Open"));
-    EXPECT_NE(open.find("Exec=\"/opt/my games/vantrix\" /fast --verb Open %f\n"), std::string::npos);
+    EXPECT_NE(open.find("TryExec=" + games + "/vantrix\n"), std::string::npos) << open;  // a path, not quoted
+    EXPECT_NE(open.find("Exec=\"" + games + "/vantrix\" /fast --verb Open %f\n"), std::string::npos) << open;
+    EXPECT_NE(open.find("Icon=vantrix\n"), std::string::npos);
     EXPECT_NE(open.find("NoDisplay=true\n"), std::string::npos);
     EXPECT_NE(open.find("MimeType=application/x-vantrix-rep;\n"), std::string::npos);
     if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
-        for (const char* verb : {"Open", "Locate", "AutoRename"}) {
-            const std::string cmd = "desktop-file-validate '" + desktop.desktopFile(verb).string() + "'";
-            EXPECT_EQ(std::system(cmd.c_str()), 0) << verb;
+        std::vector<fs::path> entries = {desktop.desktopFile("Open"), desktop.desktopFile("Locate"),
+                                         desktop.desktopFile("AutoRename"), desktop.postActionFiles()[0]};
+        for (const fs::path& entry : entries) {
+            const std::string cmd = "desktop-file-validate '" + entry.string() + "'";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << entry;
         }
     }
-    EXPECT_NE(test::readFile(desktop.thumbnailerFile()).find("Exec=\"/opt/my games/hoverly-tip\" --thumbnail %s %i %o"),
+    EXPECT_NE(test::readFile(desktop.postActionFiles()[0]).find("\nName=Post replay\n"), std::string::npos);
+    EXPECT_NE(test::readFile(desktop.thumbnailerFile()).find("Exec=\"" + games + "/hoverly-tip\" --thumbnail %s %i %o"),
               std::string::npos);
-    EXPECT_NE(test::readFile(desktop.postActionFiles()[1]).find("exec '/opt/my games/hoverly-tip' --post \"$1\""),
+    EXPECT_NE(test::readFile(desktop.postActionFiles()[1]).find("exec '" + games + "/hoverly-tip' --post \"$1\""),
               std::string::npos);
 
     const auto removed = desktop.remove(table);
@@ -192,7 +213,7 @@ TEST(DesktopIntegration, InstallAndRemove) {
     EXPECT_EQ(test::readFile(dir.path() / "dotfiles/mimeapps.list"), "[Default Applications]\ntext/plain=gedit.desktop;\n");
 
     // Without the tool the step fails and says so.
-    DesktopIntegration noTools({dir.path() / "data2", dir.path() / "config2", (dir.path() / "none").string()}, "");
+    DesktopIntegration noTools({dir.path() / "data2", dir.path() / "config2", (dir.path() / "none").string(), {}}, "");
     const auto failed = noTools.install(table);
     EXPECT_FALSE(failed.ok);
     EXPECT_NE(failed.problems.back().find("update-mime-database"), std::string::npos);
@@ -203,9 +224,12 @@ TEST(DesktopIntegration, InstallAndRemove) {
 TEST(DesktopIntegration, RealMimeDatabaseMapsBothCases) {
     if (std::system("command -v update-mime-database >/dev/null 2>&1") != 0) GTEST_SKIP();
     test::TempDir dir;
-    DesktopIntegration::Places places{dir.path() / "data", dir.path() / "config", "/usr/bin:/bin"};
+    DesktopIntegration::Places places{dir.path() / "data", dir.path() / "config", "/usr/bin:/bin", {dir.path() / "sys"}};
     const auto table = BuildAssociationTable(GameCatalogue(), {"/opt/v/vantrix", "/p/", 1, true, false});
     ASSERT_TRUE(DesktopIntegration(places, "").install(table).ok);
+    // The package's system-wide types are the same as a user's.
+    EXPECT_EQ(test::readFile(fs::path(VX_SOURCE_DIR) / "packaging/vantrix.xml"),
+              DesktopIntegration(places, "").mimePackage(table));
     const std::string globs = test::readFile(dir.path() / "data/mime/globs2");
     // A case-blind glob: no ":cs" flag, so X.REP and x.rep both match it.
     EXPECT_NE(globs.find("application/x-vantrix-rep:*.rep\n"), std::string::npos) << globs;

@@ -102,7 +102,7 @@ TEST(ProgramFolder, ChoiceOrder) {
     EXPECT_EQ(ChooseProgramFolder(in).source, Source::UserData);
     in.xdgDataHome = "/data";
     EXPECT_EQ(ChooseProgramFolder(in).folder, "/data/Vantrix");
-    in.executableFolderWritable = true;
+    in.executableFolderPortable = true;
     EXPECT_EQ(ChooseProgramFolder(in).source, Source::Portable);
     in.homeVariable = "/env/home";
     EXPECT_EQ(ChooseProgramFolder(in).folder, "/env/home");
@@ -112,17 +112,38 @@ TEST(ProgramFolder, ChoiceOrder) {
     EXPECT_EQ(WithTrailingSeparator("/a/b/"), "/a/b/");
 }
 
+// A folder is a portable program folder because it holds the marker a
+// portable copy ships, never because it can be written to.
+TEST(ProgramFolder, OnlyTheMarkerMakesTheExecutablesFolderAProgramFolder) {
+    test::TempDir bin;
+    auto env = [&bin](const std::string& name) -> std::optional<std::string> {
+        if (name == "HOME") return (bin.path() / "home").string();
+        return std::nullopt;
+    };
+    const ProgramFolderChoice writable = ChooseProgramFolder(GatherProgramFolderInputs(std::nullopt, env, bin.path()));
+    EXPECT_EQ(writable.source, ProgramFolderChoice::Source::UserData);
+    EXPECT_EQ(writable.folder, bin.path() / "home/.local/share/Vantrix");
+    bin.write(kPortableMarker, "");
+    const ProgramFolderChoice portable = ChooseProgramFolder(GatherProgramFolderInputs(std::nullopt, env, bin.path()));
+    EXPECT_EQ(portable.source, ProgramFolderChoice::Source::Portable);
+    EXPECT_EQ(portable.folder, bin.path());
+}
+
 TEST(ProgramFolder, SeedingCopiesMissingFilesOnly) {
     test::TempDir shipped;
     shipped.write("KOVT_on.wav", "new");
     shipped.write("maps/ZH/x.png", "png");
     shipped.write("samples/a.rep", "sample");
+    shipped.write("help/index.html", "help");
+    shipped.write("icons/vantrix.svg", "svg");
     test::TempDir home;
     home.write("KOVT_on.wav", "mine");
     ASSERT_TRUE(SeedProgramFolder(home.path(), shipped.path()));
     EXPECT_EQ(test::readFile(home.path() / "KOVT_on.wav"), "mine");
     EXPECT_EQ(test::readFile(home.path() / "maps/ZH/x.png"), "png");
     EXPECT_FALSE(std::filesystem::exists(home.path() / "samples"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "help"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "icons"));
 }
 
 TEST(ProgramFolder, ShippedPluginsReplaceOnlyOlderCopies) {

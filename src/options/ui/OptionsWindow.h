@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "association/AssociationService.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -27,11 +29,6 @@ class SoundPlayer;
 }
 
 // What writing or clearing the association came to.
-struct AssociationResult {
-    bool ok = true;
-    std::vector<std::string> problems;
-};
-
 // What the Options window works on and asks of the program.
 struct OptionsWindowContext {
     ProgramSettings& prefs;

@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
+#include "uikit/HelpWindow.h"
 #include "uikit/WebPageWindow.h"
 #include "updater/InstallLocation.h"
 #include "updater/UpdateAddresses.h"
@@ -123,7 +124,7 @@ void SiteController::sendUsageReport() {
 
 void SiteController::startUpdater() {
     if (m_ctx.updaterProgram.isEmpty() || !QFile::exists(m_ctx.updaterProgram)) {
-        m_ctx.messages.error(QStringLiteral("Can't find Update.exe"));
+        m_ctx.messages.error(QStringLiteral("Can't find vantrix-update"));
         return;
     }
     // Whether it started is not looked at.
@@ -146,6 +147,19 @@ void SiteController::openPoll() {
     openPage(QStringLiteral("Poll"), qs(SitePage(toStd(site()), kPollPage)));
 }
 
+void SiteController::openHelp() {
+    if (m_ctx.helpFile.isEmpty() || !QFile::exists(m_ctx.helpFile)) {
+        m_ctx.messages.error(QStringLiteral("Can't find help file at ") +
+                             (m_ctx.helpFile.isEmpty() ? QStringLiteral("share/vantrix/help/index.html") : m_ctx.helpFile));
+        return;
+    }
+    if (m_help == nullptr) {
+        m_help = new HelpWindow(m_ctx.openUrl, m_ctx.window);
+        m_help->setObjectName(QStringLiteral("HelpWindow"));
+    }
+    m_help->showFile(m_ctx.helpFile);
+}
+
 void SiteController::fillHelpMenu(QMenu* menu) {
     const auto page = [this](std::string_view path) {
         const QString address = qs(SitePage(toStd(site()), path));
@@ -155,14 +169,7 @@ void SiteController::fillHelpMenu(QMenu* menu) {
         }
         m_ctx.openUrl(address);
     };
-    QAction* help = menu->addAction(QStringLiteral("Help"), this, [this] {
-        const QString file = qs(m_ctx.programFolder) + QStringLiteral("Help/VX_Help.chm");
-        if (!QFile::exists(file)) {
-            m_ctx.messages.error(QStringLiteral("Can't find help file at ") + file);
-            return;
-        }
-        m_ctx.openUrl(QUrl::fromLocalFile(file).toString());
-    });
+    QAction* help = menu->addAction(QStringLiteral("Help"), this, &SiteController::openHelp);
     menu->setDefaultAction(help);
     menu->addAction(QStringLiteral("Latest news"), this, &SiteController::openNews);
     menu->addAction(QStringLiteral("Latest Poll"), this, &SiteController::openPoll);

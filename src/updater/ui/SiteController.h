@@ -37,8 +37,10 @@ struct SiteControllerContext {
     std::function<void(const QString&)> openUrl;
     // Starts the updater program with its arguments; false when it did not start.
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
-    // The updater program beside this one.
+    // The updater program of this installation (empty when it has none).
     QString updaterProgram;
+    // The shipped HTML help's first page (empty when it is not there).
+    QString helpFile;
 };
 
 // The program's ties to its site: the periodic update check with the usage
@@ -62,7 +64,11 @@ public:
     void fillLinks(QGroupBox* links);
     void openNews();
     void openPoll();
+    // The shipped HTML help, in a window of its own.
+    void openHelp();
     QString site() const;
+    // Where the shipped help is.
+    void setHelpFile(QString file) { m_ctx.helpFile = std::move(file); }
     // Where the updater is and how it is started (the program's own by default).
     void setUpdaterLauncher(QString program, std::function<bool(const QString&, const QStringList&)> start) {
         m_ctx.updaterProgram = std::move(program);
@@ -80,6 +86,7 @@ private:
     SiteControllerContext m_ctx;
     platform::HttpClient* m_report;
     UpdateSession* m_session = nullptr;
+    class HelpWindow* m_help = nullptr;
 };
 
 }  // namespace vx

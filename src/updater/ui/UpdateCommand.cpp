@@ -10,6 +10,7 @@
 
 #include "core/Numbers.h"
 #include "platform/CommandChannel.h"
+#include "platform/InstallLayout.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
@@ -167,7 +168,8 @@ int RunUpdateCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     platform::LinuxPlatform system(env);
     const fs::path fallback =
-        ChooseProgramFolder(GatherProgramFolderInputs(o.home ? std::optional<fs::path>(*o.home) : std::nullopt, env))
+        ChooseProgramFolder(GatherProgramFolderInputs(o.home ? std::optional<fs::path>(*o.home) : std::nullopt, env,
+                                                            platform::InstallLayout::OfRunningProgram().executableFolder()))
             .folder;
     const fs::path programFolder = o.home ? fs::path(*o.home) : fs::path(MainProgramFolder(system.registry(), fallback));
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/CommandChannel.h"
+#include "platform/InstallLayout.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
@@ -444,7 +445,7 @@ void UpdateWizard::installUpdates() {
 int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLookup& env) {
     (void)args;
     platform::LinuxPlatform system(env);
-    const fs::path fallback = ChooseProgramFolder(GatherProgramFolderInputs(std::nullopt, env)).folder;
+    const fs::path fallback = ChooseProgramFolder(GatherProgramFolderInputs(std::nullopt, env, platform::InstallLayout::OfRunningProgram().executableFolder())).folder;
     const fs::path programFolder = MainProgramFolder(system.registry(), fallback);
     const Settings settings(programFolder / "Options.ini", programFolder.string() + "/");
     UpdateSessionContext session;

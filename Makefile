@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= 2
 
-.PHONY: all deps configure build run test bench asan fuzz samples clean
+.PHONY: all deps configure build run test bench asan fuzz samples package clean
 
 all: build
 
@@ -26,8 +26,10 @@ test: build
 
 bench: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target vx_bench_replays
+	cmake --build --preset release -j $(JOBS) --target vx_bench_replays vx_bench_databases vantrix
 	build/release/bench/vx_bench_replays
+	build/release/bench/vx_bench_databases
+	./bench/startup.sh build/release
 
 # Core tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
@@ -46,6 +48,14 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	./scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The Debian package (build/package/vantrix_<version>_amd64.deb), checked by lintian.
+package: deps
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cd build/package && cpack
+	./scripts/finish-package.sh build/package/vantrix_*_amd64.deb
+	./scripts/check-package.sh build/package/vantrix_*_amd64.deb
 
 # Rewrites data/samples/ with the replay builder.
 samples: build

@@ -41,7 +41,7 @@ add_custom_target(vx_man_pages ALL DEPENDS ${VX_MAN_OUTPUTS})
 install(FILES ${VX_MAN_OUTPUTS} DESTINATION share/man/man1)
 
 # Debian's own documents of the package.
-set(VX_CHANGELOG "${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz")
+set(VX_CHANGELOG "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
 add_custom_command(OUTPUT "${VX_CHANGELOG}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/packaging"
   COMMAND gzip -9 -n -c "${VX_PACKAGING}/debian/changelog" > "${VX_CHANGELOG}"
@@ -51,21 +51,25 @@ add_custom_target(vx_changelog ALL DEPENDS "${VX_CHANGELOG}")
 install(FILES "${VX_PACKAGING}/debian/copyright" "${VX_CHANGELOG}" DESTINATION share/doc/vantrix)
 install(FILES "${VX_PACKAGING}/debian/lintian-overrides" DESTINATION share/lintian/overrides RENAME vantrix)
 
-# The .deb: dependencies from the shared libraries the programs link, no
-# maintainer scripts (the desktop's caches follow the system's triggers).
+# The .deb: dependencies from the shared libraries the programs link, a shlibs
+# file for libhoverly, and no maintainer scripts: the desktop's caches and the
+# loader's cache follow the system's triggers (scripts/finish-package.sh puts
+# the ldconfig trigger in place of the scripts CPack writes for a library).
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "vantrix")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "Vantrix developers <developers@vantrix.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "companion for real-time-strategy replays")
-set(CPACK_PACKAGE_DESCRIPTION_FILE "${VX_PACKAGING}/debian/description")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "")
-file(READ "${VX_PACKAGING}/debian/description" VX_LONG_DESCRIPTION)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${VX_LONG_DESCRIPTION}")
+# The summary is the first line; CPack indents the rest and marks blank lines.
+file(READ "${VX_PACKAGING}/debian/description" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the programs load at run time rather than link: the windowing plug-ins
+# of Qt (shlibdeps adds the linked libraries to these).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vantrix.invalid/")

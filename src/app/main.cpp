@@ -1,10 +1,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "app/AppController.h"
 #include "app/AppServices.h"
@@ -20,6 +27,26 @@
 #include "uikit/UserMessages.h"
 
 namespace {
+
+// Milliseconds since the process started (the kernel's record of it), for
+// the start-up benchmark.
+long long millisecondsSinceStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name (which may hold spaces) are numbers.
+    const std::size_t close = line.rfind(')');
+    std::istringstream fields(close == std::string::npos ? std::string() : line.substr(close + 2));
+    std::string field;
+    unsigned long long started = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i == 22) started = std::stoull(field);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const long long ticks = sysconf(_SC_CLK_TCK);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000 - static_cast<long long>(started) * 1000 / ticks;
+}
 
 std::optional<std::filesystem::path> homeArgument(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -107,5 +134,14 @@ int main(int argc, char** argv) {
         window->setWindowState(window->windowState() | Qt::WindowMinimized);
     }
     window->show();
+    // "--startup-time": how long until the window is up and taking events,
+    // and until the databases are in, then quit (a benchmark, not a feature).
+    if (std::find(args.begin(), args.end(), "--startup-time") != args.end()) {
+        QTimer::singleShot(0, window.get(), [] { std::cout << "window " << millisecondsSinceStart() << " ms" << std::endl; });
+        QObject::connect(controller, &vx::AppController::databasesLoaded, window.get(), [w = window.get()] {
+            std::cout << "databases " << millisecondsSinceStart() << " ms" << std::endl;
+            QTimer::singleShot(0, w, &QWidget::close);
+        });
+    }
     return QApplication::exec();
 }

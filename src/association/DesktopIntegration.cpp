@@ -469,7 +469,12 @@ DesktopIntegration::Outcome DesktopIntegration::install(const std::vector<Associ
         write(actions[1], postScript(), true);
         write(actions[2], postScript(), true);
     }
-    if (!runTool("update-mime-database", {(m_places.dataHome / "mime").string()}, out)) {
+    // The user's own MIME database needs rebuilding when a package was
+    // written, or a stale copy taken away; with the system's types and none
+    // here, there is nothing to rebuild.
+    std::error_code ec;
+    if ((!package || fs::is_directory(m_places.dataHome / "mime" / "packages", ec)) &&
+        !runTool("update-mime-database", {(m_places.dataHome / "mime").string()}, out)) {
         out.ok = false;
         out.problems.push_back("update-mime-database was not found on PATH");
     }

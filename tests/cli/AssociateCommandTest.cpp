@@ -129,6 +129,12 @@ TEST_F(AssociateCommandTest, ClearKeepsTheUsersOwnDefault) {
 TEST_F(AssociateCommandTest, TheSystemsOwnTypesAreNotCopied) {
     dir.write("system/mime/packages/vantrix.xml", "<mime-info/>");
     dir.write("system/applications/vantrix.desktop", "[Desktop Entry]\n");
+    // Nothing of the user's MIME database to rebuild: its tool is not needed.
+    env["PATH"] = (dir.path() / "nothing").string();
+    const CliRun plain = associate({"register"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "data/mime"));
+    env["PATH"] = (dir.path() / "bin").string();
     dir.write("data/mime/packages/vantrix-replays.xml", "<mime-info/>");  // from before the package
     ASSERT_EQ(associate({"register"}).status, 0);
     EXPECT_FALSE(fs::exists(dir.path() / "data/mime/packages/vantrix-replays.xml"));

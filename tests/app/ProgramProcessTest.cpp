@@ -98,6 +98,9 @@ void ProgramProcessTest::verbsReachTheRunningProgramAndSayHowTheyEnded() {
          "No such file or directory"},
         {"unknown command", {QStringLiteral("--dde"), QStringLiteral("Print(x)")}, 1, "unknown command \"Print\""},
         {"no command: brought to the front", {}, 0, ""},
+        // The launcher's "vantrix %f".
+        {"a file to show", {QStringLiteral("a.rep")}, 0, ""},
+        {"a switch is no file", {QStringLiteral("/minimized")}, 0, ""},
     };
     for (const Case& c : cases) {
         const Result r = runVantrix(d, c.args, replays);

@@ -67,10 +67,11 @@ struct FakeDesktop {
     }
     // What the grabs caught, as "down backslash", "up r", ... The server
     // hands synthetic input on a little later than it takes the request, so
-    // this reads until nothing more has come for a tenth of a second.
+    // this reads until nothing more has come for a while (long enough on a
+    // loaded machine).
     std::vector<std::string> caught() {
         std::vector<std::string> out;
-        const auto quietFor = std::chrono::milliseconds(100);
+        const auto quietFor = std::chrono::milliseconds(400);
         auto lastEvent = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - lastEvent < quietFor) {
             XSync(d, False);

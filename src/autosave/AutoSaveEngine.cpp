@@ -31,6 +31,8 @@ const char* const AutoSaveEngine::kFolderLabel =
 namespace {
 
 constexpr int kOfferPauseMs = 3500;
+// How often an expiry looks whether the offer's sound has ended.
+constexpr int kSoundLookMs = 50;
 constexpr const char* kPlaybackPrefix = "Playback -";
 
 bool exists(const std::string& path) {
@@ -110,6 +112,11 @@ void AutoSaveEngine::switchOn() {
 }
 
 void AutoSaveEngine::switchOff() {
+    // Steps still pending belong to the engine that was on.
+    ++m_generation;
+    m_offering = false;
+    m_expiring = false;
+    m_confirmAfterPause = false;
     if (m_hooks.listener != nullptr) m_hooks.listener->notify(false, true, std::string());
     m_hooks.timers->stopPoll();
     if (m_hooks.view != nullptr) m_hooks.view->engineSwitched(false);
@@ -140,7 +147,7 @@ bool AutoSaveEngine::hasMoveFolder() const {
 }
 
 void AutoSaveEngine::poll() {
-    if (!watchesCurrentGame() || lastReplayPath().empty()) return;
+    if (m_offering || !watchesCurrentGame() || lastReplayPath().empty()) return;
     const GameClass& game = m_replays.game(currentGame());
     switch (game.NewReplayCheck) {
         case ReplayCheckKind::FixedFile:
@@ -228,16 +235,33 @@ void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
 void AutoSaveEngine::offer(bool playSoundAlways) {
     play(EngineSound::ReplayCanBeSaved, playSoundAlways || m_prefs.replayCanBeSavedSnd,
          m_prefs.replayCanBeSavedSndFile);
-    m_hooks.timers->pause(kOfferPauseMs);
+    // The short pause after the sound is a state: the engine holds still
+    // (no poll, no expiry) until its step ends it; nothing waits meanwhile.
+    m_offering = true;
+    const std::uint64_t generation = m_generation;
+    m_hooks.timers->after(kOfferPauseMs, [this, generation] {
+        if (generation == m_generation) offerPauseEnded();
+    });
+}
+
+void AutoSaveEngine::offerPauseEnded() {
+    m_offering = false;
     m_handledId = m_currentId;
     m_armed = true;
     m_hooks.timers->stopConfirmation();
     m_hooks.timers->startConfirmation(std::max(0, m_prefs.sbRqInterval) * 1000);
     if (m_hooks.view != nullptr) m_hooks.view->replayOffered(m_waiting);
+    // A confirm that came during the pause counts now.
+    if (m_confirmAfterPause) {
+        m_confirmAfterPause = false;
+        confirm();
+    }
 }
 
 void AutoSaveEngine::confirm() {
-    if (m_hooks.timers->confirmationRunning()) {
+    if (m_offering) {
+        m_confirmAfterPause = true;
+    } else if (m_hooks.timers->confirmationRunning()) {
         saveReplay(m_waiting);
     } else if (m_hooks.sounds != nullptr) {
         m_hooks.sounds->beep();
@@ -246,15 +270,21 @@ void AutoSaveEngine::confirm() {
 
 void AutoSaveEngine::confirmationExpired() {
     // The timer may fire again while the offer's sound ends; one expiry is enough.
-    if (m_expiring) return;
+    if (m_expiring || m_offering) return;
     m_expiring = true;
-    if (m_hooks.sounds != nullptr) {
-        m_hooks.timers->waitWhile([this] {
-            return m_hooks.timers->confirmationRunning() && m_hooks.sounds->playing(EngineSound::ReplayCanBeSaved);
-        });
+    finishExpiry(m_generation);
+}
+
+void AutoSaveEngine::finishExpiry(std::uint64_t generation) {
+    if (generation != m_generation) return;
+    // The offer's sound plays to its end first, looked at again shortly.
+    if (m_hooks.sounds != nullptr && m_hooks.timers->confirmationRunning() &&
+        m_hooks.sounds->playing(EngineSound::ReplayCanBeSaved)) {
+        m_hooks.timers->after(kSoundLookMs, [this, generation] { finishExpiry(generation); });
+        return;
     }
     m_expiring = false;
-    // A confirm during that wait saved the replay and closed the window.
+    // A confirm meanwhile saved the replay and closed the window.
     if (!m_hooks.timers->confirmationRunning()) return;
     play(EngineSound::TimerExpired, m_prefs.timerHasExpiredSnd, m_prefs.timeHasExpiredSnd);
     m_hooks.timers->stopConfirmation();

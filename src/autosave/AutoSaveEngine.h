@@ -30,6 +30,8 @@ public:
     void toggle();
     // The poll timer fired.
     void poll();
+    // Whether the engine holds still in the pause after an offer.
+    bool offering() const { return m_offering; }
     // The confirm hot key: saves the waiting replay while it may be saved.
     void confirm();
     // The confirmation window ran out.
@@ -74,6 +76,8 @@ private:
     void checkFixedFile(const std::string& path);
     void checkNewestPlayback(const std::string& path);
     void offer(bool playSoundAlways);
+    void offerPauseEnded();
+    void finishExpiry(std::uint64_t generation);
     void mapHackerSoundCheck(const ReplaySummary& rec);
     void play(EngineSound sound, bool enabled, const std::string& file);
     int pollIntervalMs() const;
@@ -90,6 +94,9 @@ private:
     std::int32_t m_currentId = 0;
     bool m_armed = false;
     bool m_expiring = false;
+    bool m_offering = false;            // in the pause after an offer's sound
+    bool m_confirmAfterPause = false;   // a confirm came during that pause
+    std::uint64_t m_generation = 0;     // raised when the engine goes off
     bool m_moveIntoNewFolder = false;
     std::string m_newFolderName;
     std::string m_waiting;

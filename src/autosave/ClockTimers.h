@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "autosave/EngineHooks.h"
 
@@ -14,10 +15,9 @@ class AutoSaveEngine;
 // calls runDue() whenever time has moved on.
 class ClockTimers final : public EngineTimersHook {
 public:
-    using Clock = std::function<std::int64_t()>;       // milliseconds
-    using Sleep = std::function<void(std::int64_t)>;   // lets that much time pass
+    using Clock = std::function<std::int64_t()>;  // milliseconds
 
-    ClockTimers(Clock now, Sleep sleep) : m_now(std::move(now)), m_sleep(std::move(sleep)) {}
+    explicit ClockTimers(Clock now) : m_now(std::move(now)) {}
 
     void startPoll(int intervalMs) override;
     void stopPoll() override { m_pollRunning = false; }
@@ -25,17 +25,23 @@ public:
     void startConfirmation(int intervalMs) override;
     void stopConfirmation() override { m_confirmationRunning = false; }
     bool confirmationRunning() const override { return m_confirmationRunning; }
-    void pause(int ms) override;
-    void waitWhile(const std::function<bool()>& condition) override;
+    void after(int ms, std::function<void()> step) override;
 
-    // Fires what is due: the end of the confirmation window, then the poll.
+    // Fires what is due: one-shot steps in the order they fall due, the end
+    // of the confirmation window, then the poll.
     void runDue(AutoSaveEngine& engine);
     // Milliseconds until the next timer is due (or -1 when none runs).
     std::int64_t msUntilNext() const;
 
 private:
+    struct Step {
+        std::int64_t due;
+        std::uint64_t order;
+        std::function<void()> run;
+    };
     Clock m_now;
-    Sleep m_sleep;
+    std::vector<Step> m_steps;
+    std::uint64_t m_stepOrder = 0;
     bool m_pollRunning = false;
     int m_pollInterval = 0;
     std::int64_t m_nextPoll = 0;

@@ -8,8 +8,10 @@ namespace vx {
 // The engine's sounds, one player each.
 enum class EngineSound { On, Off, Saved, MapHackerInGame, ReplayCanBeSaved, TimerExpired };
 
-// The engine's two timers and its waits. The window runs them on its event
-// loop; tests and the command-line watcher use a clock they move themselves.
+// The engine's two timers and its one-shot steps. The window runs them on
+// its event loop; tests and the command-line watcher use a clock they move
+// themselves. Nothing here waits: the engine's pauses are states that a
+// one-shot step ends.
 class EngineTimersHook {
 public:
     virtual ~EngineTimersHook() = default;
@@ -22,10 +24,8 @@ public:
     virtual void startConfirmation(int intervalMs) = 0;
     virtual void stopConfirmation() = 0;
     virtual bool confirmationRunning() const = 0;
-    // A pause that holds everything up (the short wait after an offer).
-    virtual void pause(int ms) = 0;
-    // Waits while the condition holds, letting other work run meanwhile.
-    virtual void waitWhile(const std::function<bool()>& condition) = 0;
+    // Runs step once, ms from now (after the events due before it).
+    virtual void after(int ms, std::function<void()> step) = 0;
 };
 
 class EngineSoundsHook {

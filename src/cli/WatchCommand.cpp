@@ -139,7 +139,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     const auto sleepUnlessStopped = [&](std::int64_t ms) {
         if (!stopped && !waitForSignal(stopSignals, ms)) stopped = true;
     };
-    ClockTimers timers(steadyMs, sleepUnlessStopped);
+    ClockTimers timers(steadyMs);
     EngineHooks ports;
     ports.timers = &timers;
     ports.view = &output;
@@ -166,6 +166,11 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     engine.toggle();
     if (once) {
         engine.poll();
+        // An offer's pause ends before the look is over, as it would in the program.
+        while (!stopped && engine.offering()) {
+            sleepUnlessStopped(std::max<std::int64_t>(1, timers.msUntilNext()));
+            timers.runDue(engine);
+        }
     } else {
         err << "Watching " << engine.lastReplayPath() << " every " << prefs.recheckInterval
             << " s (Ctrl+C stops)\n";

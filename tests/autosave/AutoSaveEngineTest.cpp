@@ -77,7 +77,7 @@ struct EngineRun {
         : store(dir.path() / "Options.ini", dir.path().string() + "/"),
           replays(games),
           namer(replays, prefs.naming, allowed, forbidden),
-          timers([this] { return now; }, [this](std::int64_t ms) { now += ms; }),
+          timers([this] { return now; }),
           engine(replays, prefs, store, namer, log,
                  EngineHooks{&timers, &rec, &rec, &rec,
                              [this](const std::string& p) { return busy.count(fs::path(p).filename().string()) == 0; },
@@ -86,10 +86,10 @@ struct EngineRun {
         prefs.repPath[kZH] = folder.string() + "/";
     }
 
-    // Lets seconds pass, one at a time.
+    // Lets seconds pass, a twentieth at a time.
     void advance(int seconds) {
-        for (int i = 0; i < seconds; ++i) {
-            now += 1000;
+        for (int i = 0; i < seconds * 20; ++i) {
+            now += 50;
             timers.runDue(engine);
         }
     }
@@ -241,11 +241,18 @@ TEST(AutoSaveEngine, SaveByRequest) {
     r.prefs.saveByRequest = true;
     r.finishGame(replay("Alpha", "Beta"));
     r.engine.toggle();
-    const std::int64_t before = r.now;
     r.advance(5);
-    // Offered: the sound, the short pause, the confirmation window.
+    // Offered: the sound, then the short pause: a state the engine sits in
+    // while the clock moves on (nothing waits, polls do nothing)...
     EXPECT_EQ(r.rec.played.back(), EngineSound::ReplayCanBeSaved);
-    EXPECT_GE(r.now - before, 5000 + 3500);
+    EXPECT_TRUE(r.engine.offering());
+    EXPECT_FALSE(r.timers.confirmationRunning());
+    EXPECT_TRUE(r.rec.offered.empty());
+    r.advance(3);
+    EXPECT_TRUE(r.engine.offering());
+    // ... and 3.5 seconds after the sound, the confirmation window.
+    r.advance(1);
+    EXPECT_FALSE(r.engine.offering());
     EXPECT_TRUE(r.timers.confirmationRunning());
     EXPECT_TRUE(r.engine.armed());
     EXPECT_EQ(r.rec.offered, std::vector<std::string>{r.lastReplay().string()});
@@ -261,7 +268,7 @@ TEST(AutoSaveEngine, SaveByRequest) {
     // The next game is offered and, unconfirmed, expires; it is offered once
     // more only if it is another replay.
     r.finishGame(replay("Gamma", "Delta", 99));
-    r.advance(5);
+    r.advance(9);
     ASSERT_EQ(r.rec.offered.size(), 2u);
     r.advance(31);
     EXPECT_FALSE(r.timers.confirmationRunning());
@@ -271,12 +278,31 @@ TEST(AutoSaveEngine, SaveByRequest) {
     EXPECT_TRUE(fs::exists(r.lastReplay()));
     // A new game overwrites it: seen as a new game starting, then offered.
     r.finishGame(replay("Eta", "Theta", 1234));
-    r.advance(5);
+    r.advance(9);
     EXPECT_EQ(r.rec.offered.size(), 3u);
     EXPECT_EQ(r.rec.notes[r.rec.notes.size() - 1], "start ");
     EXPECT_FALSE(r.engine.armed() && !r.timers.confirmationRunning());
     r.engine.confirm();
     EXPECT_TRUE(r.files().count("Eta vs Theta.rep"));
+
+    // A confirm during the pause after an offer counts once the pause is over.
+    r.finishGame(replay("Iota", "Kappa", 4321));
+    r.advance(5);
+    ASSERT_TRUE(r.engine.offering());
+    const int beepsBefore = r.rec.beeps;
+    r.engine.confirm();
+    EXPECT_TRUE(r.files().count("00000000.rep"));
+    r.advance(4);
+    EXPECT_TRUE(r.files().count("Iota vs Kappa.rep"));
+    EXPECT_EQ(r.rec.beeps, beepsBefore);
+    // Switched off during a pause: the offer never opens.
+    r.finishGame(replay("Lambda", "Mu", 5555));
+    r.advance(5);
+    ASSERT_TRUE(r.engine.offering());
+    r.engine.toggle();
+    r.advance(10);
+    EXPECT_FALSE(r.engine.offering());
+    EXPECT_FALSE(r.timers.confirmationRunning());
 }
 
 // The confirmation window ends once: a second firing while the offer's sound
@@ -287,7 +313,7 @@ TEST(AutoSaveEngine, ExpiryRunsOnceAndNotAfterAConfirm) {
     r.prefs.saveByRequest = true;
     r.finishGame(replay("Alpha", "Beta"));
     r.engine.toggle();
-    r.advance(5);
+    r.advance(9);
     ASSERT_TRUE(r.timers.confirmationRunning());
     r.rec.soundLooks = 3;
     r.rec.whileSounding = [&r] {
@@ -301,11 +327,15 @@ TEST(AutoSaveEngine, ExpiryRunsOnceAndNotAfterAConfirm) {
 
     // Without a confirm it expires once, after the sound.
     r.finishGame(replay("Gamma", "Delta", 99));
-    r.advance(5);
+    r.advance(9);
     ASSERT_TRUE(r.timers.confirmationRunning());
     r.rec.soundLooks = 3;
     r.rec.whileSounding = [&r] { r.engine.confirmationExpired(); };
     r.engine.confirmationExpired();
+    // The sound still plays: the expiry waits for it without holding anything up.
+    EXPECT_EQ(std::count(r.rec.played.begin(), r.rec.played.end(), EngineSound::TimerExpired), 0);
+    EXPECT_TRUE(r.timers.confirmationRunning());
+    r.advance(1);
     EXPECT_EQ(std::count(r.rec.played.begin(), r.rec.played.end(), EngineSound::TimerExpired), 1);
     EXPECT_FALSE(r.timers.confirmationRunning());
     EXPECT_TRUE(fs::exists(r.lastReplay()));
@@ -367,7 +397,7 @@ TEST(AutoSaveEngine, RiseOfLegendsPlaybacksAreOnlyOffered) {
     r.prefs.replayCanBeSavedSnd = false;  // offered with its sound all the same
     r.prefs.minRepSize = 0;
     r.engine.toggle();
-    r.advance(5);
+    r.advance(9);
     ASSERT_EQ(r.rec.offered, std::vector<std::string>{(rol / "Playback - new.rec").string()});
     EXPECT_EQ(r.rec.played.back(), EngineSound::ReplayCanBeSaved);
     r.advance(40);  // expired, and offered again at the next poll

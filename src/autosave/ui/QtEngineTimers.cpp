@@ -1,8 +1,5 @@
 #include "autosave/ui/QtEngineTimers.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 
 #include "autosave/AutoSaveEngine.h"
@@ -14,10 +11,10 @@ QtEngineTimers::QtEngineTimers(QObject* parent)
     m_poll->setObjectName(QStringLiteral("Timer1"));
     m_confirmation->setObjectName(QStringLiteral("Timer2"));
     connect(m_poll, &QTimer::timeout, this, [this] {
-        if (!m_paused && m_engine != nullptr) m_engine->poll();
+        if (m_engine != nullptr) m_engine->poll();
     });
     connect(m_confirmation, &QTimer::timeout, this, [this] {
-        if (!m_paused && m_engine != nullptr) m_engine->confirmationExpired();
+        if (m_engine != nullptr) m_engine->confirmationExpired();
     });
 }
 
@@ -49,22 +46,8 @@ bool QtEngineTimers::confirmationRunning() const {
     return m_confirmationOpen;
 }
 
-void QtEngineTimers::pause(int ms) {
-    m_paused = true;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(10);
-    }
-    m_paused = false;
-}
-
-void QtEngineTimers::waitWhile(const std::function<bool()>& condition) {
-    while (condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+void QtEngineTimers::after(int ms, std::function<void()> step) {
+    QTimer::singleShot(std::max(0, ms), this, std::move(step));
 }
 
 }  // namespace vx

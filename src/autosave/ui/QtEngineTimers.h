@@ -10,9 +10,8 @@ namespace vx {
 
 class AutoSaveEngine;
 
-// The engine's poll timer and confirmation window on the event loop. A pause
-// holds the engine up (its timers do not fire meanwhile) while the windows
-// still repaint.
+// The engine's poll timer, confirmation window and one-shot steps on the
+// event loop.
 class QtEngineTimers final : public QObject, public EngineTimersHook {
     Q_OBJECT
 
@@ -26,8 +25,7 @@ public:
     void startConfirmation(int intervalMs) override;
     void stopConfirmation() override;
     bool confirmationRunning() const override;
-    void pause(int ms) override;
-    void waitWhile(const std::function<bool()>& condition) override;
+    void after(int ms, std::function<void()> step) override;
 
     QTimer* pollTimer() const { return m_poll; }
     QTimer* confirmationTimer() const { return m_confirmation; }
@@ -37,7 +35,6 @@ private:
     QTimer* m_poll;
     QTimer* m_confirmation;
     bool m_confirmationOpen = false;  // running, also with no end
-    bool m_paused = false;
 };
 
 }  // namespace vx

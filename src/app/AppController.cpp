@@ -61,6 +61,7 @@
 #include "replays/ReplayFolderDiscovery.h"
 #include "settings/ProgramFiles.h"
 #include "uikit/IconFactory.h"
+#include "uikit/Job.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 
@@ -241,6 +242,7 @@ void AppController::createDatabaseWindow() {
         connect(a, &QAction::triggered, this, [this] { openDatabaseWindow(m_services.prefs.curGame); });
     }
     connect(this, &AppController::databasesLoaded, m_databaseWindow, &DatabaseWindow::reloadAll);
+    connect(m_databases, &DatabaseController::tablesBusy, m_databaseWindow, &DatabaseWindow::setTablesBusy);
 
     auto* client = new platform::HttpClient(this);
     m_webUpdateWindow = new WebUpdateWindow(
@@ -586,7 +588,6 @@ void AppController::formShow() {
     loadSettings();
     // Where this installation is and which version it runs, for the updater.
     RecordInstallation(m_services.system.registry(), m_services.programFolder, m_services.version);
-    QCoreApplication::processEvents();
     if (m_services.state.newVersionStart) firstRunWork();
     // The replay types are written when they never were, and on a new version.
     if (!m_services.settings.get(keys::AssociatedWithRepFiles) || m_services.state.newVersionStart) {
@@ -695,18 +696,17 @@ void AppController::startupTimerFired() {
         m_databaseLock = std::move(taken.lock);
     }
     s.databases->setNewVersionStart(s.state.newVersionStart);
-    m_window.showWaitPanel(QStringLiteral("Loading Databases..."));
-    m_databases->loadAll();
-    m_window.hideWaitPanel();
-    s.databases->setLoaded(true);
-    m_window.setMessagePanel(QString());
-    m_window.setLoadingGameIcon(-1);
-    m_window.setFileListEnabled(true);
-    emit databasesLoaded();
-    m_databases->offerShippedDatabases();
-    m_startupDone = true;
-    if (!m_commands.empty()) m_commandTimer->start(0);
-    m_site->periodicCheck();
+    // The tables load in a job; the window stays in use meanwhile.
+    m_databases->loadAll([this] {
+        m_window.setMessagePanel(QString());
+        m_window.setLoadingGameIcon(-1);
+        m_window.setFileListEnabled(true);
+        emit databasesLoaded();
+        m_databases->offerShippedDatabases();
+        m_startupDone = true;
+        if (!m_commands.empty()) m_commandTimer->start(0);
+        m_site->periodicCheck();
+    });
 }
 
 void AppController::loadPlugins() {
@@ -752,6 +752,14 @@ bool AppController::closeQuery() {
         return false;
     }
     const bool refuse = !s.databases->loaded() && !s.switches.noDatabases;
+    // Another job owns the tables: it is asked to stop, and the window
+    // closes once it has (the tables are saved whole, never under a job).
+    if (!refuse && m_databases->busy()) {
+        m_databases->cancel();
+        connect(&m_databases->job(), &Job::finished, &m_window, [this] { m_window.close(); },
+                Qt::SingleShotConnection);
+        return false;
+    }
 
     if (s.state.newVersionStart) {
         for (int i = 0; i < kGameCount; ++i) {
@@ -763,7 +771,6 @@ bool AppController::closeQuery() {
     }
     s.databases->setNewVersionStart(s.state.newVersionStart);
     s.databases->saveAll();
-    QCoreApplication::processEvents();
     m_window.storeLayout();
     s.prefs.lastDir = m_window.browserFolder().toStdString();
     s.prefs.lastViewedGame = m_view->shownReplay().summary.Game;

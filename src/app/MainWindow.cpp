@@ -316,6 +316,8 @@ void MainWindow::showWaitPanel(const QString& caption) {
 
 void MainWindow::hideWaitPanel() {
     m_wait->hide();
+    m_wait->setProgress(0, 0);
+    m_wait->setCancellable(false);
 }
 
 void MainWindow::setIdleTimerEnabled(bool enabled) {

@@ -13,15 +13,15 @@ namespace vx {
 
 namespace fs = std::filesystem;
 
-int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game,
-                      const std::string& label) {
+int ImportDatabaseXml(PlayerDatabases& store, const fs::path& file, int game, const std::string& label,
+                      WorkControl& work) {
     std::error_code ec;
     if (!fs::exists(file, ec) || !store.checked(game)) return -1;
-    return ImportDatabaseRecords(store, ReadImportXml(file), game, label, file.string());
+    return ImportDatabaseRecords(store, ReadImportXml(file), game, label, file.string(), work);
 }
 
 int ImportDatabaseRecords(PlayerDatabases& store, const XmlImportRecords& parsed, int game, const std::string& label,
-                          const std::string& source) {
+                          const std::string& source, WorkControl& work) {
     if (!store.checked(game)) return -1;
     DatabaseUiHook& ui = store.ui();
     ui.waitLabel("Updating your databases...");
@@ -36,6 +36,7 @@ int ImportDatabaseRecords(PlayerDatabases& store, const XmlImportRecords& parsed
     int names = 0;
     PlayerSlot slot;
     for (const auto& rec : parsed.records) {
+        if (work.cancelled()) break;
         assignLimited(slot.Name, rec.name, limits::kName);
         assignLimited(slot.Uid, rec.uid, limits::kUid);
         ++names;
@@ -45,7 +46,7 @@ int ImportDatabaseRecords(PlayerDatabases& store, const XmlImportRecords& parsed
             char buf[64];
             std::snprintf(buf, sizeof buf, "Processing record %d ", names);
             ui.messagePanel(buf + label);
-            ui.keepResponsive();
+            work.progress(static_cast<std::size_t>(names), parsed.records.size(), buf + label);
         }
     }
     if (parsed.status == XmlImportRecords::Status::Damaged ||

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/WorkControl.h"
+
 namespace vx {
 
 class PlayerDatabases;
@@ -13,10 +15,12 @@ struct XmlImportRecords;
 // summary carrying each name and UID; the summary is restored afterwards.
 // Returns the rows added, or -1 when the file is missing, the game is not
 // ticked in Options or the file is of no known type.
-int ImportDatabaseXml(PlayerDatabases& store, const std::filesystem::path& file, int game, const std::string& label);
+int ImportDatabaseXml(PlayerDatabases& store, const std::filesystem::path& file, int game, const std::string& label,
+                      WorkControl& work = NoWork());
 // The same for records already read; source names them in the error message.
+// A cancel stops between records (what was added stays).
 int ImportDatabaseRecords(PlayerDatabases& store, const XmlImportRecords& parsed, int game, const std::string& label,
-                          const std::string& source);
+                          const std::string& source, WorkControl& work = NoWork());
 
 // Adds "name<TAB>UID" lines to the game's map-hacker list (a line without a
 // TAB takes the previous UID). Bypasses the add rule. Returns the rows added;

@@ -30,13 +30,13 @@ std::vector<fs::directory_entry> sortedEntries(const fs::path& folder) {
     return entries;
 }
 
-void scan(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder, int& count,
-          int depth) {
-    if (depth > 64) return;  // a loop of links would never end
+void scan(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder, int& count, int depth,
+          WorkControl& work) {
+    if (depth > 64 || work.cancelled()) return;  // a loop of links would never end
     const auto entries = sortedEntries(folder);
     for (const auto& e : entries) {
         std::error_code ec;
-        if (e.is_directory(ec) && !e.is_symlink(ec)) scan(store, replay, e.path(), count, depth + 1);
+        if (e.is_directory(ec) && !e.is_symlink(ec)) scan(store, replay, e.path(), count, depth + 1, work);
     }
     const GameCatalogue& games = store.games();
     for (int g = 1; g < kGameCount; ++g) {
@@ -50,23 +50,24 @@ void scan(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder,
                                games[g].Extension)) {
                 continue;
             }
+            if (work.cancelled()) return;
             ReadReplay(replay, e.path().string(), false, kSkipHeaderDetails);
             ++count;
             store.ui().messagePanel("Processing file: " + name);
-            store.ui().keepResponsive();
+            work.progress(static_cast<std::size_t>(count), 0, "Processing file: " + name);
         }
     }
 }
 
 }  // namespace
 
-int ScanReplayFolder(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder) {
+int ScanReplayFolder(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder, WorkControl& work) {
     DatabaseUiHook& ui = store.ui();
     ui.waitLabel("Updating databases...");
     ui.showWait(true);
     ui.messagePanel("Searching for replay files...");
     int count = 0;
-    scan(store, replay, folder, count, 0);
+    scan(store, replay, folder, count, 0, work);
     ui.showWait(false);
     ui.messagePanel("Done (processed " + std::to_string(count) + " files)");
     return count;
@@ -108,7 +109,7 @@ bool MoveShippedDatabases(PlayerDatabases& store) {
     return true;
 }
 
-int MergeShippedDatabases(PlayerDatabases& store) {
+int MergeShippedDatabases(PlayerDatabases& store, WorkControl& work) {
     DatabaseUiHook& ui = store.ui();
     if (!store.loaded()) {
         ui.messagePanel("Databases not loaded");
@@ -125,10 +126,9 @@ int MergeShippedDatabases(PlayerDatabases& store) {
         if (!fs::is_directory(folder, ec)) continue;
         for (DbType t : kDbTypes) {
             const std::string file = std::string(DbTypeName(t)) + ".xml";
-            if (!fs::exists(folder / file, ec)) continue;
-            ui.keepResponsive();
+            if (!fs::exists(folder / file, ec) || work.cancelled()) continue;
             const int added = ImportDatabaseXml(store, folder / file, g,
-                                                "(new_Databases\\" + games[g].Code + "\\" + file + ")");
+                                                "(new_Databases\\" + games[g].Code + "\\" + file + ")", work);
             if (added > 0) sum += added;
         }
     }

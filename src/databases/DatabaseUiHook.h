@@ -21,8 +21,6 @@ public:
     virtual void beep() {}
     // The Database window shows the page of this database page number.
     virtual void showGamePage(int) {}
-    // Lets pending window events run during long work.
-    virtual void keepResponsive() {}
     // Sends a folder to the desktop's trash; false when there is none (the
     // caller then deletes it).
     virtual bool moveToTrash(const std::string&) { return false; }

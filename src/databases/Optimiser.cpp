@@ -129,7 +129,7 @@ int OptimiseTable(DatabaseTable& table, const OptimiseProgress& progress) {
     return removed;
 }
 
-int OptimiseDatabases(PlayerDatabases& store) {
+int OptimiseDatabases(PlayerDatabases& store, WorkControl& work) {
     if (!store.loaded()) return 0;
     DatabaseUiHook& ui = store.ui();
     ui.waitLabel("Optimizing ...");
@@ -137,7 +137,7 @@ int OptimiseDatabases(PlayerDatabases& store) {
     int total = 0;
     const GameCatalogue& games = store.games();
     for (int g = 0; g < kGameCount; ++g) {
-        if (!games[g].has(kKeepsPlayerDatabases) || !store.checked(g)) continue;
+        if (!games[g].has(kKeepsPlayerDatabases) || !store.checked(g) || work.cancelled()) continue;
         DatabaseTable* t = store.table(g, DbType::Uid);
         if (t == nullptr) continue;
         ui.waitLabel("Optimizing " + games[g].Code + " UID database...");
@@ -146,6 +146,7 @@ int OptimiseDatabases(PlayerDatabases& store) {
             std::snprintf(buf, sizeof buf, "Processing record %zu/%zu (removed: %d)", row + 1, rows,
                           total + removed);
             ui.messagePanel(buf);
+            work.progress(row + 1, rows, buf);
         });
     }
     ui.showWait(false);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/WorkControl.h"
 #include "databases/DatabaseTable.h"
 
 namespace vx {
@@ -26,6 +27,7 @@ int OptimiseRowsPlain(std::vector<DbRow>& rows, const OptimiseProgress& progress
 
 // The optimisation of every checked database game's UID list, with the wait
 // panel and message texts. Returns the aliases removed.
-int OptimiseDatabases(PlayerDatabases& store);
+// A cancel stops between games (each table is optimised whole or not at all).
+int OptimiseDatabases(PlayerDatabases& store, WorkControl& work = NoWork());
 
 }  // namespace vx

@@ -14,6 +14,11 @@ namespace vx {
 namespace fs = std::filesystem;
 
 namespace {
+// Where the database sizes live in the settings.
+constexpr const char* kSizeSection = "Global";
+}  // namespace
+
+namespace {
 
 std::string format2(const char* pattern, const std::string& a, std::string_view b) {
     char buf[256];
@@ -112,7 +117,7 @@ int PlayerDatabases::loadTable(int game, DbType type) {
     m_fromBackup[static_cast<std::size_t>(page)][ti] = false;
 
     // An unchecked game is never in use, whatever files it has.
-    if (!checked(owner)) {
+    if (!gameChecked(owner)) {
         m_inUse[static_cast<std::size_t>(page)] = false;
         return -1;
     }
@@ -124,7 +129,7 @@ int PlayerDatabases::loadTable(int game, DbType type) {
 
     m_ui->loadingGameIcon(g.Icon);
     const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
-    const int presize = m_settings.get(sizeKey);
+    const int presize = sizeSetting(sizeKey);
     XmlReadResult result = mainThere ? ReadDatabaseXml(file, type) : XmlReadResult{};
     if (!mainThere) result.status = XmlReadResult::Status::Missing;
     if (result.status == XmlReadResult::Status::Damaged) {
@@ -172,7 +177,7 @@ int PlayerDatabases::loadTable(int game, DbType type) {
         if (total < 3) rows.resize(total);
     }
     t->assign(std::move(rows));
-    m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+    setSizeSetting(sizeKey, static_cast<int>(t->rowCount()));
     return count;
 }
 
@@ -185,12 +190,12 @@ bool PlayerDatabases::saveTable(int game, DbType type) {
     const int owner = m_pageGame[static_cast<std::size_t>(page)];
     const GameClass& g = m_games[owner];
     const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
-    if (m_newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+    if (m_newVersionStart) setSizeSetting(sizeKey, static_cast<int>(t->rowCount()));
     if (!t->modified || !m_inUse[static_cast<std::size_t>(page)]) return true;
     if (m_rejected[static_cast<std::size_t>(page)][ti]) return true;
     m_ui->messagePanel(format2("Saving %s %s database...", g.Code, DbTypeName(type)));
     const std::string document = FormatDatabaseXml(*t);
-    if (!m_newVersionStart) m_settings.set(sizeKey, static_cast<int>(t->rowCount()));
+    if (!m_newVersionStart) setSizeSetting(sizeKey, static_cast<int>(t->rowCount()));
 
     const fs::path folder = databaseFolder();
     std::error_code ec;
@@ -228,17 +233,69 @@ bool PlayerDatabases::saveAll() {
 }
 
 void PlayerDatabases::loadAll() {
+    loadTables(NoWork());
+    m_loaded = true;
+}
+
+void PlayerDatabases::loadTables(WorkControl& work) {
     m_ui->waitLabel("Loading ...");
+    std::size_t done = 0;
+    const std::size_t total = static_cast<std::size_t>(kGameCount) * kDbTypeCount;
     for (int i = 0; i < kGameCount; ++i) {
-        if (!m_games[i].has(kKeepsPlayerDatabases)) continue;
         for (DbType t : kDbTypes) {
-            m_ui->messagePanel(format2("Loading %s %s database...", m_games[i].Code, DbTypeName(t)));
+            ++done;
+            if (!m_games[i].has(kKeepsPlayerDatabases)) continue;
+            const std::string text = format2("Loading %s %s database...", m_games[i].Code, DbTypeName(t));
+            m_ui->messagePanel(text);
+            work.progress(done, total, text);
             loadTable(i, t);
         }
     }
-    m_loaded = true;
     m_ui->messagePanel("");
     m_ui->loadingGameIcon(-1);
+}
+
+void PlayerDatabases::beginJob() {
+    m_busy = true;
+    m_inJob = true;
+    m_jobSizes.clear();
+    m_jobSizeWrites.clear();
+    for (int g = 0; g < kGameCount; ++g) {
+        m_jobChecked[static_cast<std::size_t>(g)] = checked(g);
+        if (!m_games[g].has(kKeepsPlayerDatabases)) continue;
+        for (DbType t : kDbTypes) {
+            const IntKey key = keys::databaseSize(m_games[g].Code, DbTypeName(t));
+            m_jobSizes[key.name] = m_settings.get(key);
+        }
+    }
+}
+
+void PlayerDatabases::endJob() {
+    m_inJob = false;
+    m_busy = false;
+    for (const auto& [name, value] : m_jobSizeWrites) m_settings.set(IntKey{kSizeSection, name, 1}, value);
+    m_jobSizeWrites.clear();
+}
+
+int PlayerDatabases::sizeSetting(const IntKey& key) const {
+    // Only the database sizes are ever asked for here.
+    if (!m_inJob) return m_settings.get(key);
+    const auto written = m_jobSizeWrites.find(key.name);
+    if (written != m_jobSizeWrites.end()) return written->second;
+    const auto it = m_jobSizes.find(key.name);
+    return it != m_jobSizes.end() ? it->second : key.fallback;
+}
+
+void PlayerDatabases::setSizeSetting(const IntKey& key, int value) {
+    if (m_inJob) {
+        m_jobSizeWrites[key.name] = value;
+    } else {
+        m_settings.set(key, value);
+    }
+}
+
+bool PlayerDatabases::gameChecked(int game) const {
+    return m_inJob ? m_jobChecked[static_cast<std::size_t>(game)] : checked(game);
 }
 
 bool PlayerDatabases::showsDisabledNotice(int game) const {
@@ -288,7 +345,8 @@ int PlayerDatabases::addPlayer(std::string_view name, std::string_view uid, int 
 std::array<UidMatches, kDbTypeCount> PlayerDatabases::lookup(const std::string& uid, int game,
                                                              int maxStatic) const {
     std::array<UidMatches, kDbTypeCount> result;
-    if (uid.empty() || game < 0 || game >= kGameCount || !m_games[game].has(kKeepsPlayerDatabases) ||
+    // Nothing is looked up in tables a job owns.
+    if (m_busy || uid.empty() || game < 0 || game >= kGameCount || !m_games[game].has(kKeepsPlayerDatabases) ||
         !inUse(game)) {
         return result;
     }
@@ -304,11 +362,21 @@ std::array<UidMatches, kDbTypeCount> PlayerDatabases::lookup(const std::string& 
 
 void PlayerDatabases::add(const ReplaySummary& rec, int slot, int game, DbType type,
                           const std::optional<std::string>& description) {
+    if (m_busy) return;
+    addFromReplay(rec, slot, game, type, description);
+}
+
+void PlayerDatabases::addFromReplay(const ReplaySummary& rec, int slot, int game, DbType type,
+                                    const std::optional<std::string>& description) {
     const PlayerSlot& p = rec.Players[static_cast<std::size_t>(slot - 1)];
     addPlayer(p.Name, p.Uid, game, type, DbTypeColour(type), description.value_or(std::string()));
 }
 
 bool PlayerDatabases::isOnList(ReplaySummary& rec, int slot, DbType type) {
+    return !m_busy && findOnList(rec, slot, type);
+}
+
+bool PlayerDatabases::findOnList(ReplaySummary& rec, int slot, DbType type) {
     PlayerSlot& p = rec.Players[static_cast<std::size_t>(slot - 1)];
     if (!m_loaded || p.Uid.empty() || p.Uid == "0") return false;
     const DatabaseTable* t = table(rec.Game, type);

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,10 @@
 #include "databases/DatabaseXml.h"
 #include "databases/DatabaseUiHook.h"
 #include "databases/UidLookup.h"
+#include "core/WorkControl.h"
+#include "replays/GameClass.h"
 #include "replays/PlayerDatabaseHook.h"
+#include "settings/SettingKeys.h"
 
 namespace vx {
 
@@ -61,8 +65,11 @@ public:
     bool saveAll();
     // Called at each step of every file save (tests stop a save there).
     void setSaveStepHook(SaveStepHook hook) { m_saveStep = std::move(hook); }
-    // The start-up job: every table of every database game.
+    // Every table of every database game; then the databases count as loaded.
     void loadAll();
+    // The same without the "loaded" flag, for a job off the GUI thread
+    // (the caller sets it once the job is back).
+    void loadTables(WorkControl& work);
     // Whether the player panel shows the "DB is disabled" notice for a game.
     bool showsDisabledNotice(int game) const;
 
@@ -72,10 +79,17 @@ public:
     // The UID lookup of the player panel.
     std::array<UidMatches, kDbTypeCount> lookup(const std::string& uid, int game, int maxStatic) const;
 
-    // Set while a job works on the tables from another thread: replays read
-    // meanwhile leave the tables alone.
+    // A job off the GUI thread owns the tables from beginJob to endJob: the
+    // GUI thread's readers (replays read meanwhile, the lookup, the lists'
+    // views) leave them alone, and the job sees the settings it needs as they
+    // were at the start (the database sizes, the ticked games); what it
+    // writes of them reaches the settings at endJob. Both run on the GUI thread.
+    void beginJob();
+    void endJob();
     bool busy() const { return m_busy; }
-    void setBusy(bool busy) { m_busy = busy; }
+    // What the job's own replay reads file players through (never refused
+    // for the job running).
+    PlayerDatabaseHook& jobHook() { return m_jobHook; }
 
     // PlayerDatabaseHook: what the replay readers use.
     bool databasesLoaded() const override { return m_loaded && !m_busy; }
@@ -89,7 +103,29 @@ public:
     bool checked(int game) const { return m_checked ? m_checked(game) : true; }
 
 private:
+    // Files players for the job that owns the tables.
+    class JobHook final : public PlayerDatabaseHook {
+    public:
+        explicit JobHook(PlayerDatabases& store) : m_store(store) {}
+        bool databasesLoaded() const override { return m_store.m_loaded; }
+        void add(const ReplaySummary& rec, int slot, int game, DbType type,
+                 const std::optional<std::string>& description) override {
+            m_store.addFromReplay(rec, slot, game, type, description);
+        }
+        bool isOnList(ReplaySummary& rec, int slot, DbType type) override { return m_store.findOnList(rec, slot, type); }
+
+    private:
+        PlayerDatabases& m_store;
+    };
+
     int pageOf(int game) const;
+    void addFromReplay(const ReplaySummary& rec, int slot, int game, DbType type,
+                       const std::optional<std::string>& description);
+    bool findOnList(ReplaySummary& rec, int slot, DbType type);
+    // The settings a load and a save use, from the job's copy while one runs.
+    int sizeSetting(const IntKey& key) const;
+    void setSizeSetting(const IntKey& key, int value);
+    bool gameChecked(int game) const;
 
     const GameCatalogue& m_games;
     Settings& m_settings;
@@ -110,6 +146,12 @@ private:
     // Tables loaded from their backup file: their next save keeps that backup.
     std::array<std::array<bool, kDbTypeCount>, kDbPages> m_fromBackup{};
     SaveStepHook m_saveStep;
+    JobHook m_jobHook{*this};
+    // The job's copy of the settings it uses, and what it wrote of them.
+    bool m_inJob = false;
+    std::map<std::string, int> m_jobSizes;
+    std::map<std::string, int> m_jobSizeWrites;
+    std::array<bool, kGameCount> m_jobChecked{};
 };
 
 }  // namespace vx

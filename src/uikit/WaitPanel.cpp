@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -11,7 +14,7 @@ WaitPanel::WaitPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("WaitPanel"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setFixedSize(300, 96);
+    setFixedSize(300, 128);
     auto* layout = new QVBoxLayout(this);
     m_title = new QLabel(QStringLiteral("Please Wait..."), this);
     QFont bold = m_title->font();
@@ -27,6 +30,11 @@ WaitPanel::WaitPanel(QWidget* parent) : QFrame(parent) {
     layout->addWidget(m_title);
     layout->addWidget(m_caption);
     layout->addWidget(m_progress);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("WaitPanelCancel"));
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &WaitPanel::cancelRequested);
+    layout->addWidget(m_cancel, 0, Qt::AlignCenter);
     hide();
 }
 
@@ -36,6 +44,20 @@ void WaitPanel::setCaption(const QString& caption) {
 
 QString WaitPanel::caption() const {
     return m_caption->text();
+}
+
+void WaitPanel::setProgress(int done, int total) {
+    if (total <= 0) {
+        m_progress->setRange(0, 0);
+        return;
+    }
+    m_progress->setRange(0, total);
+    m_progress->setValue(std::min(done, total));
+}
+
+void WaitPanel::setCancellable(bool cancellable) {
+    m_cancel->setVisible(cancellable);
+    m_cancel->setEnabled(cancellable);
 }
 
 void WaitPanel::showCentred() {

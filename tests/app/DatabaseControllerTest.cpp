@@ -1,6 +1,7 @@
 // The player databases inside the main program, driven offscreen.
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "AppTestSupport.h"
@@ -57,6 +58,10 @@ void DatabaseControllerTest::importAsksForTheGame() {
     run.controller->databases().importFile(QString::fromStdString(file.string()));
     QVERIFY(run.messages.shown.contains(QStringLiteral("ask: Is this is ZH database?")));
     QVERIFY(run.messages.shown.contains(QStringLiteral("ask: Is this is CCG database?")));
+    // The import is a job that owns the tables until it is done.
+    QVERIFY(run.controller->databases().busy());
+    QVERIFY(run.services.databases->busy());
+    QTRY_VERIFY(!run.controller->databases().busy());
     QCOMPARE(run.services.databases->table(kCCG, DbType::MapHacker)->rowCount(), std::size_t{1});
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Done (Added: 1)"));
     run.messages.answers = {UserMessages::Answer::Cancel};
@@ -73,7 +78,13 @@ void DatabaseControllerTest::optimiseRunsOnAWorker() {
     ProgramRun run(home);
     run.window->show();
     QTRY_VERIFY(run.services.databases->loaded());
+    QSignalSpy finished(&run.controller->databases(), &DatabaseController::optimiseFinished);
     run.controller->databases().optimise();
+    // The window is not held up: the job runs while its events go on.
+    QVERIFY(run.controller->databases().busy());
+    QVERIFY(!run.controller->databaseWindow().isEnabled());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.front().front().toInt(), 1);
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Removed 1 aliases"));
     QVERIFY(!run.controller->databases().busy());
     QVERIFY(!run.services.databases->busy());
@@ -120,7 +131,7 @@ void DatabaseControllerTest::reloadAsksAboutNextTime() {
     QTRY_VERIFY(run.services.databases->loaded());
     QVERIFY(run.services.databases->showsDisabledNotice(kZH));
     run.controller->databases().reloadCurrentGame(kZH);
-    QVERIFY(run.messages.shown.contains(
+    QTRY_VERIFY(run.messages.shown.contains(
         QStringLiteral("question: Whould you like to load this database next time?")));
     QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
     QVERIFY(run.services.prefs.databaseInUse[kZH]);

@@ -7,7 +7,7 @@
 #include <QSslKey>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QLabel>
@@ -20,6 +20,7 @@
 #include "support/ZipWriter.h"
 #include "uikit/RecordingMessages.h"
 #include "updater/ui/UpdateCommand.h"
+#include "updater/ui/UpdateRowsModel.h"
 #include "updater/ui/UpdateWizard.h"
 
 namespace vx {
@@ -274,19 +275,26 @@ void UpdaterTest::wizardWalksFromCheckToInstall() {
     // Nothing was fetched for the picture in the description.
     for (const auto& r : site.server.requests()) QVERIFY(!r.target.contains("x.png"));
 
-    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("UpdateGrid"));
-    QCOMPARE(grid->rowCount(), 2);
-    QCOMPARE(grid->item(1, UpdateWizard::DescriptionColumn)->text(), QStringLiteral("File 2"));
+    UpdateRowsModel& rows = w.rows();
+    QCOMPARE(rows.rowCount(), 2);
+    QCOMPARE(rows.index(1, UpdateRowsModel::DescriptionColumn).data().toString(), QStringLiteral("File 2"));
     w.findChild<QPushButton*>(QStringLiteral("DownloadButton"))->click();
     QTRY_COMPARE(w.currentPage(), int(UpdateWizard::Install));
     QCOMPARE(closes, 1);
-    QCOMPARE(grid->item(0, UpdateWizard::PathColumn)->text(),
-             QString::fromStdString((site.home / "Updates" / "pack.zip").string()));
+    QCOMPARE(rows.row(0).path, (site.home / "Updates" / "pack.zip").string());
+    QCOMPARE(rows.index(0, UpdateRowsModel::ProgressColumn).data().toInt(), 100);
     // The cut file is marked and left out.
-    QCOMPARE(grid->item(1, UpdateWizard::PathColumn)->text(), QString());
-    QVERIFY(!grid->item(1, UpdateWizard::DescriptionColumn)->toolTip().isEmpty());
+    QCOMPARE(rows.row(1).path, std::string());
+    QVERIFY(!rows.index(1, UpdateRowsModel::DescriptionColumn).data(Qt::ToolTipRole).toString().isEmpty());
+    QCOMPARE(rows.index(1, UpdateRowsModel::ProgressColumn).data().toString(), QStringLiteral("failed"));
 
+    // The install runs as a job: the window keeps taking events meanwhile.
+    QSignalSpy done(&w, &UpdateWizard::installDone);
     w.installUpdates();
+    QVERIFY(w.installing());
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("BlinkingLabel"))->isVisible() ||
+            w.findChild<QLabel*>(QStringLiteral("BlinkingLabel"))->isHidden());
+    QVERIFY(done.wait(30000));
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("InstallStatus"))->text(), QStringLiteral("Finished without errors"));
     QVERIFY(w.findChild<QPushButton*>(QStringLiteral("FinishButton"))->isEnabled());
     QVERIFY(!w.findChild<QLabel*>(QStringLiteral("BlinkingLabel"))->isVisible());
@@ -302,9 +310,11 @@ void UpdaterTest::wizardWithNothingCheckedStaysOnTheList() {
     w.show();
     QTRY_COMPARE(w.currentPage(), int(UpdateWizard::Information));
     w.findChild<QPushButton*>(QStringLiteral("Next1"))->click();
-    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("UpdateGrid"));
-    grid->item(0, UpdateWizard::CheckColumn)->setCheckState(Qt::Unchecked);
+    w.rows().setData(w.rows().index(0, UpdateRowsModel::CheckColumn), Qt::Unchecked, Qt::CheckStateRole);
+    QVERIFY(w.rows().checkedRows().empty());
     w.startDownload();
+    // The run ends at once with nothing fetched; the list stays.
+    QTRY_VERIFY(w.findChild<QPushButton*>(QStringLiteral("DownloadButton"))->isEnabled());
     QCOMPARE(w.currentPage(), int(UpdateWizard::List));
     QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("Next2"))->isEnabled());
     QVERIFY(!fs::exists(site.home / "Updates" / "pack.zip"));

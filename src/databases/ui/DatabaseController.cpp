@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "databases/DatabaseImports.h"
 #include "databases/DatabaseMaintenance.h"
@@ -17,6 +18,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "replays/GameCatalogue.h"
+#include "replays/ReplayContext.h"
 #include "settings/ProgramSettings.h"
 #include "uikit/MainWindowHook.h"
 #include "uikit/QtText.h"
@@ -33,7 +35,7 @@ const QString kBusyHint =
 }  // namespace
 
 DatabaseController::DatabaseController(DatabaseControllerContext context, MainWindowHook& window, QMenu* menu)
-    : QObject(window.hookWidget()), m_ctx(context), m_window(window) {
+    : QObject(window.hookWidget()), m_ctx(context), m_window(window), m_job(new Job(this)) {
     for (QAction* a : menu != nullptr ? menu->actions() : QList<QAction*>{}) {
         const QString name = a->objectName();
         if (name == QStringLiteral("DbUpdateFromFile")) {
@@ -47,18 +49,46 @@ DatabaseController::DatabaseController(DatabaseControllerContext context, MainWi
             connect(a, &QAction::triggered, this, &DatabaseController::share);
         }
     }
+    connect(m_job, &Job::progressed, this, [this](int done, int total, const QString& text) {
+        m_window.waitPanel()->setProgress(done, total);
+        if (!text.isEmpty()) m_window.setMessagePanel(text);
+    });
+    connect(m_window.waitPanel(), &WaitPanel::cancelRequested, m_job, &Job::cancel);
 }
 
-void DatabaseController::loadAll() {
+void DatabaseController::runJob(const QString& caption, bool cancellable, std::function<void(WorkControl&)> work,
+                                std::function<void()> done) {
     PlayerDatabases& store = m_ctx.store;
-    m_worker.run([&store] { store.loadAll(); });
+    store.beginJob();
+    emit tablesBusy(true);
+    m_window.setFileListEnabled(false);
+    m_window.waitPanel()->setToolTip(kBusyHint);
+    m_window.showWaitPanel(caption);
+    m_window.waitPanel()->setCancellable(cancellable);
+    m_job->start(std::move(work), [this, &store, done = std::move(done)] {
+        store.endJob();
+        m_window.hideWaitPanel();
+        m_window.setFileListEnabled(true);
+        emit tablesBusy(false);
+        if (done) done();
+    });
+}
+
+void DatabaseController::loadAll(std::function<void()> done) {
+    PlayerDatabases& store = m_ctx.store;
+    if (busy()) return;
+    runJob(QStringLiteral("Loading Databases..."), false, [&store](WorkControl& work) { store.loadTables(work); },
+           [&store, done = std::move(done)] {
+               store.setLoaded(true);
+               if (done) done();
+           });
 }
 
 void DatabaseController::offerShippedDatabases() {
     PlayerDatabases& store = m_ctx.store;
     const std::filesystem::path shipped = NewDatabasesFolder(store);
     std::error_code ec;
-    if (!std::filesystem::is_directory(shipped, ec)) return;
+    if (!std::filesystem::is_directory(shipped, ec) || busy()) return;
     if (std::filesystem::is_directory(store.databaseFolder(), ec)) {
         if (m_ctx.messages == nullptr) return;
         switch (m_ctx.messages->askYesNoCancel(
@@ -66,11 +96,12 @@ void DatabaseController::offerShippedDatabases() {
                            "(Yes - Now (might take several min.); No - Later; Cancel - Never)"),
             false)) {
             case UserMessages::Answer::Yes: {
-                m_window.waitPanel()->setToolTip(kBusyHint);
-                const int added = MergeShippedDatabases(store);
-                if (added >= 0) {
-                    m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(added));
-                }
+                auto added = std::make_shared<int>(0);
+                runJob(QStringLiteral("Updating your databases..."), true,
+                       [&store, added](WorkControl& work) { *added = MergeShippedDatabases(store, work); },
+                       [this, added] {
+                           if (*added >= 0) m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(*added));
+                       });
                 break;
             }
             case UserMessages::Answer::No:
@@ -88,24 +119,29 @@ void DatabaseController::reloadCurrentGame(int game) {
     PlayerDatabases& store = m_ctx.store;
     const DatabaseTable* uid = store.table(game, DbType::Uid);
     if (game < 0 || game >= kGameCount || !m_ctx.games[game].has(kKeepsPlayerDatabases) ||
-        uid == nullptr || uid->modified) {
+        uid == nullptr || uid->modified || busy()) {
         return;
     }
-    const std::string& code = m_ctx.games[game].Code;
-    m_window.showWaitPanel(m_window.waitPanel()->caption());
-    for (DbType t : kDbTypes) {
-        const QString text = QStringLiteral("Loading %1 %2 database...").arg(qs(code), qs(std::string(DbTypeName(t))));
-        m_window.waitPanel()->setCaption(text);
-        m_window.setMessagePanel(text);
-        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = true;
-        store.loadTable(game, t);
-    }
-    m_window.hideWaitPanel();
-    if (m_ctx.messages != nullptr) {
-        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] =
-            m_ctx.messages->question(QStringLiteral("Whould you like to load this database next time?"));
-    }
-    m_window.setMessagePanel(QString());
+    const std::string code = m_ctx.games[game].Code;
+    // The tick goes on before the job takes its copy of the ticked games.
+    m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = true;
+    runJob(m_window.waitPanel()->caption(), false,
+           [&store, game, code](WorkControl& work) {
+               std::size_t done = 0;
+               for (DbType t : kDbTypes) {
+                   const std::string text = "Loading " + code + " " + std::string(DbTypeName(t)) + " database...";
+                   store.ui().waitLabel(text);
+                   work.progress(++done, kDbTypeCount, text);
+                   store.loadTable(game, t);
+               }
+           },
+           [this, game] {
+               if (m_ctx.messages != nullptr) {
+                   m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] =
+                       m_ctx.messages->question(QStringLiteral("Whould you like to load this database next time?"));
+               }
+               m_window.setMessagePanel(QString());
+           });
 }
 
 void DatabaseController::updateFromFile() {
@@ -116,7 +152,7 @@ void DatabaseController::updateFromFile() {
 }
 
 void DatabaseController::importFile(const QString& file) {
-    if (m_ctx.messages == nullptr) return;
+    if (m_ctx.messages == nullptr || busy()) return;
     PlayerDatabases& store = m_ctx.store;
     int game = -1;
     for (int g = 0; g < kGameCount && game < 0; ++g) {
@@ -128,23 +164,22 @@ void DatabaseController::importFile(const QString& file) {
     }
     if (game < 0) return;
     const QString suffix = QFileInfo(file).suffix().toUpper();
-    m_window.waitPanel()->setToolTip(kBusyHint);
+    const std::string path = file.toStdString();
     if (suffix == QStringLiteral("XML")) {
-        m_window.waitPanel()->setCaption(QStringLiteral("Updating your databases..."));
-        m_window.showWaitPanel(m_window.waitPanel()->caption());
-        const int added = ImportDatabaseXml(store, file.toStdString(), game,
-                                            "(" + QFileInfo(file).fileName().toStdString() + ")");
-        m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(added < 0 ? 0 : added));
-        m_window.hideWaitPanel();
+        auto added = std::make_shared<int>(0);
+        const std::string label = "(" + QFileInfo(file).fileName().toStdString() + ")";
+        runJob(QStringLiteral("Updating your databases..."), true,
+               [&store, added, path, game, label](WorkControl& work) {
+                   *added = ImportDatabaseXml(store, path, game, label, work);
+               },
+               [this, added] { m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(std::max(0, *added))); });
     } else if (suffix == QStringLiteral("TXT")) {
         const bool go = m_ctx.messages->question(
             QStringLiteral("WARNING !!!\r\nThat format exists only for Update MapHacker\r\nlist purposes. "
                            "TXT file format should be:\r\n<Player name>#9<Player UID>. Would you like to continue?"));
         if (!go) return;
-        m_window.waitPanel()->setCaption(QStringLiteral("Updating your databases..."));
-        m_window.showWaitPanel(m_window.waitPanel()->caption());
-        ImportMapHackerText(store, file.toStdString(), game);
-        m_window.hideWaitPanel();
+        runJob(QStringLiteral("Updating your databases..."), false,
+               [&store, path, game](WorkControl&) { ImportMapHackerText(store, path, game); }, {});
     }
 }
 
@@ -154,25 +189,30 @@ void DatabaseController::updateFromFolder() {
 }
 
 void DatabaseController::scanFolder(const QString& folder) {
+    if (busy()) return;
     PlayerDatabases& store = m_ctx.store;
-    m_window.waitPanel()->setToolTip(kBusyHint);
-    const int files = ScanReplayFolder(store, m_ctx.replays, folder.toStdString());
-    m_window.showStatusMessage(QStringLiteral("Done (processed %1 files)").arg(files));
+    // The job reads replays with a context of its own, filing players into
+    // the tables it owns.
+    auto replays = std::make_shared<ReplayContext>(m_ctx.games);
+    replays->databases = &store.jobHook();
+    replays->RecPreference = m_ctx.replays.RecPreference;
+    auto files = std::make_shared<int>(0);
+    const std::string path = folder.toStdString();
+    runJob(QStringLiteral("Updating databases..."), true,
+           [&store, replays, files, path](WorkControl& work) { *files = ScanReplayFolder(store, *replays, path, work); },
+           [this, files] { m_window.showStatusMessage(QStringLiteral("Done (processed %1 files)").arg(*files)); });
 }
 
 void DatabaseController::optimise() {
     PlayerDatabases& store = m_ctx.store;
-    if (!store.loaded() || m_worker.busy()) return;
-    m_window.waitPanel()->setToolTip(kBusyHint);
-    m_window.setFileListEnabled(false);
-    int removed = 0;
-    // Replays read meanwhile do not touch the tables (see PlayerDatabases::busy()).
-    store.setBusy(true);
-    m_worker.run([&] { removed = OptimiseDatabases(store); });
-    store.setBusy(false);
-    m_window.setFileListEnabled(true);
-    m_window.showStatusMessage(QStringLiteral("Removed %1 aliases").arg(removed));
-    emit optimiseFinished(removed);
+    if (!store.loaded() || busy()) return;
+    auto removed = std::make_shared<int>(0);
+    runJob(QStringLiteral("Optimizing ..."), true,
+           [&store, removed](WorkControl& work) { *removed = OptimiseDatabases(store, work); },
+           [this, removed] {
+               m_window.showStatusMessage(QStringLiteral("Removed %1 aliases").arg(*removed));
+               emit optimiseFinished(*removed);
+           });
 }
 
 void DatabaseController::share() {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "uikit/WorkerRunner.h"
+#include "uikit/Job.h"
 
 class QMenu;
 
@@ -30,10 +30,12 @@ struct DatabaseControllerContext {
     std::function<void(const QString& url)> openUrl;
 };
 
-// The player databases in the main program: the start-up load on a worker
-// while the window waits, the shipped-database merge, the reload of the
-// current game and the Databases menu (update from a file or a folder,
-// optimise).
+// The player databases in the main program: the start-up load, the
+// shipped-database merge, the reload of the current game and the Databases
+// menu (update from a file or a folder, optimise). Every long step is a job
+// off the GUI thread that owns the tables while it runs: the wait panel shows
+// its progress (with Cancel where stopping early makes sense), the file list
+// and the windows that show the tables stand still, nothing waits.
 class DatabaseController final : public QObject {
     Q_OBJECT
 
@@ -41,8 +43,8 @@ public:
     // menu is the main window's Databases menu, whose entries it serves.
     DatabaseController(DatabaseControllerContext context, MainWindowHook& window, QMenu* menu);
 
-    // Loads every table on a worker thread; returns when it is done.
-    void loadAll();
+    // Loads every table; done runs once they are in and count as loaded.
+    void loadAll(std::function<void()> done = {});
     // The question about databases shipped with a new version (start-up).
     void offerShippedDatabases();
     // The reload button of the player panel.
@@ -58,16 +60,26 @@ public:
     // "Share": packs the engine's game's UID database into a zip file, then
     // offers the file-sharing site.
     void share();
-    // Whether a job on a worker thread is running.
-    bool busy() const { return m_worker.busy(); }
+    // Whether a job owns the tables.
+    bool busy() const { return m_job->running(); }
+    // Asks the running job to stop early.
+    void cancel() { m_job->cancel(); }
+    Job& job() { return *m_job; }
 
 signals:
+    // A job took the tables (true) or gave them back (false).
+    void tablesBusy(bool busy);
     void optimiseFinished(int removed);
 
 private:
+    // Runs work as a job owning the tables, under the wait panel's caption;
+    // done runs on the GUI thread once the tables are back.
+    void runJob(const QString& caption, bool cancellable, std::function<void(WorkControl&)> work,
+                std::function<void()> done);
+
     DatabaseControllerContext m_ctx;
     MainWindowHook& m_window;
-    WorkerRunner m_worker;
+    Job* m_job;
 };
 
 }  // namespace vx

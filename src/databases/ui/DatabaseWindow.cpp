@@ -194,8 +194,8 @@ void DatabaseWindow::selectRow(int row) {
 }
 
 void DatabaseWindow::updateTotal(const Tab& tab) {
-    const DatabaseTable* table = tab.model->table();
-    tab.total->setText(QStringLiteral("Total Records: %1").arg(table != nullptr ? table->rowCount() : 0));
+    // Through the model: nothing is read of a table a job owns.
+    tab.total->setText(QStringLiteral("Total Records: %1").arg(tab.model->rowCount()));
 }
 
 void DatabaseWindow::showGame(int game, int type) {
@@ -211,6 +211,14 @@ void DatabaseWindow::reloadAll() {
         t.model->reload();
         updateTotal(t);
     }
+}
+
+void DatabaseWindow::setTablesBusy(bool busy) {
+    for (const Tab& t : m_tabs) {
+        t.model->setFrozen(busy);
+        updateTotal(t);
+    }
+    setEnabled(!busy);
 }
 
 void DatabaseWindow::updateEnabledPages() {

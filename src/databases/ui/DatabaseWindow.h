@@ -44,6 +44,9 @@ public:
     void showGame(int game, int type = -1);
     // The tables were loaded or changed outside the window.
     void reloadAll();
+    // A job owns the tables (true) or gave them back: the grids show nothing
+    // of them meanwhile and the window takes no edits.
+    void setTablesBusy(bool busy);
     // A name of the player panel: selects its row in the block of the player's
     // network and shows the window; false when no row qualifies.
     bool locateName(int game, int type, const QString& name, const QString& playerUid);

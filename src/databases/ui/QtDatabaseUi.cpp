@@ -17,53 +17,46 @@ void QtDatabaseUi::onWindowThread(F&& f) {
     if (QThread::currentThread() == window->thread()) {
         f();
     } else {
-        // The window's thread waits in an event loop while workers run.
-        QMetaObject::invokeMethod(window, std::forward<F>(f), Qt::BlockingQueuedConnection);
+        // A job's notice is posted to the window's thread and the job goes
+        // on: it never waits for the window (nor the window for it).
+        QMetaObject::invokeMethod(window, std::forward<F>(f), Qt::QueuedConnection);
     }
 }
 
 void QtDatabaseUi::messagePanel(const std::string& text) {
-    onWindowThread([this, t = QString::fromStdString(text)] {
-        m_window.setMessagePanel(t);
-    });
+    onWindowThread([w = &m_window, t = QString::fromStdString(text)] { w->setMessagePanel(t); });
 }
 
 void QtDatabaseUi::waitLabel(const std::string& text) {
-    onWindowThread([this, t = QString::fromStdString(text)] { m_window.waitPanel()->setCaption(t); });
+    onWindowThread([w = &m_window, t = QString::fromStdString(text)] { w->waitPanel()->setCaption(t); });
 }
 
 void QtDatabaseUi::showWait(bool shown) {
-    onWindowThread([this, shown] {
+    onWindowThread([w = &m_window, shown] {
         if (shown) {
-            m_window.showWaitPanel(m_window.waitPanel()->caption());
+            w->showWaitPanel(w->waitPanel()->caption());
         } else {
-            m_window.hideWaitPanel();
+            w->hideWaitPanel();
         }
     });
 }
 
 void QtDatabaseUi::loadingGameIcon(int icon) {
-    onWindowThread([this, icon] { m_window.setLoadingGameIcon(icon); });
+    onWindowThread([w = &m_window, icon] { w->setLoadingGameIcon(icon); });
 }
 
 void QtDatabaseUi::error(const std::string& text) {
     if (m_messages == nullptr) return;
-    onWindowThread([this, t = QString::fromStdString(text)] { m_messages->error(t); });
+    onWindowThread([m = m_messages, t = QString::fromStdString(text)] { m->error(t); });
 }
 
 void QtDatabaseUi::warning(const std::string& text) {
     if (m_messages == nullptr) return;
-    onWindowThread([this, t = QString::fromStdString(text)] { m_messages->warning(t); });
+    onWindowThread([m = m_messages, t = QString::fromStdString(text)] { m->warning(t); });
 }
 
 void QtDatabaseUi::beep() {
     onWindowThread([] { QApplication::beep(); });
-}
-
-void QtDatabaseUi::keepResponsive() {
-    if (QThread::currentThread() == m_window.hookWidget()->thread()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
 }
 
 bool QtDatabaseUi::moveToTrash(const std::string& path) {

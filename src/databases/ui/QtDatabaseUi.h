@@ -24,7 +24,6 @@ public:
     void error(const std::string& text) override;
     void warning(const std::string& text) override;
     void beep() override;
-    void keepResponsive() override;
     bool moveToTrash(const std::string& path) override;
 
 private:

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "core/Numbers.h"
 #include "platform/CommandChannel.h"
@@ -14,7 +16,6 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
-#include "uikit/EventLoopWait.h"
 #include "uikit/QtText.h"
 #include "updater/ArchiveInstaller.h"
 #include "updater/InstallLocation.h"
@@ -136,7 +137,9 @@ bool installAll(const std::vector<std::string>& archives, const fs::path& progra
 
 bool closeVantrix(const fs::path& programFolder, const EnvironmentLookup& env, std::ostream& err) {
     const auto socket = platform::CommandSocketPath(env);
-    const ProgramCloser closer(socket.value_or(std::string()), &WaitWithEvents);
+    // The command line may simply wait.
+    const ProgramCloser closer(socket.value_or(std::string()),
+                               [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
     const ProgramCloser::Outcome outcome = closer.close(programFolder.string());
     if (outcome == ProgramCloser::Outcome::StillRunning) {
         err << "vantrix-update: " << ProgramCloser::describe(outcome) << '\n';

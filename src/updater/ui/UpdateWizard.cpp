@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,10 +12,15 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "platform/CommandChannel.h"
 #include "platform/InstallLayout.h"
@@ -24,7 +28,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "uikit/MessageBoxes.h"
-#include "uikit/EventLoopWait.h"
+#include "uikit/Job.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 #include "uikit/Widgets.h"
@@ -33,6 +37,7 @@
 #include "updater/ProgramCloser.h"
 #include "updater/UpdateFolder.h"
 #include "updater/UpdaterTexts.h"
+#include "updater/ui/UpdateRowsModel.h"
 
 namespace vx {
 
@@ -42,6 +47,8 @@ namespace {
 
 constexpr const char* kVersion = "2.0";
 constexpr int kFaderMs = 10'000;
+// How long the list stays in view after a download before the install page.
+constexpr int kPageDelayMs = 500;
 
 // The lines the fader goes through beside the pages.
 const char* const kFaderLines[] = {
@@ -65,33 +72,6 @@ public:
     }
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
-
-// Runs a setup to its end while the window keeps running.
-platform::ProcessResult runSetupWithEvents(const std::string& program, const std::vector<std::string>& arguments,
-                                           const fs::path& folder) {
-    platform::ProcessResult r;
-    QProcess p;
-    p.setProgram(qs(program));
-    QStringList list;
-    for (const std::string& a : arguments) list << qs(a);
-    p.setArguments(list);
-    p.setWorkingDirectory(qs(folder.string()));
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    p.start();
-    if (!p.waitForStarted(10'000)) {
-        r.error = "cannot start " + program;
-        return r;
-    }
-    r.started = true;
-    if (p.state() != QProcess::NotRunning) loop.exec();
-    if (p.exitStatus() == QProcess::CrashExit) {
-        r.signal = -1;
-    } else {
-        r.exitCode = p.exitCode();
-    }
-    return r;
-}
 
 QPushButton* button(const char* text, const char* name) {
     return named(new QPushButton(QString::fromUtf8(text)), name);
@@ -141,6 +121,7 @@ UpdateWizard::UpdateWizard(UpdateSessionContext session, UpdateWizardContext con
         m_checkTimer->stop();
         checkUpdates();
     });
+    m_job = new Job(this);
     m_blinkTimer = new QTimer(this);
     connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_blinking->setVisible(!m_blinking->isVisible()); });
     showPage(Welcome);
@@ -197,20 +178,21 @@ QWidget* UpdateWizard::buildList() {
         QStringLiteral("Following updates are available for download. Unchecked items will not be downloaded."));
     label->setWordWrap(true);
     v->addWidget(label);
-    m_grid = named(new QTableWidget(0, 6), "UpdateGrid");
-    m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Release date"), QStringLiteral("Description"),
-                                       QStringLiteral("Progress"), QStringLiteral("Url"), QStringLiteral("File")});
+    m_rows = new UpdateRowsModel(this);
+    m_grid = named(new QTableView, "UpdateGrid");
+    m_grid->setModel(m_rows);
+    m_grid->setItemDelegateForColumn(UpdateRowsModel::ProgressColumn, new UpdateProgressDelegate(m_grid));
     m_grid->horizontalHeader()->setSectionsMovable(false);
     m_grid->verticalHeader()->hide();
-    m_grid->setColumnWidth(CheckColumn, 25);
-    m_grid->setColumnWidth(DateColumn, 88);
-    m_grid->setColumnWidth(DescriptionColumn, 257);
-    m_grid->setColumnWidth(ProgressColumn, 90);
-    m_grid->setColumnHidden(UrlColumn, true);
-    m_grid->setColumnHidden(PathColumn, true);
+    m_grid->setColumnWidth(UpdateRowsModel::CheckColumn, 25);
+    m_grid->setColumnWidth(UpdateRowsModel::DateColumn, 88);
+    m_grid->setColumnWidth(UpdateRowsModel::DescriptionColumn, 257);
+    m_grid->setColumnWidth(UpdateRowsModel::ProgressColumn, 90);
+    m_grid->setColumnHidden(UpdateRowsModel::UrlColumn, true);
+    m_grid->setColumnHidden(UpdateRowsModel::PathColumn, true);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(UpdateRowsModel::DescriptionColumn, QHeaderView::Stretch);
     v->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     m_download = button("Download", "DownloadButton");
@@ -317,25 +299,7 @@ void UpdateWizard::checkUpdates() {
 
 void UpdateWizard::fillGrid() {
     const UpdateAnswer& answer = m_session->answer();
-    m_grid->setUpdatesEnabled(false);
-    m_grid->setRowCount(0);
-    for (const UpdateFile& f : answer.files) {
-        const int row = m_grid->rowCount();
-        m_grid->insertRow(row);
-        auto* check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        check->setCheckState(Qt::Checked);
-        m_grid->setItem(row, CheckColumn, check);
-        m_grid->setItem(row, DateColumn, new QTableWidgetItem(qs(f.date)));
-        m_grid->setItem(row, DescriptionColumn, new QTableWidgetItem(qs(f.description)));
-        auto* bar = new QProgressBar;
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        m_grid->setCellWidget(row, ProgressColumn, bar);
-        m_grid->setItem(row, UrlColumn, new QTableWidgetItem(qs(f.url)));
-        m_grid->setItem(row, PathColumn, new QTableWidgetItem);
-    }
-    m_grid->setUpdatesEnabled(true);
+    m_rows->setFiles(answer.files);
     m_download->setEnabled(true);
     m_cancel->setEnabled(false);
     // The description was kept in Updates/temp.htm; both files go once read.
@@ -349,46 +313,38 @@ void UpdateWizard::fillGrid() {
     RemoveAnswerFiles(m_session->context().programFolder);
 }
 
-QProgressBar* UpdateWizard::rowProgress(int row) const {
-    return qobject_cast<QProgressBar*>(m_grid->cellWidget(row, ProgressColumn));
-}
-
 void UpdateWizard::startDownload() {
     m_cancel->setEnabled(true);
     m_download->setEnabled(false);
     m_check->setEnabled(false);
     m_downloaded = 0;
-    // Vantrix goes first, so that none of its files is in use.
-    if (m_ctx.closeVantrix && !m_ctx.closeVantrix()) {
-        m_ctx.messages.error(qs(ProgramCloser::describe(ProgramCloser::Outcome::StillRunning)));
-        downloadFinished(0, true);
-        return;
-    }
-    std::vector<int> rows;
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
-        m_grid->item(row, PathColumn)->setText(QString());
-        m_grid->item(row, DescriptionColumn)->setToolTip(QString());
-        m_grid->item(row, DescriptionColumn)->setForeground(palette().color(QPalette::Text));
-        if (m_grid->item(row, CheckColumn)->checkState() == Qt::Checked) rows.push_back(row);
-    }
+    m_rows->clearResults();
+    const std::vector<int> rows = m_rows->checkedRows();
+    // Vantrix goes first, so that none of its files is in use; waiting for it
+    // to go is a job, the window keeps running.
+    auto closed = std::make_shared<bool>(true);
+    m_job->start([close = m_ctx.closeVantrix, closed](WorkControl&) { *closed = !close || close(); },
+                 [this, closed, rows] {
+                     if (!*closed) {
+                         m_ctx.messages.error(qs(ProgramCloser::describe(ProgramCloser::Outcome::StillRunning)));
+                         downloadFinished(0, true);
+                         return;
+                     }
+                     downloadRows(rows);
+                 });
+}
+
+void UpdateWizard::downloadRows(const std::vector<int>& rows) {
     m_session->download(
-        rows,
-        [this](int row, int percent) {
-            if (QProgressBar* bar = rowProgress(row); bar != nullptr && bar->value() != percent) bar->setValue(percent);
-        },
+        rows, [this](int row, int percent) { m_rows->setProgress(row, percent); },
         [this](int row, const QString& path, const QString& error) {
             if (path.isEmpty()) {
                 // A failed row says so and stays out of the install.
-                m_grid->item(row, DescriptionColumn)->setForeground(Qt::red);
-                m_grid->item(row, DescriptionColumn)->setToolTip(error);
-                if (QProgressBar* bar = rowProgress(row)) {
-                    bar->setValue(0);
-                    bar->setFormat(QStringLiteral("failed"));
-                }
+                m_rows->setFailed(row, toStd(error));
                 m_statusBar->showMessage(error);
                 return;
             }
-            m_grid->item(row, PathColumn)->setText(path);
+            m_rows->setSaved(row, toStd(path));
         },
         [this](int downloaded, bool cancelled) { downloadFinished(downloaded, cancelled); });
 }
@@ -402,8 +358,10 @@ void UpdateWizard::downloadFinished(int downloaded, bool cancelled) {
     m_check->setEnabled(true);
     m_installStatus->clear();
     m_installProgress->setValue(0);
-    WaitWithEvents(500);
-    if (m_next2->isEnabled()) showPage(Install);
+    // The list stays in view a moment before the install page comes.
+    QTimer::singleShot(kPageDelayMs, this, [this] {
+        if (m_next2->isEnabled()) showPage(Install);
+    });
 }
 
 void UpdateWizard::cancelDownload() {
@@ -413,23 +371,45 @@ void UpdateWizard::cancelDownload() {
 }
 
 void UpdateWizard::installUpdates() {
+    if (m_job->running()) return;
     m_blinking->show();
     m_blinkTimer->start(500);
     m_previous3->setEnabled(false);
     m_installButton->setEnabled(false);
     m_finish->setEnabled(false);
-    m_installProgress->setRange(0, std::max(1, m_grid->rowCount()));
+    m_installProgress->setRange(0, std::max(1, m_rows->size()));
     m_installProgress->setValue(0);
-    std::vector<std::string> archives;
-    for (int row = 0; row < m_grid->rowCount(); ++row) archives.push_back(toStd(m_grid->item(row, PathColumn)->text()));
-    ArchiveInstaller::RunReport report;
-    report.status = [this](const std::string& line) { m_installStatus->setText(qs(line)); };
-    report.failed = [this](const std::string&, const std::string& why) { m_statusBar->showMessage(qs(why)); };
-    report.stepDone = [this] { m_installProgress->setValue(m_installProgress->value() + 1); };
+    const std::vector<std::string> archives = m_rows->savedPaths();
+    // The archives are unpacked and their setups run off the window's
+    // thread; what the run says comes back here as it goes.
+    QPointer<UpdateWizard> self(this);
+    auto result = std::make_shared<ArchiveInstaller::RunResult>();
     const ArchiveInstaller installer(m_session->context().programFolder, m_ctx.runSetup);
+    const int count = m_downloaded;
+    m_job->start(
+        [installer, archives, count, result, self](WorkControl&) {
+            ArchiveInstaller::RunReport report;
+            auto post = [self](std::function<void(UpdateWizard&)> step) {
+                QMetaObject::invokeMethod(
+                    self.data(), [self, step] { if (self) step(*self); }, Qt::QueuedConnection);
+            };
+            report.status = [post](const std::string& line) {
+                post([line](UpdateWizard& w) { w.m_installStatus->setText(qs(line)); });
+            };
+            report.failed = [post](const std::string&, const std::string& why) {
+                post([why](UpdateWizard& w) { w.m_statusBar->showMessage(qs(why)); });
+            };
+            report.stepDone = [post] {
+                post([](UpdateWizard& w) { w.m_installProgress->setValue(w.m_installProgress->value() + 1); });
+            };
+            *result = installer.installAll(archives, count, report);
+        },
+        [this, result] { installFinished(result->ok()); });
+}
+
+void UpdateWizard::installFinished(bool ok) {
     // A run that installed nothing never reads "Finished without errors".
-    const bool errors = !installer.installAll(archives, m_downloaded, report).ok();
-    if (errors) {
+    if (!ok) {
         m_installStatus->setText(QString::fromLatin1(updater_texts::kFinishedWith));
         m_ctx.messages.warning(QString::fromLatin1(updater_texts::kInstallWarning));
     } else {
@@ -440,6 +420,11 @@ void UpdateWizard::installUpdates() {
     m_previous3->setEnabled(true);
     m_installButton->setEnabled(true);
     m_finish->setEnabled(true);
+    emit installDone();
+}
+
+bool UpdateWizard::installing() const {
+    return m_job->running();
 }
 
 int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLookup& env) {
@@ -456,12 +441,15 @@ int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLooku
     MessageBoxes messages;
     const auto socket = platform::CommandSocketPath(env);
     UpdateWizardContext context{messages,
+                                // Both run in a job off the window's thread.
                                 [socket, programFolder] {
-                                    const ProgramCloser closer(socket.value_or(std::string()), &WaitWithEvents);
+                                    const ProgramCloser closer(socket.value_or(std::string()), [](int ms) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                    });
                                     return closer.close(programFolder.string()) !=
                                            ProgramCloser::Outcome::StillRunning;
                                 },
-                                &runSetupWithEvents,
+                                &platform::RunAndWait,
                                 2000};
     UpdateWizard wizard(session, context);
     wizard.show();

@@ -15,11 +15,14 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QStatusBar;
-class QTableWidget;
+class QTableView;
 class QTextBrowser;
 class QTimer;
 
 namespace vx {
+
+class Job;
+class UpdateRowsModel;
 
 class ProgramCloser;
 class UserMessages;
@@ -28,8 +31,9 @@ class UserMessages;
 struct UpdateWizardContext {
     UserMessages& messages;
     // Closes the running Vantrix of the program folder; false when it stays.
+    // Runs in a job off the window's thread (it may take a while).
     std::function<bool()> closeVantrix;
-    // Runs a setup to its end while the window keeps running.
+    // Runs a setup to its end; called in a job off the window's thread.
     std::function<platform::ProcessResult(const std::string&, const std::vector<std::string>&,
                                           const std::filesystem::path&)>
         runSetup;
@@ -44,7 +48,6 @@ class UpdateWizard final : public QWidget {
 
 public:
     enum Page { Welcome = 0, Information, List, Install };
-    enum Column { CheckColumn = 0, DateColumn, DescriptionColumn, ProgressColumn, UrlColumn, PathColumn };
 
     UpdateWizard(UpdateSessionContext session, UpdateWizardContext context, QWidget* parent = nullptr);
 
@@ -53,6 +56,16 @@ public:
     void cancelDownload();
     void installUpdates();
     int currentPage() const;
+    // Whether an install runs (in a job).
+    bool installing() const;
+    // The list of offered files.
+    UpdateRowsModel& rows() { return *m_rows; }
+
+signals:
+    // An install run is over (its status line says how it went).
+    void installDone();
+
+public:
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,9 +76,10 @@ private:
     QWidget* buildList();
     QWidget* buildInstall();
     void fillGrid();
+    void downloadRows(const std::vector<int>& rows);
     void downloadFinished(int downloaded, bool cancelled);
+    void installFinished(bool ok);
     void showPage(int page);
-    QProgressBar* rowProgress(int row) const;
 
     UpdateWizardContext m_ctx;
     UpdateSession* m_session;
@@ -80,7 +94,9 @@ private:
     QPushButton* m_check = nullptr;
     QPushButton* m_next0 = nullptr;
     QTextBrowser* m_description = nullptr;
-    QTableWidget* m_grid = nullptr;
+    UpdateRowsModel* m_rows = nullptr;
+    QTableView* m_grid = nullptr;
+    Job* m_job = nullptr;
     QPushButton* m_download = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_next2 = nullptr;

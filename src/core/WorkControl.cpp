@@ -8,6 +8,7 @@ class Silent final : public WorkControl {
 public:
     void progress(std::size_t, std::size_t, std::string_view) override {}
     bool cancelled() const override { return false; }
+    std::stop_token stopToken() const override { return {}; }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stop_token>
 #include <string_view>
 
 namespace vx {
@@ -16,6 +17,9 @@ public:
     virtual void progress(std::size_t done, std::size_t total, std::string_view text) = 0;
     // Whether the work should stop now, leaving what it finished consistent.
     virtual bool cancelled() const = 0;
+    // The same as a token, for code that takes one (the folder walk, the
+    // pooled reads).
+    virtual std::stop_token stopToken() const = 0;
 };
 
 // A control that listens to nothing and never cancels.

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stop_token>
 
 namespace vx {
 
@@ -33,12 +35,18 @@ public:
             },
             Qt::QueuedConnection);
     }
-    bool cancelled() const override { return m_cancelled.load(std::memory_order_relaxed); }
-    void cancel() { m_cancelled.store(true, std::memory_order_relaxed); }
+    bool cancelled() const override { return m_stop.stop_requested(); }
+    std::stop_token stopToken() const override { return m_stop.get_token(); }
+    void cancel() { m_stop.request_stop(); }
+    // What the work wrote before it returned is seen by whoever saw it
+    // return (an edge of our own, visible to thread checkers too).
+    void markReturned() { m_returned.store(true, std::memory_order_release); }
+    bool returned() const { return m_returned.load(std::memory_order_acquire); }
 
 private:
     Job* m_job;
-    std::atomic<bool> m_cancelled{false};
+    std::stop_source m_stop;
+    std::atomic<bool> m_returned{false};
     std::mutex m_mutex;
     std::chrono::steady_clock::time_point m_last{};
 };
@@ -64,6 +72,7 @@ bool Job::start(std::function<void(WorkControl&)> work, std::function<void()> do
             work(*control);
         } catch (...) {
         }
+        control->markReturned();
     });
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
@@ -75,6 +84,8 @@ bool Job::start(std::function<void(WorkControl&)> work, std::function<void()> do
 }
 
 void Job::workReturned() {
+    const bool returned = m_control && m_control->returned();
+    (void)returned;
     m_running = false;
     std::function<void()> done = std::move(m_done);
     m_done = nullptr;

@@ -186,16 +186,18 @@ private slots:
                 .zeroHourPost("1617660", "<b>Convicted Maphackers</b><br /><ul><li>Alpha - 0A000001</li></ul>")
                 .zeroHourPost("1617662", "<b>Mismatchers list</b><br /><ul><li>Delta - 0B000001</li></ul>")
                 .build();
+        // The page is decoded off the window's thread; its entries are filed once it is back.
         update.pageReceived(0, QByteArray::fromStdString(page));
-        QCOMPARE(update.statusText(), QStringLiteral("2 new players (highlighted)"));
+        QTRY_COMPARE(update.statusText(), QStringLiteral("2 new players (highlighted)"));
+        QVERIFY(!update.decoding());
         QCOMPARE(w.table(DbType::MapHacker).rowCount(), std::size_t{1});
         QCOMPARE(w.table(DbType::Special).cell(0, 2), std::string("Mismatcher"));
         update.pageReceived(0, QByteArray::fromStdString(page));
-        QCOMPARE(update.statusText(), QStringLiteral("0 new players (highlighted)"));
+        QTRY_COMPARE(update.statusText(), QStringLiteral("0 new players (highlighted)"));
         // The forum's warning page changes nothing.
         update.pageReceived(0, QByteArrayLiteral("<b>IPB WARNING</b> busy"));
-        QCOMPARE(w.messages.shown.last(),
-                 QStringLiteral("error: The page you requested is currently unavailable, try again later"));
+        QTRY_COMPARE(w.messages.shown.last(),
+                     QStringLiteral("error: The page you requested is currently unavailable, try again later"));
         // A busy store refuses the update with a beep.
         w.busy = true;
         const int beeps = w.beeps;

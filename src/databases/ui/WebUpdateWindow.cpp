@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "core/Text.h"
 #include "databases/CheaterListPage.h"
 #include "databases/PlayerDatabases.h"
@@ -18,6 +20,7 @@
 #include "replays/GameCatalogue.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
+#include "uikit/Job.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 
@@ -30,7 +33,10 @@ constexpr const char* kTopics[] = {"735", "146607"};
 }  // namespace
 
 WebUpdateWindow::WebUpdateWindow(WebUpdateContext context, platform::HttpClient* client, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_ctx(std::move(context)), m_client(client) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      m_ctx(std::move(context)),
+      m_client(client),
+      m_job(new Job(this)) {
     setWindowTitle(QStringLiteral("Update databases"));
     setObjectName(QStringLiteral("Form8"));
     resize(250, 95);
@@ -127,7 +133,19 @@ void WebUpdateWindow::startUpdate() {
 
 void WebUpdateWindow::pageReceived(int game, const QByteArray& page) {
     m_status->showMessage(QStringLiteral("Decoding page..."));
-    CheaterPage result = ReadCheaterPage(page.toStdString(), game, m_ctx.store.checked(game));
+    // The page is decoded in a job; the entries are filed here once it is back.
+    auto result = std::make_shared<CheaterPage>();
+    m_job->start([result, text = page.toStdString(), game, checked = m_ctx.store.checked(game)](WorkControl&) mutable {
+        *result = ReadCheaterPage(std::move(text), game, checked);
+    },
+                 [this, game, result] { pageDecoded(game, std::move(*result)); });
+}
+
+bool WebUpdateWindow::decoding() const {
+    return m_job->running();
+}
+
+void WebUpdateWindow::pageDecoded(int game, CheaterPage result) {
     m_text->setPlainText(qs(result.text));
     m_grid->setRowCount(0);
     m_update->setEnabled(true);

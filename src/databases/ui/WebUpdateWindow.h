@@ -14,7 +14,9 @@ class QToolButton;
 
 namespace vx {
 
+class Job;
 class PlayerDatabases;
+struct CheaterPage;
 class Settings;
 class UserMessages;
 
@@ -45,6 +47,8 @@ public:
     void startUpdate();
     // Runs the update on a page already received (the download's end).
     void pageReceived(int game, const QByteArray& page);
+    // Whether a page is being decoded.
+    bool decoding() const;
     bool running() const;
     QString statusText() const;
 
@@ -52,8 +56,11 @@ signals:
     void finished(int added);
 
 private:
+    void pageDecoded(int game, CheaterPage result);
+
     WebUpdateContext m_ctx;
     platform::HttpClient* m_client;
+    Job* m_job;
     QComboBox* m_game = nullptr;
     QToolButton* m_update = nullptr;
     QProgressBar* m_progress = nullptr;

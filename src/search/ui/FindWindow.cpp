@@ -31,6 +31,7 @@
 #include "search/FileWork.h"
 #include "search/FolderWalk.h"
 #include "search/SearchRunner.h"
+#include "uikit/Job.h"
 #include "search/ui/ResultCardDelegate.h"
 #include "search/ui/ResultCardModel.h"
 #include "uikit/IconFactory.h"
@@ -66,7 +67,10 @@ QLabel* note(const char* text) {
 }  // namespace
 
 FindWindow::FindWindow(FindWindowContext context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ctx(std::move(context)), m_model(new ResultCardModel(m_ctx.mapsFolder, this)) {
+    : QWidget(parent, Qt::Window),
+      m_ctx(std::move(context)),
+      m_model(new ResultCardModel(m_ctx.mapsFolder, this)),
+      m_job(new Job(this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Find ..."));
     resize(900, 600);
@@ -162,7 +166,7 @@ FindWindow::FindWindow(FindWindowContext context, QWidget* parent)
 }
 
 FindWindow::~FindWindow() {
-    m_job.request_stop();
+    m_job->cancel();
 }
 
 QWidget* FindWindow::buildCriteria() {
@@ -458,7 +462,8 @@ void FindWindow::searchFolders(const SearchCriteria& c, const fs::path& root) {
     const std::uint64_t generation = m_generation;
     QPointer<FindWindow> self(this);
     const GameCatalogue& games = m_ctx.games;
-    m_job = std::jthread([self, generation, c, root, subfolders, &games](std::stop_token stop) {
+    m_job->start([self, generation, c, root, subfolders, &games](WorkControl& work) {
+        const std::stop_token stop = work.stopToken();
         auto post = [&](auto&& f) {
             QMetaObject::invokeMethod(
                 self.data(), [self, generation, f = std::forward<decltype(f)>(f)]() mutable {
@@ -508,7 +513,8 @@ void FindWindow::searchResults(const SearchCriteria& c) {
     const std::uint64_t generation = m_generation;
     QPointer<FindWindow> self(this);
     const GameCatalogue& games = m_ctx.games;
-    m_job = std::jthread([self, generation, c, files, &games](std::stop_token stop) {
+    m_job->start([self, generation, c, files, &games](WorkControl& work) {
+        const std::stop_token stop = work.stopToken();
         std::vector<bool> keep(files.size(), false);
         std::size_t checked = 0;
         const SearchRunner runner(games, c);
@@ -533,7 +539,6 @@ void FindWindow::searchResults(const SearchCriteria& c) {
 }
 
 void FindWindow::finish(int found) {
-    if (m_job.joinable()) m_job.join();
     setStatus(QStringLiteral("Replays found:") + QStringLiteral(" %1").arg(found));
     setBusy(false);
     m_cards->setEnabled(true);
@@ -543,7 +548,7 @@ void FindWindow::finish(int found) {
 
 void FindWindow::stop() {
     if (m_idle) return;
-    m_job.request_stop();
+    m_job->cancel();
 }
 
 std::vector<int> FindWindow::selectedRows() const {

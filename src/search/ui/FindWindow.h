@@ -5,7 +5,6 @@
 #include <array>
 #include <filesystem>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "search/ResultCard.h"
@@ -26,6 +25,8 @@ class QComboBox;
 class QToolButton;
 
 namespace vx {
+
+class Job;
 
 class GameCatalogue;
 class ResultCardModel;
@@ -113,7 +114,7 @@ private:
     ResultCardModel* m_model;
     bool m_idle = true;
     bool m_balloonShown = false;
-    std::jthread m_job;
+    Job* m_job;
     std::uint64_t m_generation = 0;  // results of an earlier search are ignored
     int m_found = 0;
 

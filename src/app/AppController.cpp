@@ -581,6 +581,9 @@ void AppController::showWait(const QString& caption) {
 }
 
 void AppController::formShow() {
+    // What the start-up changes in the settings reaches the file in one
+    // write, once it is over.
+    m_services.settings.holdFlushes(true);
     showWait(QStringLiteral("Loading ") + QStringLiteral("settings..."));
     debugStep(QStringLiteral("begin of main window show procedure"));
     const std::string stored = m_services.settings.get(keys::IniVersion);
@@ -618,6 +621,8 @@ void AppController::formShow() {
         if (!m_engineWindow->engine().isOn()) m_engineWindow->toggleEngine();
     }
     m_window.hideWaitPanel();
+    // Without databases the start-up ends here.
+    if (m_services.switches.noDatabases) m_services.settings.holdFlushes(false);
     debugStep(QStringLiteral("end of main window show procedure"));
 }
 
@@ -706,6 +711,7 @@ void AppController::startupTimerFired() {
         m_startupDone = true;
         if (!m_commands.empty()) m_commandTimer->start(0);
         m_site->periodicCheck();
+        m_services.settings.holdFlushes(false);
     });
 }
 
@@ -772,12 +778,16 @@ bool AppController::closeQuery() {
     s.databases->setNewVersionStart(s.state.newVersionStart);
     s.databases->saveAll();
     m_window.storeLayout();
+    m_window.savePlacement();
+    m_window.saveGridColumns();
     s.prefs.lastDir = m_window.browserFolder().toStdString();
     s.prefs.lastViewedGame = m_view->shownReplay().summary.Game;
     bool written = SaveProgramSettings(s.settings, s.games, s.prefs, s.version);
     written = WriteTextLines(s.file(files::kAllowedClans), s.allowedClans) && written;
     written = WriteTextLines(s.file(files::kForbiddenClans), s.forbiddenClans) && written;
     written = WriteTextLines(s.file(files::kLog), s.engineLog) && written;
+    // Everything the shutdown changed reaches Options.ini in one write.
+    written = s.settings.flush() && written;
     if (!written && s.messages != nullptr) {
         s.messages->error(QStringLiteral("Settings could not be saved in ") + qs(s.programFolder) +
                           QStringLiteral(": ") + qs(s.settings.lastError()));

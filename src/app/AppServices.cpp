@@ -1,7 +1,10 @@
 #include "app/AppServices.h"
-#include "settings/ProgramFiles.h"
+
+#include <QTimer>
 
 #include <filesystem>
+
+#include "settings/ProgramFiles.h"
 
 namespace vx {
 
@@ -20,6 +23,16 @@ AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver
         [this](int game) { return prefs.databaseInUse[static_cast<std::size_t>(game)]; });
     databases->setDatabasesOff(switches.noDatabases);
     replay.databases = databases.get();
+    settingsFlush = std::make_unique<QTimer>();
+    settingsFlush->setSingleShot(true);
+    settingsFlush->setInterval(0);
+    QObject::connect(settingsFlush.get(), &QTimer::timeout, settingsFlush.get(), [this] { settings.flush(); });
+    settings.setBatched([this] { settingsFlush->start(); });
+}
+
+AppServices::~AppServices() {
+    // Whatever is still unwritten goes out now.
+    settings.flush();
 }
 
 std::string AppServices::discoveredReplayFolder(int game) const {

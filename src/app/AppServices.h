@@ -14,6 +14,8 @@
 #include "settings/Settings.h"
 #include "settings/StartupSwitches.h"
 
+class QTimer;
+
 namespace vx {
 
 class UserMessages;
@@ -32,6 +34,9 @@ struct RunState {
 struct AppServices {
     AppServices(std::string programFolder, StartupSwitches switches, std::string version,
                 platform::LinuxPlatform::EnvLookup env);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
 
     std::string programFolder;  // with a trailing separator
     // Whether the folder is the one the program finds by itself (not given
@@ -43,7 +48,10 @@ struct AppServices {
     StartupSwitches switches;
     std::string version;
     platform::LinuxPlatform system;
+    // Batched: read once, written once per event that changed something
+    // (and once at the close), only ever on the GUI thread.
     Settings settings;
+    std::unique_ptr<QTimer> settingsFlush;
     GameCatalogue games;
     ReplayContext replay;
     ProgramSettings prefs;

@@ -425,6 +425,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     savePlacement();
+    saveGridColumns();
+    // Everything the close changed reaches Options.ini in one write.
+    m_services.settings.flush();
     m_tray->hide();
     event->accept();
 }

@@ -19,7 +19,7 @@ void RestorePlacement(QWidget& window, const Settings& settings, const std::stri
     // A place on a screen that is gone comes back to the first one.
     if (QGuiApplication::screenAt(r.topLeft()) == nullptr) r.moveTopLeft(QPoint(0, 0));
     if (r.width() > 50 && r.height() > 50) window.setGeometry(r);
-    if (settings.file().read(section, "Maximized") && settings.get(BoolKey{section, "Maximized", false})) {
+    if (settings.has(section, "Maximized") && settings.get(BoolKey{section, "Maximized", false})) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }
 }

@@ -78,9 +78,12 @@ void OptionsWindowTest::associationButtonsSayWhatHappened() {
     o.find<QLineEdit>("RzEdit1")->setText(QStringLiteral("-quickstart"));
     o.find<QPushButton>("RzBitBtn2")->click();
     QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
+    // The change reaches the file once the click's event is over, in one write.
     const IniFile ini(o.home.path() / "program" / "Options.ini");
-    QCOMPARE(ini.read("Form5", "DefOp").value_or(""), std::string("2"));
+    const int writes = o.run.services.settings.fileWrites();
+    QTRY_COMPARE(ini.read("Form5", "DefOp").value_or(""), std::string("2"));
     QCOMPARE(ini.read("Form5", "CmdLineParams").value_or(""), std::string("-quickstart"));
+    QCOMPARE(o.run.services.settings.fileWrites(), writes + 1);
     QVERIFY(fs::exists(o.home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
 
     // Without the desktop's tool the write is incomplete and says so.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/IniFile.h"
 #include "databases/DatabaseFixture.h"
 #include "databases/DatabaseXml.h"
 
@@ -226,8 +227,8 @@ TEST_F(PlayerDatabasesTest, NewVersionStartStoresEverySize) {
     ready();
     db->setNewVersionStart(true);
     db->saveAll();
-    EXPECT_EQ(settings.file().read("Global", "CNC3_SPEC_Size"), "0");
-    EXPECT_EQ(settings.file().read("Global", "CoH_UID_Size"), std::nullopt);
+    EXPECT_EQ(IniFile(settings.path()).read("Global", "CNC3_SPEC_Size"), "0");
+    EXPECT_EQ(IniFile(settings.path()).read("Global", "CoH_UID_Size"), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/IniFile.h"
+
 #include "settings/ProgramFolder.h"
 #include "support/TempDir.h"
 
@@ -79,8 +81,33 @@ TEST_F(SettingsTest, WrittenValuesReadBack) {
     EXPECT_EQ(settings.get(keys::CurGame), 3);
     EXPECT_EQ(settings.get(keys::SavedSnd), "/x/y.wav");
     EXPECT_EQ(settings.get(keys::LastCheckForUpdates), when);
-    EXPECT_EQ(settings.file().read("Form1FormState", "LeftPanelClosed"), "1");
-    EXPECT_EQ(settings.file().read("Global", "LastCheckForUpdates"), "06/01/2025 13:05:09");
+    const IniFile file(settings.path());
+    EXPECT_EQ(file.read("Form1FormState", "LeftPanelClosed"), "1");
+    EXPECT_EQ(file.read("Global", "LastCheckForUpdates"), "06/01/2025 13:05:09");
+}
+
+// Batched, the store is read once and written once per flush, whatever
+// number of keys changed; unchanged values write nothing.
+TEST_F(SettingsTest, ABatchWritesTheFileOnce) {
+    int scheduled = 0;
+    settings.setBatched([&scheduled] { ++scheduled; });
+    for (int i = 0; i < 55; ++i) settings.set(IntKey{"Batch", "Key" + std::to_string(i), 0}, i + 1);
+    EXPECT_EQ(scheduled, 1);  // one flush asked for, however many changes
+    EXPECT_EQ(settings.fileWrites(), 0);
+    EXPECT_FALSE(IniFile(settings.path()).read("Batch", "Key54").has_value());  // nothing on disk yet
+    EXPECT_EQ(settings.get(IntKey{"Batch", "Key54", 0}), 55);                   // but read back from memory
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(settings.fileWrites(), 1);
+    EXPECT_EQ(IniFile(settings.path()).read("Batch", "Key54"), "55");
+    // The same values again: nothing to write; the next change asks again.
+    for (int i = 0; i < 55; ++i) settings.set(IntKey{"Batch", "Key" + std::to_string(i), 0}, i + 1);
+    EXPECT_FALSE(settings.dirty());
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(settings.fileWrites(), 1);
+    settings.set(keys::LastDir, "/elsewhere");
+    EXPECT_EQ(scheduled, 2);
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(settings.fileWrites(), 2);
 }
 
 TEST(DateTime, ParsesTheStoredFormsAndRejectsOthers) {

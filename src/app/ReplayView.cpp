@@ -282,10 +282,10 @@ void ReplayView::paintRows() {
         const QIcon factionIcon =
             row.filled ? icon(row.factionImage + (row.revealedMark ? static_cast<int>(half) : 0)) : QIcon();
         const QIcon stateIcon = icon(row.stateImage);
-        if (row.state == PlayerState::MapHacker && s.prefs.mhInRepSndEnabled && m_sounds) {
-            m_sounds->play(qs(s.prefs.mhInRepSnd));
-        } else if (row.state == PlayerState::Special && s.prefs.playerInSpecListSnd && m_sounds) {
-            m_sounds->play(qs(s.prefs.specSnd));
+        if (row.state == PlayerState::MapHacker && s.prefs.mapHackerInReplay.enabled && m_sounds) {
+            m_sounds->play(qs(s.prefs.mapHackerInReplay.file));
+        } else if (row.state == PlayerState::Special && s.prefs.specialPlayer.enabled && m_sounds) {
+            m_sounds->play(qs(s.prefs.specialPlayer.file));
         }
         for (int c = 0; c < grid->columnCount(); ++c) {
             auto* item = new QTableWidgetItem(qs(row.text[static_cast<std::size_t>(c)]));

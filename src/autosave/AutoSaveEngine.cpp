@@ -87,8 +87,8 @@ int AutoSaveEngine::pollIntervalMs() const {
     return (m_prefs.recheckInterval > 0 ? m_prefs.recheckInterval : 1) * 1000;
 }
 
-void AutoSaveEngine::play(EngineSound sound, bool enabled, const std::string& file) {
-    if (enabled && m_hooks.sounds != nullptr) m_hooks.sounds->play(sound, file);
+void AutoSaveEngine::play(EngineSound sound, const SoundSetting& setting) {
+    if (setting.enabled && m_hooks.sounds != nullptr) m_hooks.sounds->play(sound, setting.file);
 }
 
 void AutoSaveEngine::toggle() {
@@ -108,7 +108,7 @@ void AutoSaveEngine::switchOn() {
     }
     m_hooks.timers->startPoll(pollIntervalMs());
     if (m_hooks.view != nullptr) m_hooks.view->engineSwitched(true);
-    play(EngineSound::On, m_prefs.enSndEnabled, m_prefs.enSnd);
+    play(EngineSound::On, m_prefs.engineOn);
 }
 
 void AutoSaveEngine::switchOff() {
@@ -120,7 +120,7 @@ void AutoSaveEngine::switchOff() {
     if (m_hooks.listener != nullptr) m_hooks.listener->notify(false, true, std::string());
     m_hooks.timers->stopPoll();
     if (m_hooks.view != nullptr) m_hooks.view->engineSwitched(false);
-    play(EngineSound::Off, m_prefs.disSndEnabled, m_prefs.disSnd);
+    play(EngineSound::Off, m_prefs.engineOff);
     m_hooks.timers->stopConfirmation();
 }
 
@@ -162,10 +162,10 @@ void AutoSaveEngine::poll() {
 }
 
 void AutoSaveEngine::mapHackerSoundCheck(const ReplaySummary& rec) {
-    if (!m_prefs.mhInGameSndEnabled) return;
+    if (!m_prefs.mapHackerInGame.enabled) return;
     for (const PlayerSlot& p : rec.Players) {
         if (p.Kind == 'H' && p.MapHacker) {
-            play(EngineSound::MapHackerInGame, true, m_prefs.mhInGameSnd);
+            play(EngineSound::MapHackerInGame, m_prefs.mapHackerInGame);
             return;
         }
     }
@@ -233,8 +233,7 @@ void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
 }
 
 void AutoSaveEngine::offer(bool playSoundAlways) {
-    play(EngineSound::ReplayCanBeSaved, playSoundAlways || m_prefs.replayCanBeSavedSnd,
-         m_prefs.replayCanBeSavedSndFile);
+    play(EngineSound::ReplayCanBeSaved, {m_prefs.replayCanBeSaved.file, playSoundAlways || m_prefs.replayCanBeSaved.enabled});
     // The short pause after the sound is a state: the engine holds still
     // (no poll, no expiry) until its step ends it; nothing waits meanwhile.
     m_offering = true;
@@ -286,7 +285,7 @@ void AutoSaveEngine::finishExpiry(std::uint64_t generation) {
     m_expiring = false;
     // A confirm meanwhile saved the replay and closed the window.
     if (!m_hooks.timers->confirmationRunning()) return;
-    play(EngineSound::TimerExpired, m_prefs.timerHasExpiredSnd, m_prefs.timeHasExpiredSnd);
+    play(EngineSound::TimerExpired, m_prefs.timerExpired);
     m_hooks.timers->stopConfirmation();
 }
 
@@ -324,7 +323,7 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
     }
     const bool saved = renameWithStatistics(path, destination);
     if (saved) {
-        play(EngineSound::Saved, m_prefs.savedSndEnabled, m_prefs.savedSnd);
+        play(EngineSound::Saved, m_prefs.replaySaved);
         // The next new last replay is a new game, whichever way this one was
         // saved: that is when the plug-ins start recording again.
         m_armed = true;

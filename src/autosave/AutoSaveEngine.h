@@ -13,6 +13,7 @@ namespace vx {
 struct ReplayContext;
 struct ReplaySummary;
 struct ProgramSettings;
+struct SoundSetting;
 class ReplayNameGenerator;
 class Settings;
 
@@ -79,7 +80,7 @@ private:
     void offerPauseEnded();
     void finishExpiry(std::uint64_t generation);
     void mapHackerSoundCheck(const ReplaySummary& rec);
-    void play(EngineSound sound, bool enabled, const std::string& file);
+    void play(EngineSound sound, const SoundSetting& setting);
     int pollIntervalMs() const;
     bool hasMoveFolder() const;
 

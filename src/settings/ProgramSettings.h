@@ -11,6 +11,12 @@ namespace vx {
 class Settings;
 class GameCatalogue;
 
+// One event's sound: the wave file and whether it is played.
+struct SoundSetting {
+    std::string file;
+    bool enabled = true;
+};
+
 // Every value of "Options.ini" that the program keeps while it runs and
 // writes back at shutdown. Windows edit these fields; the store is touched
 // only by LoadProgramSettings and SaveProgramSettings.
@@ -33,14 +39,11 @@ struct ProgramSettings {
     std::array<bool, kGameCount> databaseInUse{true, true, true, true, true,
                                                true, true, true, true, true};
 
+    // The sound of each event: its file and whether it plays.
+    SoundSetting engineOn, engineOff, replaySaved, mapHackerInReplay, mapHackerInGame, specialPlayer,
+        replayCanBeSaved, timerExpired;
+
     // Auto-save engine
-    std::string enSnd, disSnd, savedSnd;
-    bool enSndEnabled = true;
-    bool disSndEnabled = true;
-    bool savedSndEnabled = true;
-    bool playerInSpecListSnd = true;
-    bool replayCanBeSavedSnd = true;
-    bool timerHasExpiredSnd = true;
     int recheckInterval = 5;
     int curGame = 0;
     NamingOptions naming;
@@ -53,9 +56,6 @@ struct ProgramSettings {
     int confirmSavingHotKey = 24690;
 
     // Options window
-    std::string mhInRepSnd, mhInGameSnd, replayCanBeSavedSndFile, timeHasExpiredSnd, specSnd;
-    bool mhInRepSndEnabled = true;
-    bool mhInGameSndEnabled = true;
     int maxStaticUid = 25;
     bool startMinimizedInAutorename = false;
     bool startMinimizedInKovtAndZh = false;

@@ -57,10 +57,10 @@ void OptionsWindowTest::soundListChoosesFilesPerEvent() {
     // "No sound" on "Replay Succesfully Saved": still checked, no file.
     o.w().selectSound(6);
     o.find<QToolButton>("RzButtonEdit1AltBtn")->click();
-    QCOMPARE(o.run.services.prefs.savedSnd, std::string());
+    QCOMPARE(o.run.services.prefs.replaySaved.file, std::string());
     QCOMPARE(list->item(6)->checkState(), Qt::Checked);
     list->item(6)->setCheckState(Qt::Unchecked);
-    QVERIFY(!o.run.services.prefs.savedSndEnabled);
+    QVERIFY(!o.run.services.prefs.replaySaved.enabled);
     // "Configure Sound" in the engine window opens this page.
     o.w().showPage(OptionsWindow::Databases);
     o.w().hide();

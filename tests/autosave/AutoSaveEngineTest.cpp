@@ -394,7 +394,7 @@ TEST(AutoSaveEngine, RiseOfLegendsPlaybacksAreOnlyOffered) {
     test::TempDir::writeTo(rol / "Playback - new.rec", bytes);
     fs::last_write_time(rol / "Playback - old.rec", fs::last_write_time(rol / "Playback - new.rec") - std::chrono::hours(1));
     test::TempDir::writeTo(rol / "playback - lower.txt", "x");
-    r.prefs.replayCanBeSavedSnd = false;  // offered with its sound all the same
+    r.prefs.replayCanBeSaved.enabled = false;  // offered with its sound all the same
     r.prefs.minRepSize = 0;
     r.engine.toggle();
     r.advance(9);

@@ -264,34 +264,30 @@ QWidget* OptionsWindow::buildDatabases() {
     return page;
 }
 
-std::string* OptionsWindow::soundFile(int row) const {
+SoundSetting* OptionsWindow::sound(int row) const {
+    // The list's rows, headers (0, 3, 7, 9) included, and the event of each.
     ProgramSettings& p = m_ctx.prefs;
     switch (row) {
-        case 1: return &p.mhInRepSnd;
-        case 2: return &p.mhInGameSnd;
-        case 4: return &p.enSnd;
-        case 5: return &p.disSnd;
-        case 6: return &p.savedSnd;
-        case 8: return &p.specSnd;
-        case 10: return &p.replayCanBeSavedSndFile;
-        case 11: return &p.timeHasExpiredSnd;
+        case 1: return &p.mapHackerInReplay;
+        case 2: return &p.mapHackerInGame;
+        case 4: return &p.engineOn;
+        case 5: return &p.engineOff;
+        case 6: return &p.replaySaved;
+        case 8: return &p.specialPlayer;
+        case 10: return &p.replayCanBeSaved;
+        case 11: return &p.timerExpired;
         default: return nullptr;
     }
 }
 
+std::string* OptionsWindow::soundFile(int row) const {
+    SoundSetting* s = sound(row);
+    return s != nullptr ? &s->file : nullptr;
+}
+
 bool* OptionsWindow::soundEnabled(int row) const {
-    ProgramSettings& p = m_ctx.prefs;
-    switch (row) {
-        case 1: return &p.mhInRepSndEnabled;
-        case 2: return &p.mhInGameSndEnabled;
-        case 4: return &p.enSndEnabled;
-        case 5: return &p.disSndEnabled;
-        case 6: return &p.savedSndEnabled;
-        case 8: return &p.playerInSpecListSnd;
-        case 10: return &p.replayCanBeSavedSnd;
-        case 11: return &p.timerHasExpiredSnd;
-        default: return nullptr;
-    }
+    SoundSetting* s = sound(row);
+    return s != nullptr ? &s->enabled : nullptr;
 }
 
 void OptionsWindow::selectSound(int row) {

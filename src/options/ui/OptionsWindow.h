@@ -24,6 +24,7 @@ class GameCatalogue;
 class Settings;
 class UserMessages;
 struct ProgramSettings;
+struct SoundSetting;
 namespace platform {
 class SoundPlayer;
 }
@@ -80,6 +81,7 @@ private:
     QWidget* buildAssociation();
     QWidget* buildGlobal();
     QWidget* buildDatabases();
+    SoundSetting* sound(int row) const;
     std::string* soundFile(int row) const;
     bool* soundEnabled(int row) const;
     void storeDoubleClick();

@@ -105,7 +105,7 @@ void BM_FolderThroughDispatcher(benchmark::State& state) {
     ReplayContext ctx(games);
     for (auto _ : state) {
         for (const auto& p : paths) {
-            benchmark::DoNotOptimize(ReadReplay(ctx, p, false, kBuildGameType | kNoDatabaseUpdate));
+            benchmark::DoNotOptimize(ReadReplay(ctx, p, kBuildGameType | kNoDatabaseUpdate));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
@@ -127,7 +127,7 @@ void BM_DispatcherInMemory(benchmark::State& state) {
     for (auto _ : state) {
         MemoryReplaySource source(files[kind]);
         benchmark::DoNotOptimize(
-            ReadReplaySource(ctx, source, names[kind], false, kBuildGameType | kNoDatabaseUpdate, false));
+            ReadReplaySource(ctx, source, names[kind], kBuildGameType | kNoDatabaseUpdate, false));
     }
 }
 BENCHMARK(BM_DispatcherInMemory)->Arg(0)->Arg(1)->Arg(2);

@@ -27,7 +27,7 @@ inline bool readFuzzInput(const GameCatalogue& games, const std::uint8_t* data, 
     ReplayContext ctx(games);
     ctx.RecPreference = (data[0] >> 2) & 1;
     MemoryReplaySource source(bytes);
-    return !ReadReplaySource(ctx, source, name, false, options | kBuildGameType, false).valid();
+    return !ReadReplaySource(ctx, source, name, options | kBuildGameType, false).valid();
 }
 
 }  // namespace vx::fuzz

@@ -3,67 +3,52 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QUrl>
-#include <QDate>
-#include <QDateTime>
-#include <QGuiApplication>
-#include <QTime>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QToolBar>
-#include <QToolButton>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 #include <filesystem>
 
 #include "app/AppServices.h"
+#include "app/EngineParts.h"
+#include "app/InfoPanel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
+#include "app/PluginController.h"
 #include "app/ReplayBrowser.h"
+#include "app/ReplayCommands.h"
 #include "app/ReplayView.h"
-#include "autosave/AutoSaveEngine.h"
-#include "autosave/ReplayNameGenerator.h"
-#include "autosave/ui/AutoSaveWindow.h"
-#include "autosave/ui/QtEngineSounds.h"
 #include "association/AssociationService.h"
 #include "association/DesktopIntegration.h"
-#include "association/GameLaunch.h"
-#include "association/ProgramCommand.h"
+#include "autosave/AutoSaveEngine.h"
+#include "autosave/ui/AutoSaveWindow.h"
 #include "autosave/ui/QtEngineTimers.h"
-#include "app/InfoPanel.h"
-#include "options/ui/OptionsWindow.h"
-#include "platform/qt/GlobalHotKeys.h"
-#include "plugins/EnginePluginBridge.h"
-#include "plugins/HotKeyMessage.h"
-#include "plugins/PluginHost.h"
-#include "plugins/ui/QtPluginPages.h"
-#include "search/ui/FindWindow.h"
 #include "core/TextFile.h"
-#include "platform/FileMove.h"
-#include "platform/SamePath.h"
-#include "replays/ReadOptions.h"
-#include "replays/ReplayDispatcher.h"
 #include "databases/DatabaseWriterLock.h"
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
-#include "databases/ui/WebUpdateWindow.h"
-#include "uikit/WebPageWindow.h"
-#include "updater/InstallLocation.h"
-#include "updater/ui/SiteController.h"
-#include "platform/qt/HttpClient.h"
 #include "databases/ui/QtDatabaseUi.h"
+#include "databases/ui/WebUpdateWindow.h"
+#include "options/ui/OptionsWindow.h"
+#include "platform/FileLock.h"
+#include "platform/qt/HttpClient.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
+#include "search/ui/FindWindow.h"
 #include "settings/ProgramFiles.h"
-#include "uikit/IconFactory.h"
+#include "settings/StartRules.h"
 #include "uikit/Job.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
+#include "uikit/WebPageWindow.h"
+#include "updater/InstallLocation.h"
+#include "updater/ui/SiteController.h"
 
 namespace vx {
 
@@ -89,20 +74,28 @@ AppController::AppController(AppServices& services, MainWindow& window)
     connect(m_startupTimer, &QTimer::timeout, this, &AppController::startupTimerFired);
     m_databaseUi = std::make_unique<QtDatabaseUi>(window, services.messages, services.trash);
     services.databases->setUi(m_databaseUi.get());
+    const MainWindowActions& a = window.actions();
     m_databases = new DatabaseController(
         DatabaseControllerContext{*services.databases, services.games, services.prefs, services.replay, services.messages,
                                   &services.settings, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); }},
-        window, window.databasesMenu());
+        window, DatabaseMenuActions{a.dbUpdateFromFile, a.dbUpdateFromFolder, a.dbOptimize, a.dbShare});
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);
-    createEngineWindow();
+    m_engine = new EngineParts(services, window);
     createFindWindow();
     createOptionsWindow();
     createDatabaseWindow();
     createSiteController();
-    m_commandTimer = new QTimer(this);
-    m_commandTimer->setSingleShot(true);
-    connect(m_commandTimer, &QTimer::timeout, this, &AppController::runCommands);
+    m_plugins = new PluginController(services, window, *m_optionsWindow, *m_engine);
+    m_commands = new ReplayCommands(
+        services, window, *m_view, *m_engine,
+        CommandStartup{[this] { return m_startupDone; },
+                       [this] {
+                           m_startupTimer->stop();
+                           startupTimerFired();
+                       },
+                       [this](int ms) { m_startupTimer->start(ms); },
+                       [this] { return m_databases->busy() || !m_findWindow->idle(); }});
     connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
         m_databases->reloadCurrentGame(m_view->shownReplay().summary.Game);
         m_view->rowChanged(m_window.playerGrid()->currentRow());
@@ -114,61 +107,35 @@ AppController::AppController(AppServices& services, MainWindow& window)
 }
 
 AppController::~AppController() {
-    if (m_engine) m_engine->setListener(nullptr);
-    m_pluginBridge.reset();
-    m_plugins.reset();
-    m_pluginPages.reset();
+    // What holds the engine goes before it.
+    delete m_commands;
+    delete m_plugins;
+    delete m_engine;
     m_services.databases->setUi(nullptr);
-    if (m_engineTimers != nullptr) m_engineTimers->setEngine(nullptr);
 }
 
-void AppController::createEngineWindow() {
-    AppServices& s = m_services;
-    auto today = [] { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString(); };
-    m_namer = std::make_unique<ReplayNameGenerator>(s.replay, s.prefs.naming, s.allowedClans, s.forbiddenClans);
-    m_engineTimers = new QtEngineTimers(this);
-    m_engineSounds = new QtEngineSounds(this);
-    EngineHooks hooks;
-    hooks.timers = m_engineTimers;
-    hooks.sounds = m_engineSounds;
-    hooks.today = today;
-    m_engine = std::make_unique<AutoSaveEngine>(s.replay, s.prefs, s.settings, *m_namer, s.engineLog, hooks);
-    m_engineTimers->setEngine(m_engine.get());
+AutoSaveWindow& AppController::engineWindow() {
+    return m_engine->window();
+}
 
-    EngineWindowHooks windowHooks;
-    windowHooks.discoverFolder = [&s](int game) -> std::string {
-        DiscoverReplayFolders(s.games, game, s.system.registry(), s.system.paths());
-        return s.discoveredReplayFolder(game);
-    };
-    windowHooks.today = today;
-    windowHooks.timeOfDay = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(); };
-    m_engineWindow = new AutoSaveWindow(
-        EngineWindowContext{*m_engine, *m_namer, *m_engineTimers, *m_engineSounds, s.replay, s.prefs,
-                            s.allowedClans, s.forbiddenClans},
-        *s.messages, std::move(windowHooks), &m_window);
-    connect(m_engineWindow, &AutoSaveWindow::engineStateChanged, &m_window, &MainWindow::showEngineState);
-    connect(m_engineWindow, &AutoSaveWindow::currentGameChanged, &m_window, &MainWindow::showEngineGame);
-    connect(m_engineWindow, &AutoSaveWindow::engineEntryReset, this, [this] {
-        m_window.trayEngineToggle()->setText(QStringLiteral("K.O.V.T. Disabled"));
-        m_window.trayEngineToggle()->setIcon(icons::engineState(false));
-    });
-    if (QAction* kovt = m_window.tool(QStringLiteral("K.O.V.T."))) {
-        kovt->setEnabled(true);
-        connect(kovt, &QAction::triggered, m_engineWindow, &AutoSaveWindow::showFromMain);
-    }
-    m_window.trayEngineToggle()->setEnabled(true);
-    m_window.trayEngineWindow()->setEnabled(true);
-    connect(m_window.trayEngineToggle(), &QAction::triggered, m_engineWindow, &AutoSaveWindow::toggleFromMain);
-    connect(m_window.trayEngineWindow(), &QAction::triggered, m_engineWindow, &AutoSaveWindow::showFromMain);
-    connect(&m_window, &MainWindow::statusPanelClicked, this, [this](StatusPanel panel) {
-        if (panel == StatusPanel::EngineGame) {
-            m_engineWindow->showPage(AutoSaveWindow::CurrentGame);
-            m_engineWindow->show();
-            m_engineWindow->raise();
-        }
-        if (panel == StatusPanel::EngineState) m_engineWindow->toggleFromMain();
-    });
-    m_window.showEngineState(false);
+AutoSaveEngine& AppController::engine() {
+    return m_engine->engine();
+}
+
+PluginHost* AppController::plugins() {
+    return m_plugins->host();
+}
+
+QtPluginPages* AppController::pluginPages() {
+    return m_plugins->pages();
+}
+
+std::string AppController::takeCommand(const std::string& command, bool whole) {
+    return m_commands->take(command, whole);
+}
+
+std::size_t AppController::pendingCommands() const {
+    return m_commands->pending();
 }
 
 void AppController::createFindWindow() {
@@ -178,15 +145,9 @@ void AppController::createFindWindow() {
                           s.trash},
         &m_window);
     m_findWindow->setWindowFlag(Qt::Window);
-    if (QAction* find = m_window.tool(QStringLiteral("Find"))) {
+    for (QAction* find : {m_window.actions().find, m_window.actions().trayFind}) {
         find->setEnabled(true);
         connect(find, &QAction::triggered, this, &AppController::openFind);
-    }
-    for (QAction* a : m_window.trayMenu()->actions()) {
-        if (a->text() == QStringLiteral("Find...")) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, &AppController::openFind);
-        }
     }
     // A card's replay in the main window: its folder in the tree, the file
     // selected, and the window in front a moment later.
@@ -210,11 +171,10 @@ void AppController::createOptionsWindow() {
                              [this](bool on) { m_window.setIdleTimerEnabled(on); }},
         &m_window);
     m_optionsWindow->setWindowFlag(Qt::Tool);
-    if (QAction* options = m_window.tool(QStringLiteral("Options"))) {
-        options->setEnabled(true);
-        connect(options, &QAction::triggered, this, [this] { openOptions(OptionsWindow::Sounds); });
-    }
-    connect(m_engineWindow, &AutoSaveWindow::configureSoundRequested, this,
+    QAction* options = m_window.actions().options;
+    options->setEnabled(true);
+    connect(options, &QAction::triggered, this, [this] { openOptions(OptionsWindow::Sounds); });
+    connect(&m_engine->window(), &AutoSaveWindow::configureSoundRequested, this,
             [this] { openOptions(OptionsWindow::Sounds); });
 }
 
@@ -233,14 +193,11 @@ void AppController::createDatabaseWindow() {
                                   whois->raise();
                               }},
         &m_window);
-    if (QAction* tool = m_window.tool(QStringLiteral("Databases"))) {
-        connect(tool, &QAction::triggered, this, [this] { openDatabaseWindow(m_services.prefs.curGame); });
-    }
-    for (QAction* a : m_window.trayMenu()->actions()) {
-        if (a->text() != QLatin1String("UID Database ")) continue;
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this] { openDatabaseWindow(m_services.prefs.curGame); });
-    }
+    connect(m_window.actions().databases, &QAction::triggered, this,
+            [this] { openDatabaseWindow(m_services.prefs.curGame); });
+    m_window.actions().trayUidDatabase->setEnabled(true);
+    connect(m_window.actions().trayUidDatabase, &QAction::triggered, this,
+            [this] { openDatabaseWindow(m_services.prefs.curGame); });
     connect(this, &AppController::databasesLoaded, m_databaseWindow, &DatabaseWindow::reloadAll);
     connect(m_databases, &DatabaseController::tablesBusy, m_databaseWindow, &DatabaseWindow::setTablesBusy);
 
@@ -249,14 +206,11 @@ void AppController::createDatabaseWindow() {
         WebUpdateContext{*s.databases, s.settings, s.messages, [] { QApplication::beep(); },
                          [this] { return m_databases->busy(); }},
         client, &m_window);
-    for (QAction* a : m_window.databasesMenu()->actions()) {
-        if (a->objectName() != QLatin1String("DbUpdateWeb")) continue;
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this] {
-            m_webUpdateWindow->show();
-            m_webUpdateWindow->raise();
-        });
-    }
+    m_window.actions().dbUpdateWeb->setEnabled(true);
+    connect(m_window.actions().dbUpdateWeb, &QAction::triggered, this, [this] {
+        m_webUpdateWindow->show();
+        m_webUpdateWindow->raise();
+    });
     connect(m_webUpdateWindow, &WebUpdateWindow::finished, m_databaseWindow, &DatabaseWindow::reloadAll);
     connect(m_view, &ReplayView::locateName, this, [this](const QString& name, int type, const QString& uid) {
         m_databaseWindow->reloadAll();
@@ -278,11 +232,10 @@ void AppController::createSiteController() {
                               },
                               qs(s.layout.program("vantrix-update").string()), qs(s.layout.helpFile().string())},
         this);
-    if (QAction* update = m_window.tool(QStringLiteral("Update"))) {
-        update->setEnabled(true);
-        connect(update, &QAction::triggered, m_site, &SiteController::startUpdater);
-    }
-    if (QAction* help = m_window.tool(QStringLiteral("Help"))) {
+    QAction* update = m_window.actions().update;
+    update->setEnabled(true);
+    connect(update, &QAction::triggered, m_site, &SiteController::startUpdater);
+    if (QAction* help = m_window.actions().help) {
         auto* menu = new QMenu(&m_window);
         menu->setObjectName(QStringLiteral("HelpMenu"));
         m_site->fillHelpMenu(menu);
@@ -293,7 +246,7 @@ void AppController::createSiteController() {
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
-    if (auto* links = m_window.infoPanel()->findChild<QGroupBox*>(QStringLiteral("GroupLinks"))) m_site->fillLinks(links);
+    m_site->fillLinks(m_window.infoPanel()->links());
 }
 
 void AppController::openDatabaseWindow(int game) {
@@ -343,232 +296,6 @@ void AppController::openFind() {
     m_findWindow->openFrom(m_window.browserFolder());
 }
 
-namespace {
-constexpr std::size_t kMaxPendingCommands = 32;
-// With a game starting, the databases load a while later.
-constexpr int kLaunchStartupDelayMs = 9000;
-constexpr int kCommandRetryMs = 200;
-}  // namespace
-
-std::string AppController::takeCommand(const std::string& text, bool whole) {
-    ProgramCommand command = ProgramCommand::Parse(text, whole);
-    if (command.kind == ProgramCommand::Kind::None) return "ignored " + command.ignoredBecause;
-    // The updater closes only the program whose files it is about to replace.
-    if (command.kind == ProgramCommand::Kind::Close &&
-        (command.argument.empty() || !platform::SamePath(command.argument, m_services.programFolder))) {
-        return "ignored Close names another program folder";
-    }
-    if (command.kind != ProgramCommand::Kind::Kovt && command.kind != ProgramCommand::Kind::Close) {
-        const std::string refused = CheckCommandFile(command.argument);
-        if (!refused.empty()) return "error " + refused;
-    }
-    if (m_commands.size() >= kMaxPendingCommands) return "error too many commands waiting";
-    m_commands.push_back(std::move(command));
-    m_commandTimer->start(0);
-    return "accepted";
-}
-
-void AppController::runCommands() {
-    // Commands wait for the start-up, and never run inside another command,
-    // a modal question or the database load's wait loop.
-    const bool busy = !m_startupDone || m_inCommand || QApplication::activeModalWidget() != nullptr ||
-                      m_databases->busy() || !m_findWindow->idle();
-    if (m_commands.empty()) return;
-    if (busy) {
-        m_commandTimer->start(kCommandRetryMs);
-        return;
-    }
-    const ProgramCommand command = std::move(m_commands.front());
-    m_commands.pop_front();
-    m_inCommand = true;
-    switch (command.kind) {
-        case ProgramCommand::Kind::Locate:
-            locate(command.argument);
-            break;
-        case ProgramCommand::Kind::AutoRename:
-            autoRename(command.argument);
-            break;
-        case ProgramCommand::Kind::CopyAndLaunch:
-            copyAndLaunch(command.argument);
-            break;
-        case ProgramCommand::Kind::Kovt:
-            switchEngineToShownGame();
-            break;
-        case ProgramCommand::Kind::Close:
-            QTimer::singleShot(0, &m_window, &QWidget::close);
-            break;
-        case ProgramCommand::Kind::None:
-            break;
-    }
-    m_inCommand = false;
-    if (!m_commands.empty()) m_commandTimer->start(0);
-}
-
-void AppController::locate(const std::string& file) {
-    if (m_window.isMinimized()) m_window.showNormal();
-    const QFileInfo info(qs(file));
-    m_window.setBrowserFolder(info.absolutePath());
-    m_window.browser()->selectPath(info.absoluteFilePath());
-    if (!m_window.browser()->selectedPaths().contains(info.absoluteFilePath()) && info.exists()) {
-        ReadReplay(m_services.replay, file, true, kBuildGameType);
-    }
-    m_window.browser()->setFocus();
-}
-
-void AppController::autoRename(const std::string& file) {
-    AppServices& s = m_services;
-    const std::string name = m_namer->shortenedName(file);
-    // No name (not a replay, or names are not made): the file keeps its name.
-    if (name.empty()) {
-        if (s.messages != nullptr) s.messages->error(QStringLiteral("Can't rename file!"));
-        return;
-    }
-    const int game = m_namer->working().Game < kGameCount ? m_namer->working().Game : 0;
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    const std::string extension = s.games[game].Extension;
-    std::filesystem::path target = folder / (name + extension);
-    std::error_code ec;
-    for (int n = 0; std::filesystem::exists(target, ec); ++n) {
-        target = folder / (name + " {" + std::to_string(n) + "}" + extension);
-    }
-    if (!m_engine->renameWithStatistics(file, target.string())) {
-        if (s.messages != nullptr) s.messages->error(QStringLiteral("Can't rename file!"));
-        if (std::filesystem::exists(file, ec)) ReadReplay(s.replay, file, true, kBuildGameType);
-        return;
-    }
-    m_window.setBrowserFolder(qs(folder.string()));
-    m_window.browser()->selectPath(qs(target.string()));
-    m_window.browser()->setFocus();
-}
-
-void AppController::copyAndLaunch(const std::string& file) {
-    AppServices& s = m_services;
-    m_window.hideWaitPanel();
-    const bool loaded = s.databases->loaded();
-    if (!loaded && !s.switches.noDatabases) m_window.setFileListEnabled(false);
-    const ReplayRead read = ReadReplay(s.replay, file, false, kNoDatabaseUpdate | kSkipHeaderDetails);
-    const int game = read.summary.Game < kGameCount ? read.summary.Game : 0;
-    auto refuse = [&] {
-        if (!s.databases->loaded()) {
-            m_startupTimer->stop();
-            startupTimerFired();
-        }
-        m_window.setFileListEnabled(true);
-        m_engineWindow->showFromMain();
-    };
-    if (!read.valid()) {
-        m_window.showStatusMessage(QStringLiteral("Invaild Replay file!"));
-        refuse();
-        return;
-    }
-
-    // Into the game's replay folder: never over a file of the same name without
-    // asking, and not at all when the replay lies there already.
-    const std::string folder = s.prefs.repPath[static_cast<std::size_t>(game)];
-    if (folder.empty()) {
-        s.messages->information(QStringLiteral(
-            "Replays Base Folder is EMPTY for that game\r\n(You can select it through KOVT => Current Game, select "
-            "your Game;\r\nOptions => Global => Path To Current Replays Folder....)"));
-        refuse();
-        return;
-    }
-    const std::filesystem::path source(file);
-    if (!platform::SamePath(source.parent_path(), folder)) {
-        const std::filesystem::path target = std::filesystem::path(folder) / source.filename();
-        std::string failed = platform::CopyFileNoReplace(source, target);
-        if (failed == "exists") {
-            const auto answer = s.messages->askYesNoCancel(
-                QStringLiteral("The file \"%1\" already exists. Replace it?").arg(qs(target.string())), true);
-            failed.clear();
-            if (answer == UserMessages::Answer::Yes) {
-                std::error_code ec;
-                std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
-                if (ec) failed = ec.message();
-            } else if (answer == UserMessages::Answer::Cancel) {
-                failed = "cancelled";
-            }
-        }
-        if (!failed.empty()) {
-            if (failed != "cancelled") {
-                s.messages->error(QStringLiteral("Can't copy the replay into %1: %2").arg(qs(folder), qs(failed)));
-            }
-            refuse();
-            return;
-        }
-    }
-
-    const std::string& install = s.games[game].InstallPath;
-    const std::filesystem::path exe =
-        install.empty() ? std::filesystem::path() : s.system.paths().nativePath(s.system.paths().expandEnvironment(install));
-    std::error_code ec;
-    if (exe.empty() || !std::filesystem::is_regular_file(exe, ec)) {
-        s.messages->warning(QStringLiteral("Sorry, program cannot find path to this game executable file.\r\n"
-                                           "Please report this problem to the makers of Vantrix."));
-        m_window.setFileListEnabled(true);
-        return;
-    }
-    m_window.raise();
-    m_window.activateWindow();
-    const auto answer = s.messages->askYesNoCancel(
-        QStringLiteral("Launching %1... Continue?").arg(qs(s.games[game].Code)), false);
-    if (answer == UserMessages::Answer::Yes) {
-        launchGame(GameLaunch::Build(exe.string(), s.prefs.defOp, s.prefs.cmdLineParams, file,
-                                     s.env));
-        if (!s.databases->loaded()) m_startupTimer->start(kLaunchStartupDelayMs);
-        return;
-    }
-    if (answer == UserMessages::Answer::Cancel && !s.databases->loaded()) {
-        m_window.close();
-        return;
-    }
-    if (!s.databases->loaded()) {
-        m_startupTimer->stop();
-        startupTimerFired();
-    }
-    m_window.setFileListEnabled(true);
-}
-
-void AppController::launchGame(const GameLaunch& launch) {
-    // One game is watched at a time; its end switches the engine off.
-    if (m_game != nullptr) return;
-    m_game = new QProcess(this);
-    m_game->setProgram(qs(launch.program));
-    QStringList args;
-    for (const std::string& a : launch.arguments) args << qs(a);
-    m_game->setArguments(args);
-    m_game->setWorkingDirectory(qs(launch.workingFolder));
-    m_game->setStandardOutputFile(QProcess::nullDevice());
-    m_game->setStandardErrorFile(QProcess::nullDevice());
-    if (launch.winePrefix) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("WINEPREFIX"), qs(*launch.winePrefix));
-        m_game->setProcessEnvironment(env);
-    }
-    connect(m_game, &QProcess::finished, this, [this] {
-        if (m_engine->isOn()) m_engineWindow->toggleEngine();
-        m_game->deleteLater();
-        m_game = nullptr;
-    });
-    connect(m_game, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        m_services.messages->error(QStringLiteral("The game could not be started: %1 (is Wine installed?)")
-                                       .arg(m_game->errorString()));
-        m_game->deleteLater();
-        m_game = nullptr;
-    });
-    m_game->start();
-}
-
-void AppController::switchEngineToShownGame() {
-    const int game = m_view->shownReplay().summary.Game < kGameCount ? m_view->shownReplay().summary.Game : 0;
-    if (m_engine->currentGame() != game) {
-        m_engineWindow->changeCurrentGame(game);
-        m_window.showStatusMessage(QStringLiteral("Switching to ") + qs(m_services.games[game].Code) +
-                                   QStringLiteral(" game"));
-    }
-    if (!m_engine->isOn()) m_engineWindow->toggleEngine();
-}
-
 void AppController::debugStep(const QString& text) {
     if (m_services.switches.debug && m_services.messages != nullptr) {
         m_services.messages->information(text);
@@ -597,28 +324,28 @@ void AppController::formShow() {
         writeAssociation();
     }
     // The engine window shows the settings (and the folder first-run work found).
-    m_engineWindow->loadFromSettings();
+    m_engine->window().loadFromSettings();
     m_window.showEngineGame(m_services.prefs.curGame);
     debugStep(QStringLiteral("user settings loaded"));
 
     if (const auto log = ReadTextLines(m_services.file(files::kLog))) m_services.engineLog = *log;
-    m_engineWindow->setLogLines(m_services.engineLog);
+    m_engine->window().setLogLines(m_services.engineLog);
     m_services.savedCounter = m_services.settings.get(keys::Saved);
-    m_engineWindow->setCounter(m_services.savedCounter);
+    m_engine->window().setCounter(m_services.savedCounter);
     m_window.setBrowserFolder(qs(m_services.prefs.lastDir));
 
     debugStep(QStringLiteral("loading plugins dll..."));
-    loadPlugins();
+    m_plugins->load();
     if (!m_services.switches.noDatabases) {
         debugStep(QStringLiteral("using quickstart"));
         m_startupTimer->start();
         m_window.hideWaitPanel();
     }
-    m_engineWindow->registerHotKeys();
-    m_engineWindow->showPage(AutoSaveWindow::Global);
+    m_engine->window().registerHotKeys();
+    m_engine->window().showPage(AutoSaveWindow::Global);
     // Each "/KOVT" asks for the engine to be on (a second one does not switch it off again).
     for (int i = 0; i < m_services.switches.kovt; ++i) {
-        if (!m_engineWindow->engine().isOn()) m_engineWindow->toggleEngine();
+        if (!m_engine->window().engine().isOn()) m_engine->window().toggleEngine();
     }
     m_window.hideWaitPanel();
     // Without databases the start-up ends here.
@@ -663,16 +390,7 @@ void AppController::firstRunWork() {
         }
     }
     DiscoverReplayFolders(s.games, kAllGames, s.system.registry(), s.system.paths());
-    for (int i = 0; i < kGameCount; ++i) {
-        std::string& folder = s.prefs.repPath[static_cast<std::size_t>(i)];
-        if (!folder.empty()) continue;
-        const std::string local = s.discoveredReplayFolder(i);
-        if (!local.empty()) {
-            folder = local;
-        } else if (s.games[i].has(kKeepsPlayerDatabases)) {
-            s.prefs.databaseInUse[static_cast<std::size_t>(i)] = false;
-        }
-    }
+    ApplyFirstRunFolders(s.prefs, s.games, [&s](int game) { return s.discoveredReplayFolder(game); });
 }
 
 void AppController::startupTimerFired() {
@@ -709,52 +427,19 @@ void AppController::startupTimerFired() {
         emit databasesLoaded();
         m_databases->offerShippedDatabases();
         m_startupDone = true;
-        if (!m_commands.empty()) m_commandTimer->start(0);
+        m_commands->runSoon();
         m_site->periodicCheck();
         m_services.settings.holdFlushes(false);
     });
-}
-
-void AppController::loadPlugins() {
-    if (m_plugins) return;
-    AppServices& s = m_services;
-    const std::uintptr_t mainWindow =
-        QGuiApplication::platformName() == QLatin1String("xcb") ? static_cast<std::uintptr_t>(m_window.winId()) : 0;
-    m_pluginPages = std::make_unique<QtPluginPages>(m_optionsWindow->pageControl(), *s.messages,
-                                                    &m_engineWindow->hotKeys(), mainWindow);
-    m_plugins = std::make_unique<PluginHost>(std::filesystem::path(s.file(files::kPlugins)), *m_pluginPages);
-    m_plugins->load(s.switches.noPlugins);
-    QStringList states;
-    for (const PluginSlotReport& r : m_plugins->report()) {
-        QString line = qs(r.file) + QStringLiteral(": ") + qs(std::string(PluginStateWord(r.state)));
-        if (!r.error.empty()) line += QStringLiteral(" (") + qs(r.error) + QStringLiteral(")");
-        states << line;
-    }
-    m_optionsWindow->setPluginStates(states);
-    m_pluginBridge = std::make_unique<EnginePluginBridge>(*m_plugins);
-    m_engine->setListener(m_pluginBridge.get());
-    // Hot keys that are not the engine's own go to the plug-in that holds them.
-    connect(&m_engineWindow->hotKeys(), &platform::GlobalHotKeys::activated, this, [this, mainWindow](int id) {
-        if (id == AutoSaveWindow::kToggleHotKey || id == AutoSaveWindow::kConfirmHotKey || !m_plugins) return;
-        const int word = m_pluginPages->wordOf(id);
-        if (word == 0) return;
-        m_plugins->hotKey(
-            HotKeyMessageOf(id, word, static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()), mainWindow));
-    });
-}
-
-void AppController::unloadPlugins() {
-    if (!m_plugins) return;
-    m_plugins->unload(reinterpret_cast<std::uintptr_t>(m_optionsWindow), reinterpret_cast<std::uintptr_t>(this));
 }
 
 bool AppController::closeQuery() {
     AppServices& s = m_services;
     // A plug-in call is still running (its waits keep the program going):
     // it is told to finish, and the window closes once it has returned.
-    if (m_plugins && m_plugins->busy()) {
-        m_plugins->setUnloadedCallback([this] { QTimer::singleShot(0, &m_window, &QWidget::close); });
-        unloadPlugins();
+    if (m_plugins->busy()) {
+        m_plugins->whenUnloaded([this] { QTimer::singleShot(0, &m_window, &QWidget::close); });
+        m_plugins->unload();
         return false;
     }
     const bool refuse = !s.databases->loaded() && !s.switches.noDatabases;
@@ -767,14 +452,7 @@ bool AppController::closeQuery() {
         return false;
     }
 
-    if (s.state.newVersionStart) {
-        for (int i = 0; i < kGameCount; ++i) {
-            if (s.games[i].has(kKeepsPlayerDatabases) &&
-                s.prefs.repPath[static_cast<std::size_t>(i)].empty()) {
-                s.prefs.databaseInUse[static_cast<std::size_t>(i)] = false;
-            }
-        }
-    }
+    if (s.state.newVersionStart) ApplyNewVersionDatabaseRule(s.prefs, s.games);
     s.databases->setNewVersionStart(s.state.newVersionStart);
     s.databases->saveAll();
     m_window.storeLayout();
@@ -792,11 +470,11 @@ bool AppController::closeQuery() {
         s.messages->error(QStringLiteral("Settings could not be saved in ") + qs(s.programFolder) +
                           QStringLiteral(": ") + qs(s.settings.lastError()));
     }
-    m_engineWindow->releaseHotKeys();
-    m_engineWindow->timers().stopConfirmation();
+    m_engine->window().releaseHotKeys();
+    m_engine->window().timers().stopConfirmation();
     std::error_code ec;
     std::filesystem::remove(s.file(files::kAdditionalCmd), ec);
-    if (!refuse) unloadPlugins();
+    if (!refuse) m_plugins->unload();
     return !refuse;
 }
 

@@ -3,20 +3,15 @@
 #include <QObject>
 #include <QString>
 
-#include <deque>
 #include <memory>
 #include <string>
 
-#include "association/ProgramCommand.h"
-
-class QProcess;
 class QTimer;
 
 namespace vx {
 
 struct AppServices;
 class AutoSaveEngine;
-struct GameLaunch;
 class DatabaseController;
 class DatabaseWindow;
 class WebUpdateWindow;
@@ -28,12 +23,11 @@ class FindWindow;
 class OptionsWindow;
 struct AssociationRequest;
 struct AssociationResult;
-class QtEngineSounds;
-class QtEngineTimers;
-class ReplayNameGenerator;
 class PluginHost;
+class PluginController;
+class ReplayCommands;
+class EngineParts;
 class QtPluginPages;
-class EnginePluginBridge;
 class SiteController;
 namespace platform {
 class FileLock;
@@ -69,19 +63,16 @@ public:
     QTimer* startupTimer() const { return m_startupTimer; }
     DatabaseController& databases() { return *m_databases; }
     ReplayView& replayView() { return *m_view; }
-    AutoSaveWindow& engineWindow() { return *m_engineWindow; }
-    AutoSaveEngine& engine() { return *m_engine; }
+    AutoSaveWindow& engineWindow();
+    AutoSaveEngine& engine();
     FindWindow& findWindow() { return *m_findWindow; }
     OptionsWindow& optionsWindow() { return *m_optionsWindow; }
     DatabaseWindow& databaseWindow() { return *m_databaseWindow; }
     WebUpdateWindow& webUpdateWindow() { return *m_webUpdateWindow; }
     SiteController& site() { return *m_site; }
     // The plug-ins; nullptr before start-up loaded them.
-    PluginHost* plugins() { return m_plugins.get(); }
-    QtPluginPages* pluginPages() { return m_pluginPages.get(); }
-    // Loads the plug-in libraries of the program folder (the start-up step
-    // after the settings) and connects them to the engine and the hot keys.
-    void loadPlugins();
+    PluginHost* plugins();
+    QtPluginPages* pluginPages();
     // Opens the Database window on a game's page.
     void openDatabaseWindow(int game);
     void openOptions(int page);
@@ -100,7 +91,7 @@ public:
     // it stands. The answer: "accepted", "ignored <why>" or "error <reason>".
     std::string takeCommand(const std::string& command, bool whole = false);
     // The commands that wait.
-    std::size_t pendingCommands() const { return m_commands.size(); }
+    std::size_t pendingCommands() const;
 
 signals:
     // The databases finished loading.
@@ -110,18 +101,10 @@ private:
     void showWait(const QString& caption);
     // What the association is written for now (fast: the Options box).
     AssociationRequest associationRequest(bool fast) const;
-    void createEngineWindow();
     void createFindWindow();
     void createOptionsWindow();
     void createDatabaseWindow();
     void createSiteController();
-    void unloadPlugins();
-    void runCommands();
-    void locate(const std::string& file);
-    void autoRename(const std::string& file);
-    void switchEngineToShownGame();
-    void copyAndLaunch(const std::string& file);
-    void launchGame(const GameLaunch& launch);
 
     AppServices& m_services;
     MainWindow& m_window;
@@ -130,24 +113,15 @@ private:
     DatabaseController* m_databases;
     platform::SoundPlayer* m_sounds;
     ReplayView* m_view;
-    std::unique_ptr<ReplayNameGenerator> m_namer;
-    QtEngineTimers* m_engineTimers = nullptr;
-    QtEngineSounds* m_engineSounds = nullptr;
-    std::unique_ptr<AutoSaveEngine> m_engine;
-    AutoSaveWindow* m_engineWindow = nullptr;
+    EngineParts* m_engine;
     FindWindow* m_findWindow = nullptr;
     OptionsWindow* m_optionsWindow = nullptr;
     DatabaseWindow* m_databaseWindow = nullptr;
     WebUpdateWindow* m_webUpdateWindow = nullptr;
-    std::deque<ProgramCommand> m_commands;
-    QTimer* m_commandTimer = nullptr;
-    bool m_inCommand = false;
-    bool m_startupDone = false;
-    QProcess* m_game = nullptr;  // the game started for a replay, while it runs
     SiteController* m_site = nullptr;
-    std::unique_ptr<QtPluginPages> m_pluginPages;
-    std::unique_ptr<PluginHost> m_plugins;
-    std::unique_ptr<EnginePluginBridge> m_pluginBridge;
+    PluginController* m_plugins = nullptr;
+    ReplayCommands* m_commands = nullptr;
+    bool m_startupDone = false;
     std::unique_ptr<platform::FileLock> m_databaseLock;  // held from the database load to the end
 };
 

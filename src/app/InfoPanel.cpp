@@ -84,10 +84,10 @@ InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent) {
     otherLayout->addWidget(m_shortcuts);
     layout->addWidget(other);
 
-    auto* links = new QGroupBox(QStringLiteral("Links"), this);
-    links->setObjectName(QStringLiteral("GroupLinks"));
-    links->setLayout(new QVBoxLayout);
-    layout->addWidget(links);
+    m_links = new QGroupBox(QStringLiteral("Links"), this);
+    m_links->setObjectName(QStringLiteral("GroupLinks"));
+    m_links->setLayout(new QVBoxLayout);
+    layout->addWidget(m_links);
     layout->addStretch();
 }
 

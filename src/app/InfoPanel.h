@@ -29,6 +29,8 @@ public:
     void showNoPreview();
     void hidePictures();
     Picture picture() const { return m_picture; }
+    // The "Links" box, filled by whoever knows the site's pages.
+    QGroupBox* links() const { return m_links; }
 
     void setVersionLine(const QString& text);
     void setBuildLine(const QString& text);
@@ -51,6 +53,7 @@ private:
     QLabel* m_noPreview;
     QMovie* m_movie = nullptr;
     QGroupBox* m_patch;
+    QGroupBox* m_links;
     QLabel* m_version;
     QLabel* m_build;
     QLabel* m_mode;

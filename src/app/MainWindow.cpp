@@ -67,11 +67,9 @@ MainWindow::MainWindow(AppServices& services) : m_services(services) {
     buildStatusBar();
     buildTray();
     m_wait = new WaitPanel(centralWidget());
-    services.replay.idleTimer = this;
 }
 
 MainWindow::~MainWindow() {
-    m_services.replay.idleTimer = nullptr;
     saveGridColumns();
 }
 
@@ -98,6 +96,12 @@ void MainWindow::buildMenus() {
         a->setObjectName(QString::fromLatin1(item.name));
         a->setEnabled(item.enabled);
     }
+    const QList<QAction*> items = m_databasesMenu->actions();
+    m_actions.dbUpdateFromFile = items.at(0);
+    m_actions.dbUpdateFromFolder = items.at(1);
+    m_actions.dbUpdateWeb = items.at(2);
+    m_actions.dbOptimize = items.at(4);
+    m_actions.dbShare = items.at(6);
 }
 
 void MainWindow::buildToolBar() {
@@ -107,25 +111,27 @@ void MainWindow::buildToolBar() {
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The main tools; each comes alive with the window it opens.
-    for (const char* name : {"Whois", "Find", "Databases", "K.O.V.T.", "Update", "Help", "Options"}) {
-        QAction* a = tools->addAction(QString::fromLatin1(name));
-        a->setObjectName(QStringLiteral("Tool") + QString::fromLatin1(name).remove(QLatin1Char('.')));
+    QAction** places[] = {&m_actions.whois, &m_actions.find,   &m_actions.databases, &m_actions.kovt,
+                         &m_actions.update, &m_actions.help, &m_actions.options};
+    const char* const names[] = {"Whois", "Find", "Databases", "K.O.V.T.", "Update", "Help", "Options"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        QAction* a = tools->addAction(QString::fromLatin1(names[i]));
+        a->setObjectName(QStringLiteral("Tool") + QString::fromLatin1(names[i]).remove(QLatin1Char('.')));
         a->setEnabled(false);
-        if (QLatin1String(name) == QLatin1String("Databases")) {
-            // A click opens the Database window, the arrow the menu.
-            a->setEnabled(true);
-            a->setMenu(m_databasesMenu);
-            if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(a))) {
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-            }
-        }
+        *places[i] = a;
+    }
+    // A click opens the Database window, the arrow the menu.
+    m_actions.databases->setEnabled(true);
+    m_actions.databases->setMenu(m_databasesMenu);
+    if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(m_actions.databases))) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     }
     auto* spacer = new QWidget(tools);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tools->addWidget(spacer);
-    QAction* close = tools->addAction(QStringLiteral("Close"));
-    close->setObjectName(QStringLiteral("ToolClose"));
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    m_actions.close = tools->addAction(QStringLiteral("Close"));
+    m_actions.close->setObjectName(QStringLiteral("ToolClose"));
+    connect(m_actions.close, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::buildRegions() {
@@ -215,19 +221,19 @@ void MainWindow::buildTray() {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("TrayMenu"));
     // Entries for windows that do not exist yet stay disabled.
-    for (const char* text : {"K.O.V.T. Disabled", "Open K.O.V.T. Options Window", "UID Database ",
-                             "Find..."}) {
-        QAction* a = m_trayMenu->addAction(QString::fromLatin1(text));
-        a->setEnabled(false);
+    QAction** places[] = {&m_actions.trayEngineToggle, &m_actions.trayEngineWindow, &m_actions.trayUidDatabase,
+                         &m_actions.trayFind};
+    const char* const texts[] = {"K.O.V.T. Disabled", "Open K.O.V.T. Options Window", "UID Database ", "Find..."};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        *places[i] = m_trayMenu->addAction(QString::fromLatin1(texts[i]));
+        (*places[i])->setEnabled(false);
     }
-    m_trayEngine = m_trayMenu->actions().at(0);
-    m_trayEngine->setObjectName(QStringLiteral("KOVTDisabled1"));
-    m_trayEngine->setIcon(icons::engineState(false));
-    m_trayEngineWindow = m_trayMenu->actions().at(1);
+    m_actions.trayEngineToggle->setObjectName(QStringLiteral("KOVTDisabled1"));
+    m_actions.trayEngineToggle->setIcon(icons::engineState(false));
     m_trayMenu->addSeparator();
-    QAction* close = m_trayMenu->addAction(QStringLiteral("Close Vantrix"));
-    close->setObjectName(QStringLiteral("TrayClose"));
-    connect(close, &QAction::triggered, this, &MainWindow::closeProgram);
+    m_actions.trayClose = m_trayMenu->addAction(QStringLiteral("Close Vantrix"));
+    m_actions.trayClose->setObjectName(QStringLiteral("TrayClose"));
+    connect(m_actions.trayClose, &QAction::triggered, this, &MainWindow::closeProgram);
 
     m_tray = new QSystemTrayIcon(icons::trayIcon(false), this);
     m_tray->setContextMenu(m_trayMenu);
@@ -238,18 +244,11 @@ void MainWindow::buildTray() {
     updateTrayToolTip();
 }
 
-QAction* MainWindow::tool(const QString& caption) const {
-    for (QAction* a : m_tools->actions()) {
-        if (a->text() == caption) return a;
-    }
-    return nullptr;
-}
-
 void MainWindow::showEngineState(bool on) {
     statusPanel(StatusPanel::EngineState)->setPixmap(icons::engineState(on).pixmap(16, 16));
     m_tray->setIcon(icons::trayIcon(on));
-    m_trayEngine->setIcon(icons::engineState(on));
-    m_trayEngine->setText(on ? QStringLiteral("K.O.V.T. Enabled") : QStringLiteral("K.O.V.T. Disabled"));
+    m_actions.trayEngineToggle->setIcon(icons::engineState(on));
+    m_actions.trayEngineToggle->setText(on ? QStringLiteral("K.O.V.T. Enabled") : QStringLiteral("K.O.V.T. Disabled"));
 }
 
 void MainWindow::showEngineGame(int game) {

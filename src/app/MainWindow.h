@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "replays/ReplayViewHook.h"
+#include "app/MainWindowActions.h"
 #include "uikit/MainWindowHook.h"
 
 class QLabel;
@@ -45,7 +45,7 @@ inline constexpr int kStatusPanels = 9;
 // player grid, the folder tree and file list, the player panel and the status
 // bar with nine panels. Start-up and shutdown rules live in AppController;
 // the window offers the operations other parts of the program use.
-class MainWindow final : public QMainWindow, public IdleTimerHook, public MainWindowHook {
+class MainWindow final : public QMainWindow, public MainWindowHook {
     Q_OBJECT
 
 public:
@@ -76,7 +76,8 @@ public:
     // Idle minimise after five minutes without use.
     void setIdleTimerEnabled(bool enabled);
     bool idleTimerActive() const;
-    void restartIdleTimerIfRunning() override;
+    // Any use of the window (a replay read, a row chosen) starts the wait anew.
+    void restartIdleTimerIfRunning();
     // What the idle timer does when it fires.
     void idleTimeout();
 
@@ -106,12 +107,8 @@ public:
     QToolButton* shortcut(int game) const { return m_shortcuts.at(static_cast<std::size_t>(game)); }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
-    // The tray's engine entry ("K.O.V.T. Disabled"/"K.O.V.T. Enabled") and
-    // "Open K.O.V.T. Options Window".
-    QAction* trayEngineToggle() const { return m_trayEngine; }
-    QAction* trayEngineWindow() const { return m_trayEngineWindow; }
-    // A main tool by its caption ("K.O.V.T.", "Find", ...).
-    QAction* tool(const QString& caption) const;
+    // The tools, the Databases menu and the tray menu, by name.
+    const MainWindowActions& actions() const { return m_actions; }
     QToolBar* toolBar() const { return m_tools; }
     // The engine's state in panel 7, the tray icon and the tray entry.
     void showEngineState(bool on);
@@ -160,8 +157,7 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QMenu* m_databasesMenu = nullptr;
-    QAction* m_trayEngine = nullptr;
-    QAction* m_trayEngineWindow = nullptr;
+    MainWindowActions m_actions;
     QToolBar* m_tools = nullptr;
 };
 

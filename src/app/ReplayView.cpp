@@ -71,7 +71,6 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
       m_window(window),
       m_sounds(sounds),
       m_patches(services.file(files::kMods)) {
-    services.replay.view = this;
     setIconSet(0);
 
     QMenu* menu = window.gridMenu();
@@ -104,9 +103,7 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     m_customWhois = menu->addAction(QStringLiteral("Apply Whois to another IP or UID..."), this,
                                     [this] { emit customWhoisRequested(); });
     m_whois->setEnabled(false);
-    if (QAction* tool = window.tool(QStringLiteral("Whois"))) {
-        connect(tool, &QAction::triggered, m_whois, &QAction::trigger);
-    }
+    connect(window.actions().whois, &QAction::triggered, m_whois, &QAction::trigger);
     for (QAction* a : menu->actions()) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     window.playerGrid()->addActions({m_copyName, m_copyIp});
 
@@ -141,7 +138,6 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
 }
 
 ReplayView::~ReplayView() {
-    m_services.replay.view = nullptr;
 }
 
 void ReplayView::clearSlotRows() {
@@ -153,10 +149,6 @@ void ReplayView::clearSlotRows() {
 
 void ReplayView::setIconSet(int game) {
     m_icons = icons::factionIconSet(m_services.games[game], game);
-}
-
-void ReplayView::showStatusMessage(const std::string& text) {
-    m_window.showStatusMessage(qs(text));
 }
 
 void ReplayView::showError(const std::string& text) {
@@ -175,9 +167,20 @@ void ReplayView::selectItem(const QString& path, bool isFolder) {
         return;
     }
     if (QFileInfo::exists(path)) {
-        ReadReplay(m_services.replay, path.toStdString(), true, kBuildGameType);
+        m_window.restartIdleTimerIfRunning();
+        showRead(path.toStdString(), ReadReplay(m_services.replay, path.toStdString(), kBuildGameType));
     }
     updateMenu(m_currentRow);
+}
+
+void ReplayView::showRead(const std::string& path, const ReplayRead& read) {
+    if (read.result.status == ReadStatus::Missing) return;
+    if (!read.valid()) {
+        clearReplayView();
+        m_window.showStatusMessage(QStringLiteral("Invaild Replay file!"));
+        return;
+    }
+    showReplay(path, read);
 }
 
 void ReplayView::clearReplayView() {
@@ -350,7 +353,7 @@ void ReplayView::emptyForFolder() {
 }
 
 void ReplayView::rowChanged(int row) {
-    if (m_services.replay.idleTimer != nullptr) m_services.replay.idleTimer->restartIdleTimerIfRunning();
+    m_window.restartIdleTimerIfRunning();
     m_currentRow = row;
     updateForRow(row);
     setSelectionColour(row);
@@ -384,7 +387,7 @@ void ReplayView::updateMenu(int row) {
         row >= 0 && row < kGridRows ? m_window.playerGrid()->item(row, column(GridColumn::Name)) : nullptr;
     const bool byName = game.has(kPlayerId) && game.ProfileByName && nameItem != nullptr && !nameItem->text().isEmpty();
     m_whois->setEnabled(hasUid || byName);
-    if (QAction* tool = m_window.tool(QStringLiteral("Whois"))) tool->setEnabled(m_whois->isEnabled());
+    m_window.actions().whois->setEnabled(m_whois->isEnabled());
 }
 
 void ReplayView::updatePlayerPanel(int row) {

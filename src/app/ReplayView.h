@@ -11,7 +11,7 @@
 
 #include "replays/PatchLabels.h"
 #include "replays/ShownReplay.h"
-#include "replays/ReplayViewHook.h"
+#include "replays/ReplayRead.h"
 
 class QAction;
 
@@ -29,18 +29,19 @@ class SoundPlayer;
 // selected row.
 // Also the view's commands: rating, copying, adding to the special list, the
 // replay folder shortcuts.
-class ReplayView final : public QObject, public ReplayViewHook {
+class ReplayView final : public QObject {
     Q_OBJECT
 
 public:
     ReplayView(AppServices& services, MainWindow& window, platform::SoundPlayer* sounds);
     ~ReplayView() override;
 
-    // ReplayViewHook
-    void clearReplayView() override;
-    void showReplay(const std::string& path, const ReplayRead& read) override;
-    void showStatusMessage(const std::string& text) override;
-    void showError(const std::string& text) override;
+    // Shows what a read gave: the replay, or (not a replay) an empty view
+    // and "Invaild Replay file!"; a missing file leaves the view as it is.
+    void showRead(const std::string& path, const ReplayRead& read);
+    void clearReplayView();
+    void showReplay(const std::string& path, const ReplayRead& read);
+    void showError(const std::string& text);
 
     // One item of the file list was selected.
     void selectItem(const QString& path, bool isFolder);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "autosave/FreeName.h"
 #include "autosave/NameRules.h"
 #include "autosave/ReplayNameGenerator.h"
 #include "core/Text.h"
@@ -172,23 +173,23 @@ void AutoSaveEngine::mapHackerSoundCheck(const ReplaySummary& rec) {
 }
 
 void AutoSaveEngine::checkFixedFile(const std::string& path) {
-    if (!exists(path) || !ReadReplay(m_replays, path, false, kQuickHeaderCheck).valid()) return;
+    if (!exists(path) || !ReadReplay(m_replays, path, kQuickHeaderCheck).valid()) return;
     // The id of the replay now in the file, from its own head (the quick check
     // stops before the seed while the game may still be writing the rest).
-    m_currentId = ReadReplay(m_replays, path, false, kNoDatabaseUpdate | kSkipHeaderDetails).summary.Seed;
+    m_currentId = ReadReplay(m_replays, path, kNoDatabaseUpdate | kSkipHeaderDetails).summary.Seed;
     if (m_hooks.timers->confirmationRunning()) return;
     if (m_handledId && m_currentId == *m_handledId) return;
     if (!exists(path)) return;
     if (m_hooks.listener != nullptr) m_hooks.listener->notify(m_armed, false, std::string());
     if (m_armed) {
         // A new game has started since the last offer.
-        const ReplayRead started = ReadReplay(m_replays, path, false, kSkipHeaderDetails | kFlagsOnly);
+        const ReplayRead started = ReadReplay(m_replays, path, kSkipHeaderDetails | kFlagsOnly);
         m_armed = false;
         m_namer.setWorking(started.summary);
         mapHackerSoundCheck(started.summary);
     }
     if (!m_hooks.fileFree(path)) return;  // the game still writes it
-    m_namer.setWorking(ReadReplay(m_replays, path, false, kBuildGameType | kSkipHeaderDetails).summary);
+    m_namer.setWorking(ReadReplay(m_replays, path, kBuildGameType | kSkipHeaderDetails).summary);
     m_waiting = path;
     if (m_prefs.saveByRequest) {
         offer(false);
@@ -225,7 +226,7 @@ void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
     if (m_hooks.listener != nullptr) m_hooks.listener->notify(m_armed, false, std::string());
     m_armed = false;
     if (!m_hooks.fileFree(file)) return;
-    const ReplayRead read = ReadReplay(m_replays, file, false, kBuildGameType);
+    const ReplayRead read = ReadReplay(m_replays, file, kBuildGameType);
     m_namer.setWorking(read.summary);
     mapHackerSoundCheck(read.summary);
     m_waiting = file;
@@ -316,11 +317,10 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
         }
     }
     const std::string extension = m_replays.game(currentGame()).Extension;
-    std::string destination = JoinFolder(folder, name + extension);
-    std::error_code ec;
-    for (int n = 0; fs::exists(destination, ec); ++n) {
-        destination = JoinFolder(folder, name + " {" + std::to_string(n) + "}" + extension);
-    }
+    const std::string destination = FreeFileName(folder, name, extension, [](const fs::path& p) {
+                                        std::error_code ec;
+                                        return fs::exists(p, ec);
+                                    }).string();
     const bool saved = renameWithStatistics(path, destination);
     if (saved) {
         play(EngineSound::Saved, m_prefs.replaySaved);

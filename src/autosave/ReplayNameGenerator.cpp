@@ -117,7 +117,7 @@ std::u32string ReplayNameGenerator::generate(Mode mode, const std::string& path)
     if (mode == Mode::Real) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return {};
-        ReplayRead read = ReadReplay(m_replays, path, false, kBuildGameType);
+        ReplayRead read = ReadReplay(m_replays, path, kBuildGameType);
         if (!read.valid()) return {};
         m_working = std::move(read.summary);
         for (const PlayerSlot& p : m_working.Players) {

@@ -60,7 +60,7 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
     for (const std::string& file : files) {
         ReplayContext ctx(games);
         ctx.RecPreference = recPreference;
-        const ReplayRead read = ReadReplay(ctx, file, false, options);
+        const ReplayRead read = ReadReplay(ctx, file, options);
         recPreference = ctx.RecPreference;
         const ReadResult& result = read.result;
         if (result.status == ReadStatus::Missing) {

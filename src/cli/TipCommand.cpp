@@ -28,7 +28,7 @@ int RunTipCommand(const std::vector<std::string>& args, std::ostream& out, std::
     for (const std::string& file : a.positional()) {
         // Each tip from a fresh read, as the file manager asks for it.
         ReplayContext ctx(games);
-        const ReplayRead read = ReadReplay(ctx, file, false, kBuildGameType);
+        const ReplayRead read = ReadReplay(ctx, file, kBuildGameType);
         if (read.result.status == ReadStatus::Missing) {
             err << "vantrix-cli tip: " << file << ": no such file\n";
             anyMissing = true;

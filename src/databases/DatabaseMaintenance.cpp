@@ -51,7 +51,7 @@ void scan(PlayerDatabases& store, ReplayContext& replay, const fs::path& folder,
                 continue;
             }
             if (work.cancelled()) return;
-            ReadReplay(replay, e.path().string(), false, kSkipHeaderDetails);
+            ReadReplay(replay, e.path().string(), kSkipHeaderDetails);
             ++count;
             store.ui().messagePanel("Processing file: " + name);
             work.progress(static_cast<std::size_t>(count), 0, "Processing file: " + name);

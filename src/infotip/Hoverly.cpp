@@ -28,7 +28,7 @@ char* copyOut(const std::string& s) {
 // Each call reads its file fresh: no hooks, no view, no state of an earlier tip.
 vx::ReplayRead readTip(const hoverly_context& ctx, const char* path, unsigned options) {
     vx::ReplayContext replay(ctx.games);
-    return vx::ReadReplay(replay, path, false, options);
+    return vx::ReadReplay(replay, path, options);
 }
 
 int resultOf(const vx::ReplayRead& read) {

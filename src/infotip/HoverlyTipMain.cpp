@@ -118,7 +118,7 @@ int thumbnail(char* argv0, const std::string& sizeText, const std::string& file,
     }
     const vx::GameCatalogue games = vx::BuildGameCatalogue(vx::platform::MemoryRegistry());
     vx::ReplayContext ctx(games);
-    const vx::ReplayRead read = vx::ReadReplay(ctx, file, false, vx::kBuildGameType);
+    const vx::ReplayRead read = vx::ReadReplay(ctx, file, vx::kBuildGameType);
     if (!read.valid()) return read.result.status == vx::ReadStatus::NotAReplay ? 1 : 2;
     // Pictures need no screen.
     static char platform[] = "-platform";

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "autosave/FreeName.h"
 #include "core/Text.h"
 
 namespace vx::pellor {
@@ -198,10 +199,8 @@ bool Pellor::renameVideoAfter(const std::string& replayPath) {
     const std::string videoBase = newest->name.substr(0, newest->name.size() - 4);
     const std::string stem = videoBase + replayBase;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        fs::path destination = folder / (stem + ".avi");
-        for (int n = 0; m_files.exists(destination); ++n) {
-            destination = folder / (stem + " {" + std::to_string(n) + "}.avi");
-        }
+        const fs::path destination =
+            FreeFileName(folder, stem, ".avi", [this](const fs::path& p) { return m_files.exists(p); });
         if (m_files.moveNoReplace(folder / newest->name, destination)) {
             m_renamed.insert(destination.filename().string());
             return true;

@@ -186,7 +186,7 @@ void readChunks(const ReplayContext& ctx, ReplaySummary& rec, std::string_view h
 ReadResult ReadRelicReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
                            ReplayRead& out) {
     ReplaySummary& rec = out.summary;
-    std::string head = ReadReplayBytes(ctx, input, rec, options, false, kHeadLimit, kHeadLimit);
+    std::string head = ReadReplayBytes(input, rec, options, false, kHeadLimit, kHeadLimit);
     if (head.empty()) return ReadResult::NotAReplay("the file is empty");
     for (auto& slot : rec.Players) slot.Kind = 'X';
 
@@ -197,7 +197,7 @@ ReadResult ReadRelicReplay(const ReplayContext& ctx, ReplayInput& input, unsigne
     } else if (tag == "dxp") {
         rec.Game = kDoW;
         // The whole Dawn of War head in one read; the first block is in it again.
-        head = ReadReplayBytes(ctx, input, rec, options, false, kDawnOfWarLimit, kDawnOfWarLimit);
+        head = ReadReplayBytes(input, rec, options, false, kDawnOfWarLimit, kDawnOfWarLimit);
     } else {
         return ReadResult::NotAReplay("no Relic game tag", 4);
     }

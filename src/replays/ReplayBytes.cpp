@@ -12,13 +12,11 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplaySummary.h"
-#include "replays/ReplayViewHook.h"
 
 namespace vx {
 
 namespace {
 
-constexpr const char* kCantRead = "Can't read replay file";
 
 // What reading 1600-byte blocks from offset until limit bytes are in (or the
 // file ends) gathers, taken with one request: whole blocks up to the limit.
@@ -67,7 +65,7 @@ bool readRating(ReplaySummary& rec, ReplayInput& input) {
 
 }  // namespace
 
-std::string ReadReplayBytes(const ReplayContext& ctx, ReplayInput& input, ReplaySummary& rec,
+std::string ReadReplayBytes(ReplayInput& input, ReplaySummary& rec,
                             unsigned options, bool fromEnd, std::size_t quickLimit,
                             std::size_t limit) {
     const bool quick = (options & kQuickHeaderCheck) != 0;
@@ -77,10 +75,7 @@ std::string ReadReplayBytes(const ReplayContext& ctx, ReplayInput& input, Replay
 
     if (input.wide) {
         if (fromEnd) return result;
-        if (!src.isOpen() || !readBlocks(src, 0, byteLimit, result)) {
-            if (ctx.view != nullptr) ctx.view->showError(kCantRead);
-            return {};
-        }
+        if (!src.isOpen() || !readBlocks(src, 0, byteLimit, result)) return {};
         return result;
     }
 

@@ -7,7 +7,6 @@
 
 namespace vx {
 
-struct ReplayContext;
 struct ReplaySummary;
 
 inline constexpr std::size_t kReplayBlockSize = 1600;
@@ -17,7 +16,7 @@ inline constexpr std::size_t kReplayBlockSize = 1600;
 // header check) is read or the file ends. Unless the quick header check is set,
 // the rating marker in the last three bytes sets rec.Rating. Any open, seek or
 // read error gives an empty result and leaves Rating alone.
-std::string ReadReplayBytes(const ReplayContext& ctx, ReplayInput& input, ReplaySummary& rec,
+std::string ReadReplayBytes(ReplayInput& input, ReplaySummary& rec,
                             unsigned options, bool fromEnd, std::size_t quickLimit,
                             std::size_t limit);
 

@@ -5,11 +5,9 @@
 namespace vx {
 
 class PlayerDatabaseHook;
-class ReplayViewHook;
-class IdleTimerHook;
 
-// What replay reads share besides the file: the catalogue, the hooks up to the
-// databases and the window, and the one thing meant to last from read to read,
+// What replay reads share besides the file: the catalogue, the hook to the
+// player databases, and the one thing meant to last from read to read,
 // the ".rec" reader preference. Every read hands back its own summary (see
 // ReplayRead); nothing of one replay is kept here. Owned by whoever reads
 // replays (the main window, the info-tip library, the command-line tool);
@@ -21,8 +19,6 @@ struct ReplayContext {
     int RecPreference = 0;  // reader tried first for ".rec": 0 Rise of Legends, 1 Relic
 
     PlayerDatabaseHook* databases = nullptr;
-    ReplayViewHook* view = nullptr;
-    IdleTimerHook* idleTimer = nullptr;
 
     const GameClass& game(int index) const { return (*catalogue)[index]; }
 };

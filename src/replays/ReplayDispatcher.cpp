@@ -7,7 +7,6 @@
 #include "replays/ReplayContext.h"
 #include "replays/ReplayInput.h"
 #include "replays/ReplayRead.h"
-#include "replays/ReplayViewHook.h"
 #include "replays/RolReader.h"
 #include "replays/SageReader.h"
 #include "replays/SupComReader.h"
@@ -39,7 +38,6 @@ std::string ReplayExtension(std::string_view path) {
 
 namespace {
 
-constexpr const char* kCantRead = "Can't read replay file";
 
 // ".rec" belongs to Rise of Legends, Company of Heroes and Dawn of War; the
 // reader that last succeeded is tried first. Each reader starts from the
@@ -63,8 +61,8 @@ ReadResult readRec(ReplayContext& ctx, ReplayInput& input, unsigned options, Rep
 
 }  // namespace
 
-ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name,
-                            bool show, unsigned options, bool wide) {
+ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name, unsigned options,
+                            bool wide) {
     ReplayRead out;
     const std::size_t slash = name.rfind('/');
     out.summary.FileName.assign(name, slash == std::string::npos ? 0 : slash + 1);
@@ -73,9 +71,6 @@ ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std:
 
     if (!source.isOpen()) {
         out.result = source.openResult();
-        if (out.result.status == ReadStatus::Unreadable && wide && ctx.view != nullptr) {
-            ctx.view->showError(kCantRead);
-        }
     } else if (text::iequals(ext, ".supremecommanderreplay")) {
         out.result = ReadSupComReplay(ctx, input, options, out);
     } else if (text::iequals(ext, ".rec")) {
@@ -87,34 +82,24 @@ ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std:
     if (!out.result && source.readFailed()) out.result = ReadResult::Unreadable("read error");
 
     source.release();
-    if (!out.result) {
-        if (show && ctx.view != nullptr) {
-            ctx.view->clearReplayView();
-            ctx.view->showStatusMessage("Invaild Replay file!");
-        }
-        return out;
-    }
+    if (!out.result) return out;
     if ((options & kBuildGameType) != 0) {
         assignLimited(out.summary.GameType, BuildGameType(out.summary), limits::kGameType);
     }
-    if (show && ctx.view != nullptr) ctx.view->showReplay(name, out);
     return out;
 }
 
-ReplayRead ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned options,
-                      std::u16string_view widePath) {
-    if (ctx.idleTimer != nullptr) ctx.idleTimer->restartIdleTimerIfRunning();
-
+ReplayRead ReadReplay(ReplayContext& ctx, const std::string& path, unsigned options, std::u16string_view widePath) {
     const std::string name = widePath.empty() ? path : text::fromUtf16(widePath);
     FileReplaySource source(name);
     if (source.openResult().status == ReadStatus::Missing) {
-        // Nothing to read and nothing to show; the view keeps what it shows.
+        // Nothing to read.
         ReplayRead missing;
         missing.result = source.openResult();
         return missing;
     }
     try {
-        return ReadReplaySource(ctx, source, name, show, options, !widePath.empty());
+        return ReadReplaySource(ctx, source, name, options, !widePath.empty());
     } catch (const std::exception& e) {
         // Readers report bad input themselves; this only keeps an unforeseen
         // failure (memory, say) from taking the program down with a file.

@@ -13,18 +13,17 @@ struct ReplayContext;
 // Reads any supported replay, choosing the reader by the file's extension,
 // into a fresh summary that it hands back with the result: valid, not a
 // replay (also anything but a regular file), missing or unreadable. A missing
-// file is read no further and leaves the view alone. With show set the replay
-// view shows a valid result (or is cleared with "Invaild Replay file!").
-// widePath, when given, names the file instead of path and switches the raw
-// read to its shared-read form: from the start only, no rating marker (the
+// file is read no further. Nothing is shown: whoever reads shows what it
+// got. widePath, when given, names the file instead of path and switches the
+// raw read to its shared-read form: from the start only, no rating marker (the
 // info-tip library passes the path it receives this way).
-ReplayRead ReadReplay(ReplayContext& ctx, const std::string& path, bool show, unsigned options,
+ReplayRead ReadReplay(ReplayContext& ctx, const std::string& path, unsigned options,
                       std::u16string_view widePath = {});
 
 // The same on an already opened source; name gives the file name and the
 // extension. ReadReplay opens the file and calls this.
-ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name,
-                            bool show, unsigned options, bool wide);
+ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std::string& name, unsigned options,
+                            bool wide);
 
 // The part of a path after its last separator.
 std::string ReplayFileName(std::string_view path);

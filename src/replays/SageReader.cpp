@@ -444,7 +444,7 @@ ReadResult SummariseSageHead(const ReplayContext& ctx, std::string head, unsigne
 ReadResult ReadSageReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
                           ReplayRead& out) {
     std::string head =
-        ReadReplayBytes(ctx, input, out.summary, options, false, kHeadQuickLimit, kHeadLimit);
+        ReadReplayBytes(input, out.summary, options, false, kHeadQuickLimit, kHeadLimit);
     return SummariseSageHead(ctx, std::move(head), options, input, out);
 }
 

@@ -103,10 +103,10 @@ std::string firstLine(std::string_view head) {
 
 }  // namespace
 
-ReadResult ReadSupComReplay(const ReplayContext& ctx, ReplayInput& input, unsigned options,
+ReadResult ReadSupComReplay(const ReplayContext& /*ctx*/, ReplayInput& input, unsigned options,
                             ReplayRead& out) {
     ReplaySummary& rec = out.summary;
-    const std::string head = ReadReplayBytes(ctx, input, rec, options, false, kHeadLimit, kHeadLimit);
+    const std::string head = ReadReplayBytes(input, rec, options, false, kHeadLimit, kHeadLimit);
     if (head.compare(0, 3, "Sup") != 0) return ReadResult::NotAReplay("no Supreme Commander header", 0);
     for (auto& slot : rec.Players) slot.Kind = 'X';
     rec.Game = kSUPCOM;

@@ -27,7 +27,7 @@ ReplayRead SearchRunner::read(const std::filesystem::path& file) const {
     ReplayContext ctx(m_games);
     unsigned options = kBuildGameType | kNoDatabaseUpdate;
     if (!m_criteria.needsRating() && !m_readsRating) options |= kNoRatingMarker;
-    return ReadReplay(ctx, file.string(), false, options);
+    return ReadReplay(ctx, file.string(), options);
 }
 
 SearchRunner::Outcome SearchRunner::run(const std::vector<std::filesystem::path>& files, std::stop_token stop,

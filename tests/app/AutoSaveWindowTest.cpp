@@ -70,7 +70,7 @@ void AutoSaveWindowTest::switchedOnAtStartItSavesTheNextFinishedGame() {
     AutoSaveWindow& w = p.window();
     QVERIFY(w.engine().isOn());  // the second switch does not turn it off again
     QCOMPARE(w.onOffCaption(), QStringLiteral("Enabled"));
-    QCOMPARE(p.run.window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Enabled"));
+    QCOMPARE(p.run.window->actions().trayEngineToggle->text(), QStringLiteral("K.O.V.T. Enabled"));
     QVERIFY(!p.run.window->statusPanel(StatusPanel::EngineState)->pixmap().isNull());
     QCOMPARE(w.page(), int(AutoSaveWindow::Global));
 
@@ -84,9 +84,9 @@ void AutoSaveWindowTest::switchedOnAtStartItSavesTheNextFinishedGame() {
                                  QString::fromStdString((p.replays / "Alpha vs Beta.rep").string())));
 
     // The tray entry switches it off; the log goes to Log.txt at shutdown.
-    p.run.window->trayEngineToggle()->trigger();
+    p.run.window->actions().trayEngineToggle->trigger();
     QVERIFY(!w.engine().isOn());
-    QCOMPARE(p.run.window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Disabled"));
+    QCOMPARE(p.run.window->actions().trayEngineToggle->text(), QStringLiteral("K.O.V.T. Disabled"));
     QVERIFY(p.run.window->close());
     const std::string log = test::readFile(p.home.path() / "program" / "Log.txt");
     QVERIFY(log.find("Replay Saved:") != std::string::npos);
@@ -137,9 +137,9 @@ void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
     QVERIFY(!p.find<QPushButton>("SpeedButton1")->isEnabled());
     QCOMPARE(p.panel(StatusPanel::EngineGame), QString::fromStdString(p.run.services.games[kCoH].Title));
     // The tray entry does nothing for a game the engine cannot watch.
-    p.run.window->trayEngineToggle()->trigger();
+    p.run.window->actions().trayEngineToggle->trigger();
     QVERIFY(!w.engine().isOn());
-    QCOMPARE(p.run.window->trayEngineToggle()->text(), QStringLiteral("K.O.V.T. Disabled"));
+    QCOMPARE(p.run.window->actions().trayEngineToggle->text(), QStringLiteral("K.O.V.T. Disabled"));
     // The hot key switches it all the same; the caption follows the engine
     // both ways.
     w.toggleEngine();
@@ -205,7 +205,7 @@ void AutoSaveWindowTest::folderIsAskedForWhenUnknown() {
     AutoSaveWindow& w = p.window();
     const QString chosen = QString::fromStdString((p.home.path() / "bfme2").string());
     p.run.messages.folders = {chosen};
-    p.run.window->tool(QStringLiteral("K.O.V.T."))->trigger();
+    p.run.window->actions().kovt->trigger();
     QVERIFY(p.run.messages.shown.contains(QStringLiteral(
         "question: To make some functions work you need to select a Valid path for BFME2 game. Continue?")));
     QVERIFY(p.run.messages.shown.contains(QStringLiteral("folder: Select a Valid path for BFME2 game")));

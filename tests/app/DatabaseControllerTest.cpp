@@ -146,16 +146,15 @@ void DatabaseControllerTest::databaseWindowOpensOnTheEnginesGame() {
     ProgramRun run(home, {"/nosplash"});
     run.window->show();
     QTRY_VERIFY(run.services.databases->loaded());
-    QAction* tool = run.window->tool(QStringLiteral("Databases"));
-    QVERIFY(tool != nullptr);
-    tool->trigger();
+    run.window->actions().databases->trigger();
     DatabaseWindow& db = run.controller->databaseWindow();
     QVERIFY(db.isVisible());
     QCOMPARE(db.currentGame(), kCCG);
     QCOMPARE(db.windowTitle(), QStringLiteral("Database"));
-    bool trayItem = false;
-    for (QAction* a : run.window->trayMenu()->actions()) trayItem |= a->text() == QStringLiteral("UID Database ") && a->isEnabled();
-    QVERIFY(trayItem);
+    const QAction* trayItem = run.window->actions().trayUidDatabase;
+    QCOMPARE(trayItem->text(), QStringLiteral("UID Database "));
+    QVERIFY(trayItem->isEnabled());
+    QVERIFY(run.window->trayMenu()->actions().contains(trayItem));
     QVERIFY(db.locateName(kCCG, 1, QStringLiteral("hack"), QStringLiteral("0A00FFFF")));
     QCOMPARE(db.selectedRow(), 0);
 }

@@ -366,8 +366,7 @@ void ReplayViewTest::addingToTheSpecialListAsksForAReason() {
     ReadReplay(s.replay, v.write("other.rep", SageReplayBuilder(SageMagic::Generals)
                                                   .withSlots({SageSlot::human("Zed", 3, 2, 0, "0B0B0B0B")})
                                                   .build())
-                             .string(),
-               false, kBuildGameType);
+                             .string(), kBuildGameType);
     addSpecial->trigger();
     QCOMPARE(v.run.messages.shown.last(), QStringLiteral("input: Adding PLayer To Special List / Reason"));
     const DatabaseTable* specials = s.databases->table(kZH, DbType::Special);
@@ -470,6 +469,11 @@ void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
     QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate: 0"));
     QCOMPARE(v.run.window->statusMessage(), QStringLiteral("Invaild Replay file!"));
     v.select(v.write("match2.rep", zeroHourMatch()));
+    QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
+    QCOMPARE(v.cell(0, 1), QStringLiteral("Alpha"));
+    // A read of a file that has gone leaves the view as it is.
+    const std::string gone = (v.replays / "gone.rep").string();
+    v.view().showRead(gone, ReadReplay(v.run.services.replay, gone, kBuildGameType));
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
     QCOMPARE(v.cell(0, 1), QStringLiteral("Alpha"));
 

@@ -49,7 +49,7 @@ TEST_P(CorpusTest, EveryReplayIsReadAsItsGameWithSanePlayers) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
         test::ReadingContext ctx(games);
-        ASSERT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate)).valid());
+        ASSERT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), kBuildGameType | kNoDatabaseUpdate)).valid());
         const ReplaySummary& rec = ctx.summary;
         const GameClass& game = games[index];
         EXPECT_EQ(rec.Game, index);
@@ -102,7 +102,7 @@ TEST_P(OtherCorpusTest, EveryReplayIsReadAsItsGame) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
         test::ReadingContext ctx(games);
-        ASSERT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate)).valid());
+        ASSERT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), kBuildGameType | kNoDatabaseUpdate)).valid());
         EXPECT_EQ(ctx.summary.Game, index);
         EXPECT_EQ(ctx.summary.Map.rfind(games[index].Code + "\\", 0), 0u) << ctx.summary.Map;
         int players = 0;
@@ -128,7 +128,7 @@ TEST(ForgedAlliance, ReplaysAreNotSupremeCommanderReplays) {
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         if (e.path().extension() != ".scfareplay") continue;
         test::ReadingContext ctx(games);
-        EXPECT_FALSE(ctx.keep(ReadReplay(ctx, e.path().string(), false, kBuildGameType)).valid()) << e.path();
+        EXPECT_FALSE(ctx.keep(ReadReplay(ctx, e.path().string(), kBuildGameType)).valid()) << e.path();
         ++seen;
     }
     if (seen == 0) GTEST_SKIP();
@@ -144,7 +144,7 @@ protected:
     bool read(const std::string& relative) {
         const fs::path file = corpusDir() / relative;
         if (!fs::exists(file)) return false;
-        EXPECT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), false, kBuildGameType | kNoDatabaseUpdate)).valid());
+        EXPECT_TRUE(ctx.keep(ReadReplay(ctx, file.string(), kBuildGameType | kNoDatabaseUpdate)).valid());
         return true;
     }
 };

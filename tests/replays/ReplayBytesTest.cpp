@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "replays/ReadOptions.h"
-#include "replays/ReplayContext.h"
 #include "replays/ReplaySummary.h"
 #include "support/FakeHooks.h"
 
@@ -12,15 +11,13 @@ namespace {
 
 class ReplayBytesTest : public ::testing::Test {
 protected:
-    GameCatalogue games;
-    ReplayContext ctx{games};
     ReplaySummary rec;
 
     std::string read(std::string_view file, unsigned options, bool fromEnd, std::size_t quick,
                      std::size_t limit, bool wide = false) {
         MemoryReplaySource src(file);
         ReplayInput in{src, wide};
-        return ReadReplayBytes(ctx, in, rec, options, fromEnd, quick, limit);
+        return ReadReplayBytes(in, rec, options, fromEnd, quick, limit);
     }
 };
 
@@ -74,14 +71,11 @@ TEST_F(ReplayBytesTest, QuickCheckAndTinyFilesLeaveTheRatingAlone) {
 }
 
 TEST_F(ReplayBytesTest, WideFormReadsFromTheStartOnlyWithoutRating) {
-    test::FakeView view;
-    ctx.view = &view;
     rec.Rating = 55;
     const std::string file = std::string(2000, 'a') + "R07";
     EXPECT_EQ(read(file, 0, false, 256, 1024, true).size(), 1600u);
     EXPECT_EQ(rec.Rating, 55);
     EXPECT_EQ(read(file, 0, true, 31, 31, true), "");
-    EXPECT_TRUE(view.calls.empty());
 }
 
 class FailingSource final : public ReplaySource {
@@ -95,17 +89,13 @@ public:
 };
 
 TEST_F(ReplayBytesTest, ReadErrorsGiveNothingAndKeepTheRating) {
-    test::FakeView view;
-    ctx.view = &view;
     rec.Rating = 55;
     FailingSource src;
     ReplayInput in{src, false};
-    EXPECT_EQ(ReadReplayBytes(ctx, in, rec, 0, false, 256, 1024), "");
+    EXPECT_EQ(ReadReplayBytes(in, rec, 0, false, 256, 1024), "");
     EXPECT_EQ(rec.Rating, 55);
-    EXPECT_TRUE(view.calls.empty());
     ReplayInput wide{src, true};
-    EXPECT_EQ(ReadReplayBytes(ctx, wide, rec, 0, false, 256, 1024), "");
-    EXPECT_EQ(view.calls, std::vector<std::string>{"error Can't read replay file"});
+    EXPECT_EQ(ReadReplayBytes(wide, rec, 0, false, 256, 1024), "");
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ protected:
     GameCatalogue games;
     ReplayContext ctx{games};
     test::TempDir dir;
-    test::FakeView view;
     std::string zh = SageReplayBuilder(SageMagic::Generals).build();
 };
 
@@ -42,7 +41,7 @@ TEST_F(ReplayDispatcherTest, ExtensionChoosesTheReaderWhateverItsCase) {
     };
     for (const auto& c : cases) {
         const auto path = dir.write(c.name, zh);
-        EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0).valid(), c.valid) << c.name;
+        EXPECT_EQ(ReadReplay(ctx, path.string(), 0).valid(), c.valid) << c.name;
     }
 }
 
@@ -61,7 +60,7 @@ TEST_F(ReplayDispatcherTest, EachFormatReachesItsReader) {
     };
     for (const auto& c : cases) {
         const auto path = dir.write(c.name, c.bytes);
-        const ReplayRead r = ReadReplay(ctx, path.string(), false, kBuildGameType);
+        const ReplayRead r = ReadReplay(ctx, path.string(), kBuildGameType);
         ASSERT_TRUE(r.valid()) << c.name;
         EXPECT_EQ(r.result.status, ReadStatus::Valid);
         EXPECT_EQ(r.summary.Game, c.game) << c.name;
@@ -69,7 +68,7 @@ TEST_F(ReplayDispatcherTest, EachFormatReachesItsReader) {
     }
     // A Supreme Commander replay under a SAGE extension is not a SAGE replay.
     const ReplayRead wrong =
-        ReadReplay(ctx, dir.write("f.rep", test::SupComReplayBuilder().build()).string(), false, 0);
+        ReadReplay(ctx, dir.write("f.rep", test::SupComReplayBuilder().build()).string(), 0);
     EXPECT_EQ(wrong.result.status, ReadStatus::NotAReplay);
     EXPECT_FALSE(wrong.result.reason.empty());
 }
@@ -83,15 +82,15 @@ TEST_F(ReplayDispatcherTest, RecFilesTryTheReaderThatLastSucceededFirst) {
                                                  test::RolReplayBuilder().build().find("<ROOT>"))).string();
 
     EXPECT_EQ(ctx.RecPreference, 0);
-    EXPECT_EQ(ReadReplay(ctx, both, false, 0).summary.Game, kROL);
-    ASSERT_TRUE(ReadReplay(ctx, rol, false, 0).valid());
+    EXPECT_EQ(ReadReplay(ctx, both, 0).summary.Game, kROL);
+    ASSERT_TRUE(ReadReplay(ctx, rol, 0).valid());
     EXPECT_EQ(ctx.RecPreference, 0);
-    ASSERT_TRUE(ReadReplay(ctx, coh, false, 0).valid());
+    ASSERT_TRUE(ReadReplay(ctx, coh, 0).valid());
     EXPECT_EQ(ctx.RecPreference, 1);
-    EXPECT_EQ(ReadReplay(ctx, both, false, 0).summary.Game, kCoH);  // the Relic reader went first
-    EXPECT_EQ(ReadReplay(ctx, junk, false, 0).result.status, ReadStatus::NotAReplay);
+    EXPECT_EQ(ReadReplay(ctx, both, 0).summary.Game, kCoH);  // the Relic reader went first
+    EXPECT_EQ(ReadReplay(ctx, junk, 0).result.status, ReadStatus::NotAReplay);
     EXPECT_EQ(ctx.RecPreference, 1);
-    const ReplayRead again = ReadReplay(ctx, rol, false, 0);
+    const ReplayRead again = ReadReplay(ctx, rol, 0);
     ASSERT_TRUE(again.valid());
     EXPECT_EQ(ctx.RecPreference, 0);
     EXPECT_EQ(again.summary.Game, kROL);
@@ -129,10 +128,10 @@ TEST_F(ReplayDispatcherTest, NothingOfAnEarlierReadSurvives) {
         const auto second = dir.write(files[c.second][0], files[c.second][1]).string();
         GameCatalogue freshGames;
         ReplayContext fresh(freshGames);
-        const ReplayRead alone = ReadReplay(fresh, second, false, kBuildGameType);
+        const ReplayRead alone = ReadReplay(fresh, second, kBuildGameType);
 
-        ReadReplay(ctx, first, false, kBuildGameType);
-        const ReplayRead after = ReadReplay(ctx, second, false, kBuildGameType);
+        ReadReplay(ctx, first, kBuildGameType);
+        const ReplayRead after = ReadReplay(ctx, second, kBuildGameType);
         EXPECT_EQ(after.result.status, alone.result.status) << files[c.first][0] << " then " << files[c.second][0];
         EXPECT_EQ(after.summary, alone.summary) << files[c.first][0] << " then " << files[c.second][0];
         EXPECT_EQ(after.RevealedRandom, alone.RevealedRandom);
@@ -140,21 +139,19 @@ TEST_F(ReplayDispatcherTest, NothingOfAnEarlierReadSurvives) {
     }
 }
 
-TEST_F(ReplayDispatcherTest, MissingFileIsNeverValidAndLeavesTheViewAlone) {
-    ctx.view = &view;
-    ASSERT_TRUE(ReadReplay(ctx, dir.write("good.rep", zh).string(), false, 0).valid());
-    const ReplayRead missing = ReadReplay(ctx, (dir.path() / "missing.rep").string(), true, 0);
+TEST_F(ReplayDispatcherTest, MissingFileIsNeverValid) {
+    ASSERT_TRUE(ReadReplay(ctx, dir.write("good.rep", zh).string(), 0).valid());
+    const ReplayRead missing = ReadReplay(ctx, (dir.path() / "missing.rep").string(), 0);
     EXPECT_FALSE(missing.valid());
     EXPECT_EQ(missing.result.status, ReadStatus::Missing);
     EXPECT_EQ(missing.summary, ReplaySummary{});
-    EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(ReadReplay(ctx, (dir.path() / "no/such/folder/x.rep").string(), false, 0).result.status,
+    EXPECT_EQ(ReadReplay(ctx, (dir.path() / "no/such/folder/x.rep").string(), 0).result.status,
               ReadStatus::Missing);
 }
 
 TEST_F(ReplayDispatcherTest, FileNameIsThePartAfterTheLastSlash) {
     const auto path = dir.write("sub dir/my game.rep", zh);
-    const ReplayRead r = ReadReplay(ctx, path.string(), false, 0);
+    const ReplayRead r = ReadReplay(ctx, path.string(), 0);
     ASSERT_TRUE(r.valid());
     EXPECT_EQ(r.summary.FileName, "my game.rep");
     EXPECT_EQ(ReplayFileName("a\\b:c.rep"), "a\\b:c.rep");
@@ -162,33 +159,20 @@ TEST_F(ReplayDispatcherTest, FileNameIsThePartAfterTheLastSlash) {
     EXPECT_EQ(ReplayExtension("/x/z.CNC3Replay"), ".cnc3replay");
 }
 
-TEST_F(ReplayDispatcherTest, ShowHandsTheResultToTheView) {
-    ctx.view = &view;
-    ctx.idleTimer = &view;
-    const auto good = dir.write("good.rep", zh);
-    const auto bad = dir.write("bad.rep", "not a replay at all");
-    EXPECT_TRUE(ReadReplay(ctx, good.string(), true, 0).valid());
-    EXPECT_FALSE(ReadReplay(ctx, bad.string(), true, 0).valid());
-    EXPECT_FALSE(ReadReplay(ctx, bad.string(), false, 0).valid());
-    const std::vector<std::string> expected = {
-        "idle", "show " + good.string(), "idle", "clear", "status Invaild Replay file!", "idle"};
-    EXPECT_EQ(view.calls, expected);
-}
-
 TEST_F(ReplayDispatcherTest, BuildGameTypeOption) {
     const auto path = dir.write("a.rep", zh);
-    EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0).summary.GameType, "");
-    EXPECT_EQ(ReadReplay(ctx, path.string(), false, kBuildGameType).summary.GameType, "1v1");
+    EXPECT_EQ(ReadReplay(ctx, path.string(), 0).summary.GameType, "");
+    EXPECT_EQ(ReadReplay(ctx, path.string(), kBuildGameType).summary.GameType, "1v1");
 }
 
 TEST_F(ReplayDispatcherTest, RatingMarkerIsReadWithTheHead) {
     const auto path = dir.write("rated.rep", SageReplayBuilder(SageMagic::Generals).rating("R07").build());
-    EXPECT_EQ(ReadReplay(ctx, path.string(), false, 0).summary.Rating, 7);
+    EXPECT_EQ(ReadReplay(ctx, path.string(), 0).summary.Rating, 7);
 }
 
 TEST_F(ReplayDispatcherTest, WidePathNamesTheFileAndSkipsTheRating) {
     const auto path = dir.write("wide \xd0\x91.rep", SageReplayBuilder(SageMagic::Generals).rating("R07").build());
-    const ReplayRead r = ReadReplay(ctx, "", false, 0, text::toUtf16(path.string()));
+    const ReplayRead r = ReadReplay(ctx, "", 0, text::toUtf16(path.string()));
     ASSERT_TRUE(r.valid());
     EXPECT_EQ(r.summary.Rating, 0);
     EXPECT_EQ(r.summary.FileName, "wide \xd0\x91.rep");
@@ -203,23 +187,20 @@ TEST_F(ReplayDispatcherTest, OnlyRegularFilesAreRead) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const auto link = dir.path() / "device.rep";
     std::filesystem::create_symlink("/dev/zero", link);
-    ctx.view = &view;
     for (const auto& path : {dir.path() / "folder.rep", pipe, link}) {
-        const ReplayRead r = ReadReplay(ctx, path.string(), true, 0);
+        const ReplayRead r = ReadReplay(ctx, path.string(), 0);
         EXPECT_EQ(r.result.status, ReadStatus::NotAReplay) << path;
         EXPECT_NE(r.result.reason.find("not a replay file"), std::string::npos) << r.result.reason;
     }
-    EXPECT_EQ(ReadReplay(ctx, dir.write("empty.rep", "").string(), false, 0).result.status,
+    EXPECT_EQ(ReadReplay(ctx, dir.write("empty.rep", "").string(), 0).result.status,
               ReadStatus::NotAReplay);
-    // The view was cleared for each of them.
-    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "clear"), 3);
 }
 
 TEST_F(ReplayDispatcherTest, UnreadableFileSaysSo) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const auto path = dir.write("locked.rep", zh);
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    const ReplayRead r = ReadReplay(ctx, path.string(), false, 0);
+    const ReplayRead r = ReadReplay(ctx, path.string(), 0);
     EXPECT_EQ(r.result.status, ReadStatus::Unreadable);
     EXPECT_FALSE(r.result.reason.empty());
 }
@@ -227,11 +208,11 @@ TEST_F(ReplayDispatcherTest, UnreadableFileSaysSo) {
 TEST_F(ReplayDispatcherTest, FormatErrorsCarryTheirOffset) {
     // A Zero Hour head cut off inside its header: the reader knows where.
     const std::string cut = zh.substr(0, 40);
-    const ReplayRead r = ReadReplay(ctx, dir.write("cut.rep", cut).string(), false, 0);
+    const ReplayRead r = ReadReplay(ctx, dir.write("cut.rep", cut).string(), 0);
     EXPECT_EQ(r.result.status, ReadStatus::NotAReplay);
     ASSERT_TRUE(r.result.offset.has_value()) << r.result.describe();
     EXPECT_LE(*r.result.offset, cut.size());
-    EXPECT_EQ(ReadReplay(ctx, dir.write("other.rep", "XYZ").string(), false, 0).result.offset, 0u);
+    EXPECT_EQ(ReadReplay(ctx, dir.write("other.rep", "XYZ").string(), 0).result.offset, 0u);
 }
 
 }  // namespace

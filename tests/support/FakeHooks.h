@@ -7,7 +7,6 @@
 
 #include "replays/PlayerDatabaseHook.h"
 #include "replays/ReplaySummary.h"
-#include "replays/ReplayViewHook.h"
 
 namespace vx::test {
 
@@ -44,18 +43,6 @@ public:
         (type == DbType::MapHacker ? p.MhRow : p.SpecRow) = found ? 42 : -1;
         return found;
     }
-};
-
-// Records the calls a read makes on the replay view.
-class FakeView final : public ReplayViewHook, public IdleTimerHook {
-public:
-    std::vector<std::string> calls;
-
-    void clearReplayView() override { calls.push_back("clear"); }
-    void showReplay(const std::string& path, const ReplayRead&) override { calls.push_back("show " + path); }
-    void showStatusMessage(const std::string& text) override { calls.push_back("status " + text); }
-    void showError(const std::string& text) override { calls.push_back("error " + text); }
-    void restartIdleTimerIfRunning() override { calls.push_back("idle"); }
 };
 
 }  // namespace vx::test

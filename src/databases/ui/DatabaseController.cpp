@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,20 +33,19 @@ const QString kBusyHint =
 
 }  // namespace
 
-DatabaseController::DatabaseController(DatabaseControllerContext context, MainWindowHook& window, QMenu* menu)
+DatabaseController::DatabaseController(DatabaseControllerContext context, MainWindowHook& window,
+                                       DatabaseMenuActions menu)
     : QObject(window.hookWidget()), m_ctx(context), m_window(window), m_job(new Job(this)) {
-    for (QAction* a : menu != nullptr ? menu->actions() : QList<QAction*>{}) {
-        const QString name = a->objectName();
-        if (name == QStringLiteral("DbUpdateFromFile")) {
-            connect(a, &QAction::triggered, this, &DatabaseController::updateFromFile);
-        } else if (name == QStringLiteral("DbUpdateFromFolder")) {
-            connect(a, &QAction::triggered, this, &DatabaseController::updateFromFolder);
-        } else if (name == QStringLiteral("DbOptimize")) {
-            connect(a, &QAction::triggered, this, &DatabaseController::optimise);
-        } else if (name == QStringLiteral("DbShare")) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, &DatabaseController::share);
-        }
+    if (menu.updateFromFile != nullptr) {
+        connect(menu.updateFromFile, &QAction::triggered, this, &DatabaseController::updateFromFile);
+    }
+    if (menu.updateFromFolder != nullptr) {
+        connect(menu.updateFromFolder, &QAction::triggered, this, &DatabaseController::updateFromFolder);
+    }
+    if (menu.optimise != nullptr) connect(menu.optimise, &QAction::triggered, this, &DatabaseController::optimise);
+    if (menu.share != nullptr) {
+        menu.share->setEnabled(true);
+        connect(menu.share, &QAction::triggered, this, &DatabaseController::share);
     }
     connect(m_job, &Job::progressed, this, [this](int done, int total, const QString& text) {
         m_window.waitPanel()->setProgress(done, total);

@@ -7,7 +7,7 @@
 
 #include "uikit/Job.h"
 
-class QMenu;
+class QAction;
 
 namespace vx {
 
@@ -30,6 +30,14 @@ struct DatabaseControllerContext {
     std::function<void(const QString& url)> openUrl;
 };
 
+// The Databases menu's entries the controller serves (any may be null).
+struct DatabaseMenuActions {
+    QAction* updateFromFile = nullptr;
+    QAction* updateFromFolder = nullptr;
+    QAction* optimise = nullptr;
+    QAction* share = nullptr;
+};
+
 // The player databases in the main program: the start-up load, the
 // shipped-database merge, the reload of the current game and the Databases
 // menu (update from a file or a folder, optimise). Every long step is a job
@@ -40,8 +48,8 @@ class DatabaseController final : public QObject {
     Q_OBJECT
 
 public:
-    // menu is the main window's Databases menu, whose entries it serves.
-    DatabaseController(DatabaseControllerContext context, MainWindowHook& window, QMenu* menu);
+    // menu: the main window's Databases menu entries it serves.
+    DatabaseController(DatabaseControllerContext context, MainWindowHook& window, DatabaseMenuActions menu = {});
 
     // Loads every table; done runs once they are in and count as loaded.
     void loadAll(std::function<void()> done = {});

@@ -337,8 +337,29 @@ bool OptionsWindow::fastStartup() const {
     return m_fast->isChecked();
 }
 
-QTabWidget* OptionsWindow::pageControl() const {
-    return m_pages;
+void OptionsWindow::addPage(QWidget* page, const QString& caption) {
+    m_pages->addTab(page, caption);
+}
+
+void OptionsWindow::removePage(QWidget* page) {
+    const int index = m_pages->indexOf(page);
+    if (index >= 0) m_pages->removeTab(index);
+}
+
+void OptionsWindow::setPageCaption(QWidget* page, const QString& caption) {
+    m_pages->setTabText(m_pages->indexOf(page), caption);
+}
+
+void OptionsWindow::setPageIcon(QWidget* page, const QIcon& icon) {
+    m_pages->setTabIcon(m_pages->indexOf(page), icon);
+}
+
+int OptionsWindow::pageCount() const {
+    return m_pages->count();
+}
+
+QString OptionsWindow::pageCaption(int index) const {
+    return m_pages->tabText(index);
 }
 
 void OptionsWindow::setPluginStates(const QStringList& lines) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "association/AssociationService.h"
+#include "uikit/PageHost.h"
 
 class QCheckBox;
 class QLabel;
@@ -49,7 +50,7 @@ struct OptionsWindowContext {
 // double-click action, the start modes of the file manager's verbs and a few
 // general switches, the games that keep player databases, and a page for
 // each plug-in that asks for one.
-class OptionsWindow final : public QWidget {
+class OptionsWindow final : public QWidget, public PageHost {
     Q_OBJECT
 
 public:
@@ -64,7 +65,13 @@ public:
     // "Load Databases after the game has loaded (fast program Startup)".
     bool fastStartup() const;
     // The page control: plug-in pages go after the four fixed ones.
-    QTabWidget* pageControl() const;
+    // PageHost: the plug-ins' pages, after the window's own.
+    void addPage(QWidget* page, const QString& caption) override;
+    void removePage(QWidget* page) override;
+    void setPageCaption(QWidget* page, const QString& caption) override;
+    void setPageIcon(QWidget* page, const QIcon& icon) override;
+    int pageCount() const;
+    QString pageCaption(int index) const;
     // One line for each plug-in library: its file, how loading it ended and why.
     void setPluginStates(const QStringList& lines);
 

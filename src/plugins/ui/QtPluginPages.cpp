@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QStyle>
-#include <QTabWidget>
+#include <QWidget>
 #include <QTimer>
 
 #include "platform/qt/GlobalHotKeys.h"
 #include "plugins/ui/PluginPageWidget.h"
+#include "uikit/PageHost.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 
@@ -20,9 +21,9 @@ constexpr int kVideoIcon = 30;
 
 }  // namespace
 
-QtPluginPages::QtPluginPages(QTabWidget* pages, UserMessages& messages, platform::GlobalHotKeys* hotKeys,
-                             std::uintptr_t mainWindow)
-    : m_tabs(pages), m_messages(messages), m_hotKeys(hotKeys), m_mainWindow(mainWindow) {}
+QtPluginPages::QtPluginPages(PageHost* pages, QWidget* guard, UserMessages& messages,
+                             platform::GlobalHotKeys* hotKeys, std::uintptr_t mainWindow)
+    : m_host(pages), m_guard(guard), m_messages(messages), m_hotKeys(hotKeys), m_mainWindow(mainWindow) {}
 
 QtPluginPages::~QtPluginPages() {
     cancelWaits();
@@ -34,11 +35,11 @@ PluginPageWidget* QtPluginPages::page(int number) const {
 }
 
 void QtPluginPages::pageAdded(int number, const std::string& caption) {
-    if (m_tabs == nullptr) return;
+    if (m_guard == nullptr) return;
     auto* widget = new PluginPageWidget(number, qs(caption));
     if (static_cast<int>(m_pages.size()) < number) m_pages.resize(static_cast<std::size_t>(number));
     m_pages[static_cast<std::size_t>(number - 1)] = widget;
-    m_tabs->addTab(widget, PluginPageWidget::plainText(qs(caption)).section(QLatin1Char('\n'), 0, 0));
+    m_host->addPage(widget, PluginPageWidget::plainText(qs(caption)).section(QLatin1Char('\n'), 0, 0));
 }
 
 void QtPluginPages::descriptionSet(int number, const std::string& text) {
@@ -51,19 +52,22 @@ void QtPluginPages::statusSet(int number, const std::string& text, std::uint32_t
 
 void QtPluginPages::tabCaptionSet(int number, const std::string& text) {
     PluginPageWidget* p = page(number);
-    if (p == nullptr || m_tabs == nullptr) return;
-    m_tabs->setTabText(m_tabs->indexOf(p), PluginPageWidget::plainText(qs(text)));
+    if (p == nullptr || m_guard == nullptr) return;
+    m_host->setPageCaption(p, PluginPageWidget::plainText(qs(text)));
 }
 
 void QtPluginPages::tabIconSet(int number, int icon) {
     PluginPageWidget* p = page(number);
-    if (p == nullptr || m_tabs == nullptr) return;
+    if (p == nullptr || m_guard == nullptr) return;
     const QStyle::StandardPixmap which = icon == kVideoIcon ? QStyle::SP_MediaPlay : QStyle::SP_FileIcon;
-    m_tabs->setTabIcon(m_tabs->indexOf(p), icon < 0 ? QIcon() : QApplication::style()->standardIcon(which));
+    m_host->setPageIcon(p, icon < 0 ? QIcon() : QApplication::style()->standardIcon(which));
 }
 
 void QtPluginPages::pagesRemoved() {
-    for (const QPointer<PluginPageWidget>& p : m_pages) delete p.data();
+    for (const QPointer<PluginPageWidget>& p : m_pages) {
+        if (p != nullptr && m_guard != nullptr) m_host->removePage(p.data());
+        delete p.data();
+    }
     m_pages.clear();
 }
 

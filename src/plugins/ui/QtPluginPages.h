@@ -8,9 +8,11 @@
 #include "plugins/PluginPageHost.h"
 
 class QEventLoop;
-class QTabWidget;
+class QWidget;
 
 namespace vx {
+
+class PageHost;
 
 class PluginPageWidget;
 class UserMessages;
@@ -18,11 +20,13 @@ namespace platform {
 class GlobalHotKeys;
 }
 
-// Draws the plug-in pages on the Options window's page control, waits with
+// Draws the plug-in pages in the Options window (its PageHost), waits with
 // the event loop running, shows plug-in messages and holds their hot keys.
 class QtPluginPages final : public PluginPageHost {
 public:
-    QtPluginPages(QTabWidget* pages, UserMessages& messages, platform::GlobalHotKeys* hotKeys,
+    // pages: the window that shows the pages (guard: the same window, so that
+    // nothing is drawn on it once it is gone).
+    QtPluginPages(PageHost* pages, QWidget* guard, UserMessages& messages, platform::GlobalHotKeys* hotKeys,
                   std::uintptr_t mainWindow);
     ~QtPluginPages() override;
 
@@ -44,7 +48,8 @@ public:
     PluginPageWidget* page(int number) const;
 
 private:
-    QPointer<QTabWidget> m_tabs;
+    PageHost* m_host;
+    QPointer<QWidget> m_guard;
     UserMessages& m_messages;
     platform::GlobalHotKeys* m_hotKeys;
     std::uintptr_t m_mainWindow;

@@ -501,7 +501,9 @@ void FindWindow::searchFolders(const SearchCriteria& c, const fs::path& root) {
                 }
             });
         if (!batch.empty()) flush();
-        post([](FindWindow& w) { w.finish(w.m_found); });
+    }, [this, generation] {
+        // The job's end comes after everything it posted.
+        if (m_generation == generation) finish(m_found);
     });
 }
 
@@ -531,10 +533,10 @@ void FindWindow::searchResults(const SearchCriteria& c) {
                     if (!keep[i]) drop.push_back(static_cast<int>(i));
                 }
                 self->m_model->removeRows(drop);
-                self->m_cards->setEnabled(true);
-                self->finish(self->m_model->rowCount());
             },
             Qt::QueuedConnection);
+    }, [this, generation] {
+        if (m_generation == generation) finish(m_model->rowCount());
     });
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace vx {
+
+struct AppServices;
+class AutoSaveEngine;
+class AutoSaveWindow;
+class MainWindow;
+class QtEngineSounds;
+class QtEngineTimers;
+class ReplayNameGenerator;
+
+// The auto-save engine with what it is made of (the name generator, its
+// timers and sounds) and its window, wired to the main window: the K.O.V.T.
+// tool, the tray's entries and the status panels of the engine.
+class EngineParts final : public QObject {
+    Q_OBJECT
+
+public:
+    EngineParts(AppServices& services, MainWindow& window);
+    ~EngineParts() override;
+
+    AutoSaveEngine& engine() { return *m_engine; }
+    AutoSaveWindow& window() { return *m_window; }
+    ReplayNameGenerator& namer() { return *m_namer; }
+    // The "KOVT" command: the engine on for a game (switching to it first).
+    void switchOnFor(int game);
+
+private:
+    AppServices& m_services;
+    MainWindow& m_main;
+    std::unique_ptr<ReplayNameGenerator> m_namer;
+    QtEngineTimers* m_timers;
+    QtEngineSounds* m_sounds;
+    std::unique_ptr<AutoSaveEngine> m_engine;
+    AutoSaveWindow* m_window = nullptr;
+};
+
+}  // namespace vx

@@ -1,31 +1,23 @@
 #include "app/AppController.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
-#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include <filesystem>
 
 #include "app/AppServices.h"
 #include "app/EngineParts.h"
-#include "app/InfoPanel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/PluginController.h"
-#include "app/ReplayBrowser.h"
 #include "app/ReplayCommands.h"
 #include "app/ReplayView.h"
-#include "association/AssociationService.h"
-#include "association/DesktopIntegration.h"
+#include "app/ToolWindows.h"
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "autosave/ui/QtEngineTimers.h"
@@ -34,10 +26,8 @@
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/QtDatabaseUi.h"
-#include "databases/ui/WebUpdateWindow.h"
 #include "options/ui/OptionsWindow.h"
 #include "platform/FileLock.h"
-#include "platform/qt/HttpClient.h"
 #include "platform/qt/SoundPlayer.h"
 #include "replays/ReplayFolderDiscovery.h"
 #include "search/ui/FindWindow.h"
@@ -46,7 +36,6 @@
 #include "uikit/Job.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
-#include "uikit/WebPageWindow.h"
 #include "updater/InstallLocation.h"
 #include "updater/ui/SiteController.h"
 
@@ -66,7 +55,7 @@ bool fileExists(const std::string& path) {
 }  // namespace
 
 AppController::AppController(AppServices& services, MainWindow& window)
-    : QObject(&window), m_services(services), m_window(window) {
+    : QObject(&window), m_services(services), m_window(window), m_association(services) {
     m_startupTimer = new QTimer(this);
     m_startupTimer->setObjectName(QStringLiteral("Timer1"));
     m_startupTimer->setSingleShot(true);
@@ -82,11 +71,12 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);
     m_engine = new EngineParts(services, window);
-    createFindWindow();
-    createOptionsWindow();
-    createDatabaseWindow();
-    createSiteController();
-    m_plugins = new PluginController(services, window, *m_optionsWindow, *m_engine);
+    m_tools = new ToolWindows(services, window,
+                              ToolWindowParts{*m_databases, *m_view, *m_engine, *m_sounds,
+                                              [this] { return writeAssociation(); },
+                                              [this] { return m_association.clear(); }});
+    connect(this, &AppController::databasesLoaded, &m_tools->database(), &DatabaseWindow::reloadAll);
+    m_plugins = new PluginController(services, window, m_tools->options(), *m_engine);
     m_commands = new ReplayCommands(
         services, window, *m_view, *m_engine,
         CommandStartup{[this] { return m_startupDone; },
@@ -95,7 +85,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
                            startupTimerFired();
                        },
                        [this](int ms) { m_startupTimer->start(ms); },
-                       [this] { return m_databases->busy() || !m_findWindow->idle(); }});
+                       [this] { return m_databases->busy() || !m_tools->find().idle(); }});
     connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
         m_databases->reloadCurrentGame(m_view->shownReplay().summary.Game);
         m_view->rowChanged(m_window.playerGrid()->currentRow());
@@ -114,186 +104,8 @@ AppController::~AppController() {
     m_services.databases->setUi(nullptr);
 }
 
-AutoSaveWindow& AppController::engineWindow() {
-    return m_engine->window();
-}
-
-AutoSaveEngine& AppController::engine() {
-    return m_engine->engine();
-}
-
-PluginHost* AppController::plugins() {
-    return m_plugins->host();
-}
-
-QtPluginPages* AppController::pluginPages() {
-    return m_plugins->pages();
-}
-
-std::string AppController::takeCommand(const std::string& command, bool whole) {
-    return m_commands->take(command, whole);
-}
-
-std::size_t AppController::pendingCommands() const {
-    return m_commands->pending();
-}
-
-void AppController::createFindWindow() {
-    AppServices& s = m_services;
-    m_findWindow = new FindWindow(
-        FindWindowContext{s.games, s.settings, std::filesystem::path(s.programFolder) / files::kMaps, *s.messages,
-                          s.trash},
-        &m_window);
-    m_findWindow->setWindowFlag(Qt::Window);
-    for (QAction* find : {m_window.actions().find, m_window.actions().trayFind}) {
-        find->setEnabled(true);
-        connect(find, &QAction::triggered, this, &AppController::openFind);
-    }
-    // A card's replay in the main window: its folder in the tree, the file
-    // selected, and the window in front a moment later.
-    connect(m_findWindow, &FindWindow::showReplayRequested, this, [this](const QString& file) {
-        const QFileInfo info(file);
-        m_window.setBrowserFolder(info.absolutePath());
-        m_window.browser()->selectPath(file);
-        QTimer::singleShot(100, &m_window, [this] {
-            m_window.showNormal();
-            m_window.raise();
-            m_window.activateWindow();
-        });
-    });
-}
-
-void AppController::createOptionsWindow() {
-    AppServices& s = m_services;
-    m_optionsWindow = new OptionsWindow(
-        OptionsWindowContext{s.prefs, s.settings, s.games, *s.messages, m_sounds, [this] { return writeAssociation(); },
-                             [this] { return clearAssociation(); },
-                             [this](bool on) { m_window.setIdleTimerEnabled(on); }},
-        &m_window);
-    m_optionsWindow->setWindowFlag(Qt::Tool);
-    QAction* options = m_window.actions().options;
-    options->setEnabled(true);
-    connect(options, &QAction::triggered, this, [this] { openOptions(OptionsWindow::Sounds); });
-    connect(&m_engine->window(), &AutoSaveWindow::configureSoundRequested, this,
-            [this] { openOptions(OptionsWindow::Sounds); });
-}
-
-void AppController::createDatabaseWindow() {
-    AppServices& s = m_services;
-    m_databaseWindow = new DatabaseWindow(
-        DatabaseWindowContext{*s.databases, s.settings, s.messages,
-                              [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
-                              [] { QApplication::beep(); }, [this] { return m_databases->busy(); },
-                              [this](const QString& url, const QString& caption) {
-                                  auto* whois = new WebPageWindow(
-                                      caption, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
-                                      &m_window);
-                                  whois->load(url);
-                                  whois->show();
-                                  whois->raise();
-                              }},
-        &m_window);
-    connect(m_window.actions().databases, &QAction::triggered, this,
-            [this] { openDatabaseWindow(m_services.prefs.curGame); });
-    m_window.actions().trayUidDatabase->setEnabled(true);
-    connect(m_window.actions().trayUidDatabase, &QAction::triggered, this,
-            [this] { openDatabaseWindow(m_services.prefs.curGame); });
-    connect(this, &AppController::databasesLoaded, m_databaseWindow, &DatabaseWindow::reloadAll);
-    connect(m_databases, &DatabaseController::tablesBusy, m_databaseWindow, &DatabaseWindow::setTablesBusy);
-
-    auto* client = new platform::HttpClient(this);
-    m_webUpdateWindow = new WebUpdateWindow(
-        WebUpdateContext{*s.databases, s.settings, s.messages, [] { QApplication::beep(); },
-                         [this] { return m_databases->busy(); }},
-        client, &m_window);
-    m_window.actions().dbUpdateWeb->setEnabled(true);
-    connect(m_window.actions().dbUpdateWeb, &QAction::triggered, this, [this] {
-        m_webUpdateWindow->show();
-        m_webUpdateWindow->raise();
-    });
-    connect(m_webUpdateWindow, &WebUpdateWindow::finished, m_databaseWindow, &DatabaseWindow::reloadAll);
-    connect(m_view, &ReplayView::locateName, this, [this](const QString& name, int type, const QString& uid) {
-        m_databaseWindow->reloadAll();
-        m_databaseWindow->updateEnabledPages();
-        m_databaseWindow->locateName(m_view->shownReplay().summary.Game, type, name, uid);
-    });
-    connect(m_view, &ReplayView::whoisRequested, m_databaseWindow, &DatabaseWindow::whoisLookup);
-    connect(m_view, &ReplayView::customWhoisRequested, m_databaseWindow, &DatabaseWindow::customWhois);
-}
-
-void AppController::createSiteController() {
-    AppServices& s = m_services;
-    m_site = new SiteController(
-        SiteControllerContext{s.settings, s.prefs, s.system.registry(), *s.messages, s.programFolder, s.version, &m_window,
-                              [this](const QString& text) { m_window.setMessagePanel(text); },
-                              [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
-                              [](const QString& program, const QStringList& arguments) {
-                                  return QProcess::startDetached(program, arguments);
-                              },
-                              qs(s.layout.program("vantrix-update").string()), qs(s.layout.helpFile().string())},
-        this);
-    QAction* update = m_window.actions().update;
-    update->setEnabled(true);
-    connect(update, &QAction::triggered, m_site, &SiteController::startUpdater);
-    if (QAction* help = m_window.actions().help) {
-        auto* menu = new QMenu(&m_window);
-        menu->setObjectName(QStringLiteral("HelpMenu"));
-        m_site->fillHelpMenu(menu);
-        help->setEnabled(true);
-        help->setMenu(menu);
-        connect(help, &QAction::triggered, menu, [menu] { menu->defaultAction()->trigger(); });
-        if (auto* button = qobject_cast<QToolButton*>(m_window.toolBar()->widgetForAction(help))) {
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    }
-    m_site->fillLinks(m_window.infoPanel()->links());
-}
-
-void AppController::openDatabaseWindow(int game) {
-    m_databaseWindow->reloadAll();
-    m_databaseWindow->updateEnabledPages();
-    m_databaseWindow->showGame(game);
-    m_databaseWindow->show();
-    m_databaseWindow->raise();
-}
-
-void AppController::openOptions(int page) {
-    m_optionsWindow->loadFromSettings();
-    m_optionsWindow->showPage(page);
-    m_optionsWindow->show();
-    m_optionsWindow->raise();
-}
-
-AssociationRequest AppController::associationRequest(bool fast) const {
-    const AppServices& s = m_services;
-    AssociationRequest request;
-    request.programPath = s.layout.program("vantrix").string();
-    request.tipProgram = s.layout.program("hoverly-tip").string();
-    request.programFolder = s.programFolder;
-    request.defaultProgramFolder = s.defaultProgramFolder;
-    request.defOp = s.prefs.defOp;
-    request.fast = fast;
-    request.startMinimizedInAutorename = s.prefs.startMinimizedInAutorename;
-    return request;
-}
-
 AssociationResult AppController::writeAssociation() {
-    AppServices& s = m_services;
-    const AssociationService service(s.games, s.system.registry(), DesktopIntegration::PlacesFrom(s.env));
-    const AssociationResult result =
-        service.write(associationRequest(m_optionsWindow == nullptr || m_optionsWindow->fastStartup()));
-    if (result.ok) s.settings.set(keys::AssociatedWithRepFiles, true);
-    return result;
-}
-
-AssociationResult AppController::clearAssociation() {
-    AppServices& s = m_services;
-    const AssociationService service(s.games, s.system.registry(), DesktopIntegration::PlacesFrom(s.env));
-    return service.clear(associationRequest(true));
-}
-
-void AppController::openFind() {
-    m_findWindow->openFrom(m_window.browserFolder());
+    return m_association.write(m_tools == nullptr || m_tools->options().fastStartup());
 }
 
 void AppController::debugStep(const QString& text) {
@@ -371,7 +183,7 @@ void AppController::loadSettings() {
         if (const auto lines = ReadTextLines(s.file(name))) *list = *lines;
     }
     m_window.setIdleTimerEnabled(s.prefs.idleTimerEnabled);
-    m_findWindow->setGame(s.prefs.curGame);
+    m_tools->find().setGame(s.prefs.curGame);
     debugStep(QStringLiteral("step7 - passed"));
     s.state.settingsLoaded = true;
     m_window.updateTrayToolTip();
@@ -428,7 +240,7 @@ void AppController::startupTimerFired() {
         m_databases->offerShippedDatabases();
         m_startupDone = true;
         m_commands->runSoon();
-        m_site->periodicCheck();
+        m_tools->site().periodicCheck();
         m_services.settings.holdFlushes(false);
     });
 }

@@ -6,29 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgramAssociation.h"
+
 class QTimer;
 
 namespace vx {
 
 struct AppServices;
-class AutoSaveEngine;
 class DatabaseController;
-class DatabaseWindow;
-class WebUpdateWindow;
 class MainWindow;
 class QtDatabaseUi;
 class ReplayView;
-class AutoSaveWindow;
-class FindWindow;
-class OptionsWindow;
-struct AssociationRequest;
-struct AssociationResult;
-class PluginHost;
 class PluginController;
 class ReplayCommands;
 class EngineParts;
-class QtPluginPages;
-class SiteController;
+class ToolWindows;
 namespace platform {
 class FileLock;
 class SoundPlayer;
@@ -63,35 +55,12 @@ public:
     QTimer* startupTimer() const { return m_startupTimer; }
     DatabaseController& databases() { return *m_databases; }
     ReplayView& replayView() { return *m_view; }
-    AutoSaveWindow& engineWindow();
-    AutoSaveEngine& engine();
-    FindWindow& findWindow() { return *m_findWindow; }
-    OptionsWindow& optionsWindow() { return *m_optionsWindow; }
-    DatabaseWindow& databaseWindow() { return *m_databaseWindow; }
-    WebUpdateWindow& webUpdateWindow() { return *m_webUpdateWindow; }
-    SiteController& site() { return *m_site; }
-    // The plug-ins; nullptr before start-up loaded them.
-    PluginHost* plugins();
-    QtPluginPages* pluginPages();
-    // Opens the Database window on a game's page.
-    void openDatabaseWindow(int game);
-    void openOptions(int page);
-    // Writes (or clears) the file association with the current choices: the
-    // registry store and the desktop's files; AssociatedWithRepFiles follows
-    // a complete write only.
+    EngineParts& engine() { return *m_engine; }
+    ToolWindows& tools() { return *m_tools; }
+    PluginController& plugins() { return *m_plugins; }
+    ReplayCommands& commands() { return *m_commands; }
+    // Writes the file association with the current choices.
     AssociationResult writeAssociation();
-    AssociationResult clearAssociation();
-    // Opens the Find window on the main window's folder.
-    void openFind();
-
-    // A command of the command server ("Open(file)", "Rename(file)",
-    // "CopyRepAndLaunchGame(file)", "KOVT"): checked and queued; it runs once
-    // the start-up is done, one at a time, never inside another command, a
-    // modal question or the database load. whole: a verb's command, read as
-    // it stands. The answer: "accepted", "ignored <why>" or "error <reason>".
-    std::string takeCommand(const std::string& command, bool whole = false);
-    // The commands that wait.
-    std::size_t pendingCommands() const;
 
 signals:
     // The databases finished loading.
@@ -99,12 +68,6 @@ signals:
 
 private:
     void showWait(const QString& caption);
-    // What the association is written for now (fast: the Options box).
-    AssociationRequest associationRequest(bool fast) const;
-    void createFindWindow();
-    void createOptionsWindow();
-    void createDatabaseWindow();
-    void createSiteController();
 
     AppServices& m_services;
     MainWindow& m_window;
@@ -114,11 +77,8 @@ private:
     platform::SoundPlayer* m_sounds;
     ReplayView* m_view;
     EngineParts* m_engine;
-    FindWindow* m_findWindow = nullptr;
-    OptionsWindow* m_optionsWindow = nullptr;
-    DatabaseWindow* m_databaseWindow = nullptr;
-    WebUpdateWindow* m_webUpdateWindow = nullptr;
-    SiteController* m_site = nullptr;
+    ProgramAssociation m_association;
+    ToolWindows* m_tools = nullptr;
     PluginController* m_plugins = nullptr;
     ReplayCommands* m_commands = nullptr;
     bool m_startupDone = false;

@@ -40,7 +40,7 @@ public:
                    CommandStartup startup);
 
     // The answer to a command ("accepted", "ignored <why>", "error <reason>").
-    std::string take(const std::string& text, bool whole);
+    std::string take(const std::string& text, bool whole = false);
     std::size_t pending() const { return m_queue.size(); }
     // Runs what waits (the start-up calls it once done).
     void runSoon();

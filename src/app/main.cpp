@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/AppController.h"
+#include "app/ReplayCommands.h"
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "app/VersionString.h"
@@ -119,10 +120,10 @@ int main(int argc, char** argv) {
     messages.setParent(window.get());
     auto* controller = new vx::AppController(services, *window);
     instance.setHandler(
-        [controller](const std::string& command, bool whole) { return controller->takeCommand(command, whole); });
+        [controller](const std::string& command, bool whole) { return controller->commands().take(command, whole); });
     // A command given to this start runs once the start-up is done.
     if (commandArgs.command) {
-        const std::string answer = controller->takeCommand(*commandArgs.command, commandArgs.whole);
+        const std::string answer = controller->commands().take(*commandArgs.command, commandArgs.whole);
         if (answer != "accepted") std::cerr << "vantrix: " << answer << '\n';
     }
     QObject::connect(&instance, &vx::platform::SingleInstance::raiseRequested, window.get(), [w = window.get()] {

@@ -12,6 +12,10 @@
 
 #include "app/AppController.h"
 #include "app/AppServices.h"
+#include "app/EngineParts.h"
+#include "app/PluginController.h"
+#include "app/ReplayCommands.h"
+#include "app/ToolWindows.h"
 #include "app/MainWindow.h"
 #include "platform/InstallLayout.h"
 #include "platform/Trash.h"

@@ -35,7 +35,7 @@ namespace {
 struct EngineProgram : StartedProgram {
     explicit EngineProgram(const std::string& form4 = {}, std::vector<std::string> args = {})
         : StartedProgram(std::move(args), form4) {}
-    AutoSaveWindow& window() const { return run.controller->engineWindow(); }
+    AutoSaveWindow& window() const { return run.controller->engine().window(); }
     template <typename T>
     T* find(const char* name) const {
         return window().findChild<T*>(QString::fromLatin1(name));

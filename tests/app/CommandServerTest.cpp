@@ -170,29 +170,29 @@ void CommandServerTest::runningProgramRenamesAReplay() {
                                                                     SageSlot::human("Beta", 2, 3, 1)})
                                                         .build());
     p.write("Alpha vs Beta.rep", "taken");
-    QCOMPARE(p.run.controller->takeCommand("Rename(" + replay.string() + ")"), std::string("accepted"));
+    QCOMPARE(p.run.controller->commands().take("Rename(" + replay.string() + ")"), std::string("accepted"));
     QTRY_VERIFY(fs::exists(p.replays / "Alpha vs Beta {0}.rep"));
     QVERIFY(!fs::exists(replay));
     QCOMPARE(test::readFile(p.replays / "Alpha vs Beta.rep"), std::string("taken"));
     // An unreadable replay keeps its name and says so.
     const fs::path junk = p.write("junk.rep", "not a replay");
-    QCOMPARE(p.run.controller->takeCommand("Rename(" + junk.string() + ")"), std::string("accepted"));
+    QCOMPARE(p.run.controller->commands().take("Rename(" + junk.string() + ")"), std::string("accepted"));
     QTRY_VERIFY(!p.run.messages.shown.isEmpty() && p.run.messages.shown.last() == QStringLiteral("error: Can't rename file!"));
     QVERIFY(fs::exists(junk));
-    QCOMPARE(p.run.controller->takeCommand("Rename(relative.rep)"), std::string("error not an absolute path"));
-    QCOMPARE(p.run.controller->takeCommand("Nonsense(x)"), std::string("ignored unknown command \"Nonsense\""));
+    QCOMPARE(p.run.controller->commands().take("Rename(relative.rep)"), std::string("error not an absolute path"));
+    QCOMPARE(p.run.controller->commands().take("Nonsense(x)"), std::string("ignored unknown command \"Nonsense\""));
     // A file name with a line break arrives whole through a verb.
     const fs::path broken = p.write("two\nlines.rep", SageReplayBuilder(SageMagic::Generals).build());
-    QCOMPARE(p.run.controller->takeCommand("Open(" + broken.string() + ")", true), std::string("accepted"));
+    QCOMPARE(p.run.controller->commands().take("Open(" + broken.string() + ")", true), std::string("accepted"));
     QTRY_COMPARE(p.run.window->browser()->selectedPaths(), QStringList{QString::fromStdString(broken.string())});
 
     // Open: the file is selected in the main window; KOVT switches the engine on.
-    QCOMPARE(p.run.controller->takeCommand("Open(" + (p.replays / "Alpha vs Beta {0}.rep").string() + ")"),
+    QCOMPARE(p.run.controller->commands().take("Open(" + (p.replays / "Alpha vs Beta {0}.rep").string() + ")"),
              std::string("accepted"));
     QTRY_COMPARE(p.run.window->browser()->selectedPaths(),
                  QStringList{QString::fromStdString((p.replays / "Alpha vs Beta {0}.rep").string())});
-    QCOMPARE(p.run.controller->takeCommand("KOVT"), std::string("accepted"));
-    QTRY_VERIFY(p.run.controller->engine().isOn());
+    QCOMPARE(p.run.controller->commands().take("KOVT"), std::string("accepted"));
+    QTRY_VERIFY(p.run.controller->engine().engine().isOn());
 }
 
 void CommandServerTest::commandsWaitForTheStartUp() {
@@ -200,12 +200,12 @@ void CommandServerTest::commandsWaitForTheStartUp() {
     test::TempDir::writeTo(home.path() / "replays/a.rep", SageReplayBuilder(SageMagic::Generals).build());
     ProgramRun run(home);
     // Not shown yet: the start-up has not run, the command waits.
-    QCOMPARE(run.controller->takeCommand("Rename(" + (home.path() / "replays/a.rep").string() + ")"),
+    QCOMPARE(run.controller->commands().take("Rename(" + (home.path() / "replays/a.rep").string() + ")"),
              std::string("accepted"));
     QTest::qWait(300);
-    QCOMPARE(run.controller->pendingCommands(), std::size_t{1});
+    QCOMPARE(run.controller->commands().pending(), std::size_t{1});
     run.window->show();
-    QTRY_COMPARE(run.controller->pendingCommands(), std::size_t{0});
+    QTRY_COMPARE(run.controller->commands().pending(), std::size_t{0});
     QTRY_VERIFY(!fs::exists(home.path() / "replays/a.rep"));
 }
 
@@ -224,7 +224,7 @@ void CommandServerTest::copyAndLaunchAsksAndStartsTheGameUnderWine() {
     test::TempDir::writeTo(incoming, SageReplayBuilder(SageMagic::Generals).build());
 
     p.run.messages.answers = {UserMessages::Answer::Yes};
-    QCOMPARE(p.run.controller->takeCommand("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
+    QCOMPARE(p.run.controller->commands().take("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
     QTRY_VERIFY(fs::exists(log));
     QTRY_VERIFY(test::readFile(log).find("prefix=") != std::string::npos);
     const std::string logged = test::readFile(log);
@@ -239,7 +239,7 @@ void CommandServerTest::copyAndLaunchAsksAndStartsTheGameUnderWine() {
     test::TempDir::writeTo(p.replays / incoming.filename(), "older");
     p.run.messages.shown.clear();
     p.run.messages.answers = {UserMessages::Answer::No, UserMessages::Answer::No};
-    QCOMPARE(p.run.controller->takeCommand("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
+    QCOMPARE(p.run.controller->commands().take("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
     QTRY_COMPARE(p.run.messages.shown.size(), 2);
     QVERIFY(p.run.messages.shown.at(0).contains(QStringLiteral("already exists")));
     QVERIFY(p.run.messages.shown.at(1).startsWith(QStringLiteral("ask: Launching ZH")));
@@ -249,7 +249,7 @@ void CommandServerTest::copyAndLaunchAsksAndStartsTheGameUnderWine() {
     p.run.services.games.at(kZH).InstallPath.clear();
     p.run.messages.shown.clear();
     p.run.messages.answers = {UserMessages::Answer::No};  // keep the replay that is there
-    QCOMPARE(p.run.controller->takeCommand("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
+    QCOMPARE(p.run.controller->commands().take("CopyRepAndLaunchGame(" + incoming.string() + ")"), std::string("accepted"));
     QTRY_VERIFY(!p.run.messages.shown.isEmpty() &&
                 p.run.messages.shown.last().startsWith(
                     QStringLiteral("warning: Sorry, program cannot find path to this game executable file.")));

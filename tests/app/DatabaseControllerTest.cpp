@@ -82,7 +82,7 @@ void DatabaseControllerTest::optimiseRunsOnAWorker() {
     run.controller->databases().optimise();
     // The window is not held up: the job runs while its events go on.
     QVERIFY(run.controller->databases().busy());
-    QVERIFY(!run.controller->databaseWindow().isEnabled());
+    QVERIFY(!run.controller->tools().database().isEnabled());
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.front().front().toInt(), 1);
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Removed 1 aliases"));
@@ -147,7 +147,7 @@ void DatabaseControllerTest::databaseWindowOpensOnTheEnginesGame() {
     run.window->show();
     QTRY_VERIFY(run.services.databases->loaded());
     run.window->actions().databases->trigger();
-    DatabaseWindow& db = run.controller->databaseWindow();
+    DatabaseWindow& db = run.controller->tools().database();
     QVERIFY(db.isVisible());
     QCOMPARE(db.currentGame(), kCCG);
     QCOMPARE(db.windowTitle(), QStringLiteral("Database"));

@@ -37,9 +37,9 @@ struct FindRun : StartedProgram {
         write("c.rep", match("Delta", "Echo"));
         write("notes.txt", "x");
         run.window->setBrowserFolder(QString::fromStdString(replays.string()));
-        run.controller->openFind();
+        run.controller->tools().openFind();
     }
-    FindWindow& w() const { return run.controller->findWindow(); }
+    FindWindow& w() const { return run.controller->tools().find(); }
     template <typename T>
     T* find(const char* name) const {
         return w().findChild<T*>(QString::fromLatin1(name));

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct OptionsRun : StartedProgram {
-    OptionsRun() { run.controller->openOptions(OptionsWindow::Sounds); }
-    OptionsWindow& w() const { return run.controller->optionsWindow(); }
+    OptionsRun() { run.controller->tools().openOptions(OptionsWindow::Sounds); }
+    OptionsWindow& w() const { return run.controller->tools().options(); }
     template <typename T>
     T* find(const char* name) const {
         T* found = w().findChild<T*>(QString::fromLatin1(name));
@@ -64,7 +64,7 @@ void OptionsWindowTest::soundListChoosesFilesPerEvent() {
     // "Configure Sound" in the engine window opens this page.
     o.w().showPage(OptionsWindow::Databases);
     o.w().hide();
-    o.run.controller->engineWindow().findChild<QPushButton*>(QStringLiteral("RzBitBtn1"))->click();
+    o.run.controller->engine().window().findChild<QPushButton*>(QStringLiteral("RzBitBtn1"))->click();
     QVERIFY(o.w().isVisible());
     QCOMPARE(o.find<QTabWidget>("PageControl1")->currentIndex(), int(OptionsWindow::Sounds));
 }

@@ -31,11 +31,11 @@ fs::path variant(const char* name, const char* role) {
 }
 
 QTabWidget* tabsOf(ProgramRun& run) {
-    return run.controller->optionsWindow().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    return run.controller->tools().options().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
 }
 
 QString stateText(ProgramRun& run) {
-    return run.controller->optionsWindow().findChild<QLabel*>(QStringLiteral("PluginStates"))->text();
+    return run.controller->tools().options().findChild<QLabel*>(QStringLiteral("PluginStates"))->text();
 }
 
 QLabel* label(QWidget* page, const char* name) {
@@ -77,7 +77,7 @@ void PluginPagesTest::pagesShowTheLiveStatusAsPlainText() {
     QCOMPARE(stateText(run), QStringLiteral("Pellor.so: loaded\nDorrit.so: missing"));
 
     // The engine's notices reach the plug-in; its status follows at once.
-    run.controller->plugins()->statusChanged(true, false, "");
+    run.controller->plugins().host()->statusChanged(true, false, "");
     QCOMPARE(status->text(), QStringLiteral("Current Status: Recording..."));
     QCOMPARE(status->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     QVERIFY(callsOf(run, "Pellor").find("StatChng 1 0 \n") != std::string::npos);
@@ -98,7 +98,7 @@ void PluginPagesTest::noPluginsAddsNoPage() {
 void PluginPagesTest::closingWaitsForARunningCall() {
     auto program = startWith({{variant("waits", "Pellor"), "Pellor.so"}});
     ProgramRun& run = program->run;
-    PluginHost* host = run.controller->plugins();
+    PluginHost* host = run.controller->plugins().host();
     QVERIFY(host != nullptr);
     // The user closes the window while the plug-in waits inside its call.
     QTimer::singleShot(5, run.window.get(), &QWidget::close);

@@ -89,7 +89,7 @@ void SiteTest::dueCheckReportsChecksAndShowsTheNewPoll() {
     QVERIFY(run.messages.shown.contains(QStringLiteral("error: Can't find vantrix-update")));
 
     // The same check again, now that LastCheckForUpdates is recent: nothing more is sent.
-    run.controller->site().periodicCheck();
+    run.controller->tools().site().periodicCheck();
     QTest::qWait(200);
     QCOMPARE(site.server.requests().size(), std::size_t{3});
 
@@ -103,7 +103,7 @@ void SiteTest::dueCheckReportsChecksAndShowsTheNewPoll() {
     test::TempDir::writeTo(home / "install/share/vantrix/help/index.html",
                            "<html><head><title>Vantrix Help</title></head><body><p id='x'>Hello</p></body></html>");
     run.services.layout = platform::InstallLayout(home / "install/bin/vantrix", home / "no-prefix");
-    run.controller->site().setHelpFile(QString::fromStdString(run.services.layout.helpFile().string()));
+    run.controller->tools().site().setHelpFile(QString::fromStdString(run.services.layout.helpFile().string()));
     menu->defaultAction()->trigger();
     auto* help = run.window->findChild<HelpWindow*>(QStringLiteral("HelpWindow"));
     QVERIFY(help != nullptr);
@@ -134,7 +134,7 @@ void SiteTest::updaterClosesOnlyItsOwnProgram() {
     auto server = std::make_unique<platform::SingleInstance>(socket, QStringLiteral("closer"));
     QVERIFY(server->claim());
     server->setHandler(
-        [&p](const std::string& text, bool whole) { return p.run.controller->takeCommand(text, whole); });
+        [&p](const std::string& text, bool whole) { return p.run.controller->commands().take(text, whole); });
     // The closer talks from another thread while this one runs the program;
     // the program's socket goes with its window, as when it ends.
     const auto closeFrom = [&](const std::string& folder) {

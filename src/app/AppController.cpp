@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 
@@ -88,7 +88,7 @@ AppController::AppController(AppServices& services, MainWindow& window)
                        [this] { return m_databases->busy() || !m_tools->find().idle(); }});
     connect(window.playerPanel(), &PlayerPanel::reloadClicked, this, [this] {
         m_databases->reloadCurrentGame(m_view->shownReplay().summary.Game);
-        m_view->rowChanged(m_window.playerGrid()->currentRow());
+        m_view->rowChanged(m_window.playerGrid()->currentIndex().row());
     });
     connect(&window, &MainWindow::firstShown, this, &AppController::formShow);
     window.setCloseQuery([this] { return closeQuery(); });

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/PlayerGridModel.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -16,7 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
@@ -26,6 +28,7 @@
 
 #include "app/AppServices.h"
 #include "app/InfoPanel.h"
+#include "app/PlayerGridModel.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
 #include "uikit/IconFactory.h"
@@ -149,7 +152,9 @@ void MainWindow::buildRegions() {
     m_centre = new QSplitter(Qt::Vertical, m_outer);
     m_centre->setObjectName(QStringLiteral("CentreSplit"));
     // Rows 1 to 8 show the slots; a ninth row stays empty and unselectable.
-    m_grid = new QTableWidget(kPlayerRows + 1, keys::kGridColumns, m_centre);
+    m_grid = new QTableView(m_centre);
+    m_gridModel = new PlayerGridModel(m_grid);
+    m_grid->setModel(m_gridModel);
     m_grid->setObjectName(QStringLiteral("PlayerGrid"));
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -165,10 +170,6 @@ void MainWindow::buildRegions() {
         pal.setColor(QPalette::Highlight, QColor(205, 222, 245));
         m_grid->setPalette(pal);
     }
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Player"), QStringLiteral("Name"),
-                                       QStringLiteral("Faction"), QStringLiteral("Color"),
-                                       QStringLiteral("Team"), QStringLiteral("UID"),
-                                       QStringLiteral("DB")});
     for (int c = 0; c < keys::kGridColumns; ++c) {
         m_grid->setColumnWidth(c, m_services.settings.get(keys::gridColumn(c)));
     }

@@ -12,7 +12,7 @@
 class QLabel;
 class QSplitter;
 class QSystemTrayIcon;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -20,6 +20,8 @@ class QAction;
 class QMenu;
 
 namespace vx {
+
+class PlayerGridModel;
 
 struct AppServices;
 class InfoPanel;
@@ -98,7 +100,8 @@ public:
 
     QMenu* databasesMenu() const { return m_databasesMenu; }
     InfoPanel* infoPanel() const { return m_info; }
-    QTableWidget* playerGrid() const { return m_grid; }
+    QTableView* playerGrid() const { return m_grid; }
+    PlayerGridModel* playerGridModel() const { return m_gridModel; }
     PlayerPanel* playerPanel() const { return m_playerPanel; }
     ReplayBrowser* browser() const { return m_browser; }
     QToolButton* rateButton() const { return m_rate; }
@@ -144,7 +147,8 @@ private:
     QSplitter* m_centre = nullptr;   // player grid / browser
     InfoPanel* m_info = nullptr;
     PlayerPanel* m_playerPanel = nullptr;
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
+    PlayerGridModel* m_gridModel = nullptr;
     ReplayBrowser* m_browser = nullptr;
     QToolButton* m_rate = nullptr;
     QMenu* m_rateMenu = nullptr;

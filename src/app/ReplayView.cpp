@@ -12,7 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
+#include <QItemSelectionModel>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -24,6 +25,7 @@
 #include "app/AppServices.h"
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
+#include "app/PlayerGridModel.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
 #include "core/Text.h"
@@ -52,10 +54,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int column(GridColumn c) {
-    return static_cast<int>(c);
-}
-
 // A colour of the catalogue's tables, 0xRRGGBB.
 QColor fromRgb(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -77,28 +75,23 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     m_addSpecial = menu->addAction(QStringLiteral("Add Selected PLayer To Special List..."), this,
                                    &ReplayView::addSelectedToSpecialList);
     m_copyName = menu->addAction(QStringLiteral("Copy Name"), this, [this] {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Name));
-        if (it != nullptr && !it->text().isEmpty()) QGuiApplication::clipboard()->setText(it->text());
+        const std::string& name = m_shown.name(m_currentRow);
+        if (!name.empty()) QGuiApplication::clipboard()->setText(qs(name));
     });
     m_copyName->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     m_copyUid = menu->addAction(QStringLiteral("Copy UID"), this, [this] {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Uid));
-        if (it != nullptr) QGuiApplication::clipboard()->setText(it->text());
+        if (m_window.playerGridModel()->filled()) QGuiApplication::clipboard()->setText(qs(m_shown.uid(m_currentRow)));
     });
     m_copyIp = menu->addAction(QStringLiteral("Copy IP address"), this, [this] {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Uid));
-        if (it != nullptr && !it->text().isEmpty()) {
-            QGuiApplication::clipboard()->setText(qs(UidToDottedAddress(it->text().toStdString())));
-        }
+        const std::string& uid = m_shown.uid(m_currentRow);
+        if (!uid.empty()) QGuiApplication::clipboard()->setText(qs(UidToDottedAddress(uid)));
     });
     m_copyIp->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     m_copyIp->setVisible(services.switches.dominos);
     menu->addSeparator();
     m_whois = menu->addAction(QStringLiteral("Whois"), this, [this] {
-        const GameClass& game = m_services.games[shownGameIndex()];
-        const GridColumn source = game.has(kPlayerId) && game.ProfileByName ? GridColumn::Name : GridColumn::Uid;
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(source));
-        if (it != nullptr && !it->text().isEmpty()) emit whoisRequested(shownGameIndex(), it->text());
+        const std::string& value = m_shown.whoisValue(m_currentRow, m_services.games[shownGameIndex()]);
+        if (!value.empty()) emit whoisRequested(shownGameIndex(), qs(value));
     });
     m_customWhois = menu->addAction(QStringLiteral("Apply Whois to another IP or UID..."), this,
                                     [this] { emit customWhoisRequested(); });
@@ -107,19 +100,21 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     for (QAction* a : menu->actions()) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     window.playerGrid()->addActions({m_copyName, m_copyIp});
 
-    QTableWidget* grid = window.playerGrid();
+    QTableView* grid = window.playerGrid();
     connect(grid, &QWidget::customContextMenuRequested, this,
             [this, grid](const QPoint& at) { m_window.gridMenu()->popup(grid->viewport()->mapToGlobal(at)); });
-    connect(grid, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int previous, int) {
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                const int row = current.isValid() ? current.row() : -1;
                 if (row == kGridRows) {
                     // The ninth row can never be selected.
                     updateForRow(row);
-                    QSignalBlocker block(m_window.playerGrid());
-                    m_window.playerGrid()->setCurrentCell(std::max(previous, 0), 0);
+                    QItemSelectionModel* selection = m_window.playerGrid()->selectionModel();
+                    QSignalBlocker block(selection);
+                    const QModelIndex back = m_window.playerGridModel()->index(std::max(previous.row(), 0), 0);
+                    selection->setCurrentIndex(back, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                     return;
                 }
-                Q_UNUSED(previous);
                 rowChanged(row);
             });
     grid->viewport()->installEventFilter(this);
@@ -128,8 +123,7 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     connect(window.rateMenu(), &QMenu::triggered, this, [this](QAction* a) { rate(a->data().toInt()); });
     window.rateButton()->installEventFilter(this);
     connect(window.playerPanel(), &PlayerPanel::itemClicked, this, [this](const QString& name, int type) {
-        const QTableWidgetItem* it = m_window.playerGrid()->item(m_currentRow, column(GridColumn::Uid));
-        emit locateName(name, type, it != nullptr ? it->text() : QString());
+        emit locateName(name, type, qs(m_shown.uid(m_currentRow)));
     });
     for (int i = 0; i < kGameCount; ++i) {
         connect(window.shortcut(i), &QToolButton::clicked, this, [this, i] { openReplayFolder(i); });
@@ -141,10 +135,8 @@ ReplayView::~ReplayView() {
 }
 
 void ReplayView::clearSlotRows() {
-    QTableWidget* grid = m_window.playerGrid();
-    for (int r = 0; r < kGridRows; ++r) {
-        for (int c = 0; c < grid->columnCount(); ++c) grid->setItem(r, c, nullptr);
-    }
+    m_shown.rows = {};
+    m_window.playerGridModel()->clear();
 }
 
 void ReplayView::setIconSet(int game) {
@@ -245,7 +237,7 @@ void ReplayView::paint(const std::string& rawMapKey) {
 
     if (shown.game != m_lastGame) {
         const QString header = qs(shown.idCaption);
-        m_window.playerGrid()->setHorizontalHeaderItem(column(GridColumn::Uid), new QTableWidgetItem(header));
+        m_window.playerGridModel()->setHeader(GridColumn::Uid, header);
         m_copyUid->setText(QStringLiteral("Copy ") + header);
         setIconSet(shown.game);
         m_lastGame = shown.game;
@@ -272,33 +264,25 @@ void ReplayView::paint(const std::string& rawMapKey) {
 void ReplayView::paintRows() {
     AppServices& s = m_services;
     const GameClass& game = s.games[m_shown.game];
-    QTableWidget* grid = m_window.playerGrid();
     const std::size_t half = game.has(kRandomReveal) ? m_icons.size() / 2 : 0;
     auto icon = [&](int index) {
         return index >= 0 && static_cast<std::size_t>(index) < m_icons.size()
                    ? QIcon(m_icons[static_cast<std::size_t>(index)])
                    : QIcon();
     };
+    std::array<QIcon, kGridRows> factions;
+    std::array<QIcon, kGridRows> states;
     for (int r = 0; r < kGridRows; ++r) {
         const ShownRow& row = m_shown.rows[static_cast<std::size_t>(r)];
-        const QBrush background = row.recorder ? QBrush(QColor(233, 233, 233)) : QBrush();
-        const QIcon factionIcon =
-            row.filled ? icon(row.factionImage + (row.revealedMark ? static_cast<int>(half) : 0)) : QIcon();
-        const QIcon stateIcon = icon(row.stateImage);
+        if (row.filled) factions[static_cast<std::size_t>(r)] = icon(row.factionImage + (row.revealedMark ? static_cast<int>(half) : 0));
+        states[static_cast<std::size_t>(r)] = icon(row.stateImage);
         if (row.state == PlayerState::MapHacker && s.prefs.mapHackerInReplay.enabled && m_sounds) {
             m_sounds->play(qs(s.prefs.mapHackerInReplay.file));
         } else if (row.state == PlayerState::Special && s.prefs.specialPlayer.enabled && m_sounds) {
             m_sounds->play(qs(s.prefs.specialPlayer.file));
         }
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(qs(row.text[static_cast<std::size_t>(c)]));
-            item->setBackground(background);
-            if (row.colour) item->setForeground(fromRgb(*row.colour));
-            if (c == column(GridColumn::Faction) && !factionIcon.isNull()) item->setIcon(factionIcon);
-            if (c == column(GridColumn::State) && !stateIcon.isNull()) item->setIcon(stateIcon);
-            grid->setItem(r, c, item);
-        }
     }
+    m_window.playerGridModel()->setRows(m_shown.rows, factions, states);
     // The selected row keeps its place: its text takes the new player's colour.
     setSelectionColour(m_currentRow);
 }
@@ -311,7 +295,7 @@ void ReplayView::paintMap(const std::string& rawMapKey) {
 
     const fs::path maps = fs::path(s.programFolder) / files::kMaps;
     std::error_code ec;
-    fs::create_directories(maps / (m_shown.game == kCCG ? std::string("ZH") : game.Code), ec);
+    fs::create_directories(maps / MapPreviewFolder(s.games, m_shown.game), ec);
     info->setMapCaption(qs(m_shown.mapCaption));
     const bool centred = game.has(kCentredMap);
     if (const auto preview = FindMapPreview(maps, m_shown.mapKey)) {
@@ -373,19 +357,15 @@ void ReplayView::updateForRow(int row) {
 }
 
 void ReplayView::updateMenu(int row) {
-    const ReplaySummary& rec = m_shown.read.summary;
     const GameClass& game = m_services.games[shownGameIndex()];
-    const QTableWidgetItem* uidItem = row < kGridRows ? m_window.playerGrid()->item(row, column(GridColumn::Uid)) : nullptr;
-    const bool hasUid = uidItem != nullptr && !uidItem->text().isEmpty();
-    const bool human = row >= 0 && row < kGridRows && m_window.playerGrid()->item(row, column(GridColumn::Kind)) != nullptr &&
-                       rec.Players[static_cast<std::size_t>(row)].Kind == 'H';
+    const bool shown = m_window.playerGridModel()->filled();
+    const bool hasUid = shown && !m_shown.uid(row).empty();
+    const bool human = shown && m_shown.human(row);
     m_copyUid->setEnabled(hasUid);
     m_addSpecial->setEnabled(hasUid);
     m_copyName->setEnabled(human);
     m_copyIp->setEnabled(hasUid && !game.has(kPlayerId));
-    const QTableWidgetItem* nameItem =
-        row >= 0 && row < kGridRows ? m_window.playerGrid()->item(row, column(GridColumn::Name)) : nullptr;
-    const bool byName = game.has(kPlayerId) && game.ProfileByName && nameItem != nullptr && !nameItem->text().isEmpty();
+    const bool byName = shown && game.has(kPlayerId) && game.ProfileByName && !m_shown.name(row).empty();
     m_whois->setEnabled(hasUid || byName);
     m_window.actions().whois->setEnabled(m_whois->isEnabled());
 }
@@ -396,10 +376,10 @@ void ReplayView::updatePlayerPanel(int row) {
     PlayerPanel* panel = m_window.playerPanel();
     panel->setNoticeShown(s.databases->showsDisabledNotice(gameIndex));
     panel->setSections(EmptyPlayerPanel());
-    const QTableWidgetItem* uidItem = row >= 0 && row < kGridRows ? m_window.playerGrid()->item(row, column(GridColumn::Uid)) : nullptr;
-    if (uidItem == nullptr || uidItem->text().isEmpty()) return;
+    const std::string& uid = m_shown.uid(row);
+    if (uid.empty()) return;
     if (!s.games[gameIndex].has(kKeepsPlayerDatabases) || !s.databases->inUse(gameIndex)) return;
-    const auto matches = s.databases->lookup(uidItem->text().toStdString(), gameIndex, s.prefs.maxStaticUid);
+    const auto matches = s.databases->lookup(uid, gameIndex, s.prefs.maxStaticUid);
     std::array<std::string, kDbTypeCount> texts;
     for (std::size_t t = 0; t < texts.size(); ++t) texts[t] = matches[t].displayText();
     panel->setSections(BuildPlayerPanel(texts));
@@ -420,7 +400,7 @@ std::pair<QString, QString> ReplayView::balloonFor(int row, int column) const {
 }
 
 bool ReplayView::eventFilter(QObject* watched, QEvent* event) {
-    QTableWidget* grid = m_window.playerGrid();
+    QTableView* grid = m_window.playerGrid();
     if (watched == grid->viewport()) {
         if (event->type() == QEvent::ToolTip) return true;  // the grid's own hints are off
         if (event->type() == QEvent::Leave) QToolTip::hideText();
@@ -472,9 +452,9 @@ void ReplayView::openReplayFolder(int game) {
 }
 
 void ReplayView::addSelectedToSpecialList() {
-    QTableWidget* grid = m_window.playerGrid();
-    const QTableWidgetItem* kind = grid->item(m_currentRow, column(GridColumn::Kind));
-    if (kind == nullptr || kind->text().isEmpty() || m_services.messages == nullptr) return;
+    const bool filled = m_currentRow >= 0 && m_currentRow < kGridRows &&
+                        m_shown.rows[static_cast<std::size_t>(m_currentRow)].filled;
+    if (!filled || m_services.messages == nullptr) return;
     const auto reason = m_services.messages->askText(QStringLiteral("Adding PLayer To Special List"),
                                                      QStringLiteral("Reason"));
     if (!reason || reason->trimmed().isEmpty()) return;
@@ -483,9 +463,8 @@ void ReplayView::addSelectedToSpecialList() {
     m_services.databases->addPlayer(slot.Name, slot.Uid, rec.Game, DbType::Special, kNoColour,
                                     reason->toStdString());
     const GameClass& game = m_services.games[shownGameIndex()];
-    if (QTableWidgetItem* state = grid->item(m_currentRow, column(GridColumn::State));
-        state != nullptr && static_cast<std::size_t>(game.SpecialImage) < m_icons.size()) {
-        state->setIcon(QIcon(m_icons[static_cast<std::size_t>(game.SpecialImage)]));
+    if (static_cast<std::size_t>(game.SpecialImage) < m_icons.size()) {
+        m_window.playerGridModel()->setStateIcon(m_currentRow, QIcon(m_icons[static_cast<std::size_t>(game.SpecialImage)]));
     }
 }
 

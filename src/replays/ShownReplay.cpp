@@ -142,4 +142,31 @@ std::pair<std::string, std::string> ShownReplay::balloon(int row, GridColumn col
     return {info, "Nothing suspicious here"};
 }
 
+namespace {
+const std::string kNone;
+}  // namespace
+
+const std::string& ShownReplay::uid(int row) const {
+    if (row < 0 || row >= kGridRows) return kNone;
+    return rows[static_cast<std::size_t>(row)].text[static_cast<std::size_t>(GridColumn::Uid)];
+}
+
+const std::string& ShownReplay::name(int row) const {
+    if (row < 0 || row >= kGridRows) return kNone;
+    return rows[static_cast<std::size_t>(row)].text[static_cast<std::size_t>(GridColumn::Name)];
+}
+
+const std::string& ShownReplay::whoisValue(int row, const GameClass& g) const {
+    return g.has(kPlayerId) && g.ProfileByName ? name(row) : uid(row);
+}
+
+bool ShownReplay::human(int row) const {
+    return row >= 0 && row < kGridRows && rows[static_cast<std::size_t>(row)].filled &&
+           read.summary.Players[static_cast<std::size_t>(row)].Kind == 'H';
+}
+
+std::string MapPreviewFolder(const GameCatalogue& games, int game) {
+    return game == kCCG ? games[kZH].Code : games[game].Code;
+}
+
 }  // namespace vx

@@ -76,12 +76,24 @@ struct ShownReplay {
     std::string mapKey;  // the map as the preview folder names it
     std::array<ShownRow, kGridRows> rows;
 
+    // A grid row's player identity and name (empty outside the slots).
+    const std::string& uid(int row) const;
+    const std::string& name(int row) const;
+    // What "Whois" looks up for a row: the name for games whose profile
+    // pages go by name, else the identity; empty when there is none.
+    const std::string& whoisValue(int row, const GameClass& game) const;
+    // Whether the row holds a human player.
+    bool human(int row) const;
     // The text colour of a selected row (0xRRGGBB); nullopt leaves it as it is.
     std::optional<std::uint32_t> selectionColour(int row, const GameCatalogue& games) const;
     // The balloon of a grid cell: title and text, empty when there is none.
     // specialReason is the special list's description of the row's player.
     std::pair<std::string, std::string> balloon(int row, GridColumn column, const std::string& specialReason) const;
 };
+
+// The maps folder's sub-folder of a game's previews (Generals shares Zero
+// Hour's).
+std::string MapPreviewFolder(const GameCatalogue& games, int game);
 
 // The file size as the file manager writes it: kilobytes, rounded up ("4 KB").
 std::string FileSizeText(std::uint64_t bytes);

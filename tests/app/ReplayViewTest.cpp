@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -51,21 +51,21 @@ struct ViewRun : StartedProgram {
     void select(const fs::path& file) const {
         run.window->browser()->selectPath(QString::fromStdString(file.string()));
     }
-    QString cell(int row, int column) const {
-        const QTableWidgetItem* it = grid()->item(row, column);
-        return it == nullptr ? QString() : it->text();
-    }
+    QVariant data(int row, int column, int role) const { return grid()->model()->index(row, column).data(role); }
+    QString cell(int row, int column) const { return data(row, column, Qt::DisplayRole).toString(); }
     QImage icon(int row, int column) const {
-        const QTableWidgetItem* it = grid()->item(row, column);
-        return it == nullptr || it->icon().isNull() ? QImage() : it->icon().pixmap(20, 18).toImage();
+        const QIcon icon = data(row, column, Qt::DecorationRole).value<QIcon>();
+        return icon.isNull() ? QImage() : icon.pixmap(20, 18).toImage();
     }
+    // Moves the grid's current row, as a click does.
+    void setCurrentRow(int row) const { grid()->setCurrentIndex(grid()->model()->index(row, 0)); }
     QStringList row(int r) const {
         QStringList out;
         for (int c = 0; c < 7; ++c) out << cell(r, c);
         return out;
     }
     QString panel(StatusPanel i) const { return run.window->statusPanel(i)->text(); }
-    QTableWidget* grid() const { return run.window->playerGrid(); }
+    QTableView* grid() const { return run.window->playerGrid(); }
     InfoPanel* info() const { return run.window->infoPanel(); }
     ReplayView& view() const { return run.controller->replayView(); }
     QAction* menuItem(const QString& text) const {
@@ -145,9 +145,9 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
     QCOMPARE(v.row(2), texts({"Computer", "Medium Army", "China", "Green", "Team2", "", ""}));
     QCOMPARE(v.row(3), QStringList(7, QString()));
     // The recorder's row is grey; text takes the player's colour.
-    QCOMPARE(v.grid()->item(0, 1)->background().color(), QColor(233, 233, 233));
-    QCOMPARE(v.grid()->item(1, 1)->background().style(), Qt::NoBrush);
-    QCOMPARE(v.grid()->item(0, 3)->foreground().color(), QColor(0xFF, 0, 0));
+    QCOMPARE(v.data(0, 1, Qt::BackgroundRole).value<QBrush>().color(), QColor(233, 233, 233));
+    QCOMPARE(v.data(1, 1, Qt::BackgroundRole).value<QBrush>().style(), Qt::NoBrush);
+    QCOMPARE(v.data(0, 3, Qt::ForegroundRole).value<QBrush>().color(), QColor(0xFF, 0, 0));
     QCOMPARE(v.icon(0, 2), iconOf(kZH, 2 + 1, s));
     QCOMPARE(v.icon(2, 2), iconOf(kZH, 3 + 1, s));
     QCOMPARE(v.icon(0, 6), iconOf(kZH, s.games[kZH].PlayerImage, s));
@@ -193,13 +193,13 @@ void ReplayViewTest::idCaptionFollowsTheGame() {
             .build());
     v.select(cnc3);
     const QString caption = QString::fromStdString(s.games[kCNC3].IdCaption);
-    QCOMPARE(v.grid()->horizontalHeaderItem(5)->text(), caption);
+    QCOMPARE(v.grid()->model()->headerData(5, Qt::Horizontal).toString(), caption);
     QVERIFY(v.menuItem(QStringLiteral("Copy ") + caption) != nullptr);
     QCOMPARE(v.cell(0, 5), QStringLiteral("1234567"));
 
     // Back to a game without player ids.
     v.select(v.write("match.rep", zeroHourMatch()));
-    QCOMPARE(v.grid()->horizontalHeaderItem(5)->text(), QStringLiteral("UID"));
+    QCOMPARE(v.grid()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("UID"));
     QVERIFY(v.menuItem(QStringLiteral("Copy UID")) != nullptr);
     QCOMPARE(v.view().shownGame(), int(kZH));
 }
@@ -261,12 +261,12 @@ void ReplayViewTest::playerPanelShowsWhatTheDatabasesKnow() {
     db.addPlayer("Beta", "C0A80101", kZH, DbType::Special, kNoColour, "Scud abuse");
     v.select(v.write("match.rep", zeroHourMatch()));
 
-    v.grid()->setCurrentCell(0, 0);
+    v.setCurrentRow(0);
     QCOMPARE(v.playerPanel().value(0).left(14), QStringLiteral("UID (static): "));
     QVERIFY(v.playerPanel().value(0).contains(QStringLiteral("OldAlpha")));
     QVERIFY(!v.run.window->playerPanel()->noticeShown());
 
-    v.grid()->setCurrentCell(1, 0);
+    v.setCurrentRow(1);
     const QStringList panels = v.playerPanel();
     // The replay itself taught the lists the name it shows now.
     QVERIFY2(panels.contains(QStringLiteral("MH (static): Cheater Beta")), qPrintable(panels.join(QStringLiteral("|"))));
@@ -279,12 +279,12 @@ void ReplayViewTest::playerPanelShowsWhatTheDatabasesKnow() {
     QCOMPARE(v.view().balloonFor(3, 6).second, QString());
 
     // A computer has no identity: the panel is empty.
-    v.grid()->setCurrentCell(2, 0);
+    v.setCurrentRow(2);
     QCOMPARE(v.playerPanel(), QStringList{QStringLiteral("UID (static):")});
 
     // Clicking a name asks the Database window to find it.
     QSignalSpy located(&v.view(), &ReplayView::locateName);
-    v.grid()->setCurrentCell(1, 0);
+    v.setCurrentRow(1);
     emit v.run.window->playerPanel()->itemClicked(QStringLiteral("Cheater"), 1);
     QCOMPARE(located.size(), 1);
     QCOMPARE(located.at(0).at(2).toString(), QStringLiteral("C0A80101"));
@@ -292,7 +292,7 @@ void ReplayViewTest::playerPanelShowsWhatTheDatabasesKnow() {
     // Switched-off databases show the notice, and nothing is looked up.
     db.setInUse(kZH, false);
     s.prefs.databaseInUse[kZH] = false;
-    v.grid()->setCurrentCell(0, 0);
+    v.setCurrentRow(0);
     QVERIFY(v.run.window->playerPanel()->noticeShown());
     QCOMPARE(v.playerPanel(), QStringList{QStringLiteral("UID (static):")});
 }
@@ -316,7 +316,7 @@ void ReplayViewTest::popupMenuFollowsTheSelectedRow() {
     QAction* copyName = v.menuItem(QStringLiteral("Copy Name"));
     QAction* copyUid = v.menuItem(QStringLiteral("Copy UID"));
     QVERIFY(addSpecial && copyName && copyUid);
-    v.grid()->setCurrentCell(row, 0);
+    v.setCurrentRow(row);
     QCOMPARE(copyName->isEnabled(), name);
     QCOMPARE(copyUid->isEnabled(), uid);
     QCOMPARE(addSpecial->isEnabled(), uid);
@@ -330,11 +330,11 @@ void ReplayViewTest::copyCommandsAndTheNinthRow() {
     QVERIFY(!copyIp->isVisible());  // only under /dominos
 
     // The ninth row cannot be selected.
-    v.grid()->setCurrentCell(1, 0);
-    v.grid()->setCurrentCell(8, 0);
-    QCOMPARE(v.grid()->currentRow(), 1);
+    v.setCurrentRow(1);
+    v.setCurrentRow(8);
+    QCOMPARE(v.grid()->currentIndex().row(), 1);
 
-    v.grid()->setCurrentCell(0, 0);
+    v.setCurrentRow(0);
     v.menuItem(QStringLiteral("Copy Name"))->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Alpha"));
     v.menuItem(QStringLiteral("Copy UID"))->trigger();
@@ -344,9 +344,9 @@ void ReplayViewTest::copyCommandsAndTheNinthRow() {
     copyIp = dominos.menuItem(QStringLiteral("Copy IP address"));
     QVERIFY(copyIp->isVisible());
     dominos.select(dominos.write("match.rep", zeroHourMatch()));
-    dominos.grid()->setCurrentCell(2, 0);
+    dominos.setCurrentRow(2);
     QVERIFY(!copyIp->isEnabled());
-    dominos.grid()->setCurrentCell(0, 0);
+    dominos.setCurrentRow(0);
     QVERIFY(copyIp->isEnabled());
     copyIp->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("10.27.44.61"));
@@ -355,7 +355,7 @@ void ReplayViewTest::copyCommandsAndTheNinthRow() {
 void ReplayViewTest::addingToTheSpecialListAsksForAReason() {
     ViewRun v;
     v.select(v.write("match.rep", zeroHourMatch()));
-    v.grid()->setCurrentCell(0, 0);
+    v.setCurrentRow(0);
     QAction* addSpecial = v.menuItem(QStringLiteral("Add Selected PLayer To Special List..."));
     // A blank reason adds nothing.
     AppServices& s = v.run.services;
@@ -553,7 +553,7 @@ void ReplayViewTest::everySampleAndRealReplayShowsACompleteView() {
             }
         }
         if (!shots.isEmpty()) {
-            v.grid()->setCurrentCell(0, 0);
+            v.setCurrentRow(0);
             QCoreApplication::processEvents();
             v.run.window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/view-") +
                                       QString::fromUtf8(name) + QStringLiteral(".png"));

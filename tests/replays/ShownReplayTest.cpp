@@ -91,6 +91,26 @@ TEST(ShownReplay, RowsCarryTextsPicturesColoursAndStates) {
     EXPECT_EQ(s.rows[3].text[0], "");
 }
 
+TEST(ShownReplay, RowIdentityNameAndWhoisSource) {
+    const ShownReplay s = ShownReplay::Build(zeroHour(), catalogue(), {});
+    EXPECT_EQ(s.uid(0), "0A000001");
+    EXPECT_EQ(s.name(1), "Beta");
+    EXPECT_TRUE(s.human(1));
+    EXPECT_FALSE(s.human(2));  // a computer
+    EXPECT_FALSE(s.human(5));  // an empty slot
+    for (int outside : {-1, kGridRows, kGridRows + 1}) {
+        EXPECT_EQ(s.uid(outside), "");
+        EXPECT_FALSE(s.human(outside));
+    }
+    EXPECT_EQ(s.whoisValue(0, catalogue()[kZH]), "0A000001");
+    // Games whose profile pages go by name look the name up.
+    GameClass byName = catalogue()[kCoH];
+    ASSERT_TRUE(byName.has(kPlayerId) && byName.ProfileByName);
+    EXPECT_EQ(s.whoisValue(0, byName), "Alpha");
+    EXPECT_EQ(MapPreviewFolder(catalogue(), kCCG), "ZH");
+    EXPECT_EQ(MapPreviewFolder(catalogue(), kCoH), "CoH");
+}
+
 TEST(ShownReplay, LinesOfTheInformationPanelAndStatusBar) {
     ShownReplayInputs in;
     in.patchLabel = "Patch 1.04";

@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= 2
 
-.PHONY: all deps configure build run test bench asan fuzz samples package clean
+.PHONY: all deps configure build run test bench asan tsan fuzz samples package clean
 
 all: build
 
@@ -36,6 +36,13 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The tests that use threads under ThreadSanitizer (Qt itself is not
+# instrumented: tests/tsan.supp names what it cannot see).
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 # libFuzzer targets, each with its seeds and saved regressions; FUZZ_SECONDS
 # bounds each target's run. What a run finds is written to build/fuzz/findings/

@@ -13,6 +13,15 @@ target_compile_definitions(vx_common_config INTERFACE
   QT_NO_CONTEXTLESS_CONNECT
   VX_VERSION="${PROJECT_VERSION}")
 
+if(VX_WERROR)
+  target_compile_options(vx_common_config INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror>)
+endif()
+
+if(VX_TSAN)
+  target_compile_options(vx_common_config INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(vx_common_config INTERFACE -fsanitize=thread)
+endif()
+
 if(VX_SANITIZE)
   target_compile_options(vx_common_config INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -17,6 +17,7 @@ packages=(
   qt6-svg-dev qt6-charts-dev qt6-image-formats-plugins libsqlite3-dev
   dpkg-dev fakeroot file lintian appstream
   imagemagick
+  libtsan2
 )
 
 missing=()

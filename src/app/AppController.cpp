@@ -167,7 +167,6 @@ void AppController::formShow() {
 
 void AppController::loadSettings() {
     AppServices& s = m_services;
-    s.state.settingsLoaded = false;
     debugStep(QStringLiteral("loading settings"));
     s.prefs = LoadProgramSettings(s.settings, s.games);
     debugStep(QStringLiteral("path loaded"));
@@ -185,7 +184,6 @@ void AppController::loadSettings() {
     m_window.setIdleTimerEnabled(s.prefs.idleTimerEnabled);
     m_tools->find().setGame(s.prefs.curGame);
     debugStep(QStringLiteral("step7 - passed"));
-    s.state.settingsLoaded = true;
     m_window.updateTrayToolTip();
 }
 

@@ -26,7 +26,6 @@ class Trash;
 // The run-state flags other parts of the program read.
 struct RunState {
     bool newVersionStart = false;
-    bool settingsLoaded = false;
 };
 
 // What the main program is made of, created once in main() (or by a test) and
@@ -62,8 +61,6 @@ struct AppServices {
     std::vector<std::string> allowedClans;
     std::vector<std::string> forbiddenClans;
     int savedCounter = 0;
-    // Dates are written month/day/year once a replay's date has been read so.
-    bool monthDayYearDates = false;
 
     std::unique_ptr<PlayerDatabases> databases;
     UserMessages* messages = nullptr;

@@ -65,7 +65,10 @@ void ReplayCommands::runSoon() {
 void ReplayCommands::runNext() {
     std::optional<ProgramCommand> command = m_queue.next();
     if (!command) {
-        if (!m_queue.empty()) m_timer->start(kRetryMs);
+        if (!m_queue.empty()) {
+            m_timer->start(kRetryMs);
+            emit deferred();
+        }
         return;
     }
     m_inCommand = true;

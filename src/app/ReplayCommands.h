@@ -49,6 +49,10 @@ public:
     void autoRename(const std::string& file);
     void copyAndLaunch(const std::string& file);
 
+signals:
+    // A command's turn came while the program was busy: it waits on.
+    void deferred();
+
 private:
     void runNext();
     void launchGame(const GameLaunch& launch);

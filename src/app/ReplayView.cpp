@@ -254,7 +254,6 @@ void ReplayView::paint(const std::string& rawMapKey) {
     m_window.statusPanel(StatusPanel::GameType)->setText(qs(shown.gameType));
     info->setGameModeLine(qs(shown.gameModeLine));
     m_window.statusPanel(StatusPanel::GamePlayed)->setText(qs(shown.dateLine.value_or(std::string())));
-    if (summary_text::ParseMonthDayYear(shown.read.summary.Date)) s.monthDayYearDates = true;
     m_window.statusPanel(StatusPanel::GameLength)->setText(qs(shown.lengthLine.value_or(std::string())));
 
     status->setUpdatesEnabled(true);

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -116,6 +118,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrix (version ") +
                                             QString::fromStdString(services.version) + QStringLiteral(")"));
 
+    // "/wintheme": the classic Windows look for every window of the program.
+    if (services.switches.winTheme) {
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
+    }
     auto window = std::make_unique<vx::MainWindow>(services);
     messages.setParent(window.get());
     auto* controller = new vx::AppController(services, *window);

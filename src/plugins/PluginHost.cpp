@@ -289,8 +289,32 @@ PluginPage* PluginHost::pageOf(VxPage* handle) {
     return nullptr;
 }
 
-// The functions a plug-in calls. Each one catches what it raises: nothing
-// crosses back into plug-in code.
+// The functions a plug-in calls. Every one goes through ApiCall: a call
+// with no host object does nothing, and nothing raised inside crosses back
+// into plug-in code.
+
+namespace {
+
+template <typename Object, typename R, typename Body>
+R ApiCall(Object* o, R fallback, Body&& body) noexcept {
+    if (o == nullptr) return fallback;
+    try {
+        return body(*o, *o->owner);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+template <typename Object, typename Body>
+void ApiCall(Object* o, Body&& body) noexcept {
+    if (o == nullptr) return;
+    try {
+        body(*o, *o->owner);
+    } catch (...) {
+    }
+}
+
+}  // namespace
 
 PluginHost::HostObject* PluginHost::objectOf(VxHost* host) {
     // VxHost is the first member of the host object the plug-in was given.
@@ -298,150 +322,107 @@ PluginHost::HostObject* PluginHost::objectOf(VxHost* host) {
 }
 
 uintptr_t PluginHost::apiMainWindow(VxHost* host) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return 0;
-    try {
-        return o->owner->m_pages.mainWindow();
-    } catch (...) {
-        return 0;
-    }
+    return ApiCall(objectOf(host), uintptr_t{0}, [](HostObject&, PluginHost& h) { return h.m_pages.mainWindow(); });
 }
 
 VxPage* PluginHost::apiAddPage(VxHost* host, const char* caption) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return nullptr;
-    PluginHost& h = *o->owner;
-    if (h.m_unloaded || h.m_pageCount >= kMaxPages) return nullptr;
-    try {
+    return ApiCall(objectOf(host), static_cast<VxPage*>(nullptr), [caption](HostObject& o, PluginHost& h) -> VxPage* {
+        if (h.m_unloaded || h.m_pageCount >= kMaxPages) return nullptr;
         PageRecord& record = h.m_pageRecords[static_cast<std::size_t>(h.m_pageCount)];
         record = PageRecord{};
-        record.slot = o->slot;
+        record.slot = o.slot;
         record.page.number = h.m_pageCount + 1;
         record.page.caption = textOf(caption);
         ++h.m_pageCount;
         h.m_pages.pageAdded(record.page.number, record.page.caption);
         return reinterpret_cast<VxPage*>(&record);
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 void PluginHost::apiSetDescription(VxHost* host, const char* text) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return;
-    PluginHost& h = *o->owner;
-    // The page added last; before any page there is nowhere to write.
-    PluginPage* page = h.ownPage(h.m_pageCount);
-    if (page == nullptr) return;
-    try {
+    ApiCall(objectOf(host), [text](HostObject&, PluginHost& h) {
+        // The page added last; before any page there is nowhere to write.
+        PluginPage* page = h.ownPage(h.m_pageCount);
+        if (page == nullptr) return;
         page->description = textOf(text);
         h.m_pages.descriptionSet(page->number, page->description);
-    } catch (...) {
-    }
+    });
 }
 
 void PluginHost::apiSetStatus(VxHost* host, const char* text, uint8_t index, uint32_t colour) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return;
-    PluginHost& h = *o->owner;
-    // Index 0 is page 1; an index without a page is ignored.
-    PluginPage* page = h.ownPage(static_cast<int>(index) + 1);
-    if (page == nullptr) return;
-    try {
+    ApiCall(objectOf(host), [=](HostObject&, PluginHost& h) {
+        // Index 0 is page 1; an index without a page is ignored.
+        PluginPage* page = h.ownPage(static_cast<int>(index) + 1);
+        if (page == nullptr) return;
         page->status = textOf(text);
         page->statusColour = colour;
         h.m_pages.statusSet(page->number, page->status, colour);
-    } catch (...) {
-    }
+    });
 }
 
 void PluginHost::apiSetTabCaption(VxHost* host, VxPage* page, const char* text) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return;
-    PluginHost& h = *o->owner;
-    PluginPage* p = h.pageOf(page);
-    if (p == nullptr) return;
-    try {
+    ApiCall(objectOf(host), [=](HostObject&, PluginHost& h) {
+        PluginPage* p = h.pageOf(page);
+        if (p == nullptr) return;
         p->tabCaption = textOf(text);
         h.m_pages.tabCaptionSet(p->number, p->tabCaption);
-    } catch (...) {
-    }
+    });
 }
 
 void PluginHost::apiSetTabIcon(VxHost* host, VxPage* page, int32_t icon) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return;
-    PluginHost& h = *o->owner;
-    PluginPage* p = h.pageOf(page);
-    if (p == nullptr) return;
-    try {
+    ApiCall(objectOf(host), [=](HostObject&, PluginHost& h) {
+        PluginPage* p = h.pageOf(page);
+        if (p == nullptr) return;
         p->icon = icon;
         h.m_pages.tabIconSet(p->number, icon);
-    } catch (...) {
-    }
+    });
 }
 
 void PluginHost::apiWait(VxHost* host, uint32_t milliseconds) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return;
-    PluginHost& h = *o->owner;
-    // While the program closes, the plug-in's waits end at once.
-    if (h.m_unloaded || h.m_unloadPending) return;
-    try {
+    ApiCall(objectOf(host), [milliseconds](HostObject&, PluginHost& h) {
+        // While the program closes, the plug-in's waits end at once.
+        if (h.m_unloaded || h.m_unloadPending) return;
         h.m_pages.wait(milliseconds);
-    } catch (...) {
-    }
+    });
 }
 
 void PluginHost::apiMessage(VxHost* host, int32_t kind, const char* text) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return;
-    PluginHost& h = *o->owner;
-    try {
+    ApiCall(objectOf(host), [kind, text](HostObject& o, PluginHost& h) {
         const std::string t = textOf(text);
-        if (kind == 2 && h.m_initSlot == o->slot) {
-            Slot& slot = h.m_slots[static_cast<std::size_t>(o->slot)];
+        if (kind == 2 && h.m_initSlot == o.slot) {
+            Slot& slot = h.m_slots[static_cast<std::size_t>(o.slot)];
             slot.initError = true;
             slot.report.error = t;
         }
         if (!h.m_unloaded) h.m_pages.message(std::clamp<int32_t>(kind, 0, 2), t);
-    } catch (...) {
-    }
+    });
 }
 
 int32_t PluginHost::apiRegisterHotKey(VxHost* host, const char* word) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr || word == nullptr) return -1;
-    PluginHost& h = *o->owner;
-    if (h.m_unloaded) return -1;
-    // The settings word of the key: its virtual key with the modifier bits.
-    int value = 0;
-    const char* end = word + std::strlen(word);
-    const auto [rest, error] = std::from_chars(word, end, value);
-    if (error != std::errc() || rest != end || value <= 0 || value > 65535) return -1;
-    try {
+    return ApiCall(objectOf(host), int32_t{-1}, [word](HostObject& o, PluginHost& h) -> int32_t {
+        if (word == nullptr || h.m_unloaded) return -1;
+        // The settings word of the key: its virtual key with the modifier bits.
+        int value = 0;
+        const char* end = word + std::strlen(word);
+        const auto [rest, error] = std::from_chars(word, end, value);
+        if (error != std::errc() || rest != end || value <= 0 || value > 65535) return -1;
         const int id = h.m_nextHotKeyId;
         if (!h.m_pages.grabHotKey(id, value)) return -1;
         ++h.m_nextHotKeyId;
-        h.m_hotKeys[id] = HotKeyGrab{o->slot, value};
+        h.m_hotKeys[id] = HotKeyGrab{o.slot, value};
         return id;
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 void PluginHost::apiUnregisterHotKey(VxHost* host, int32_t id) {
-    HostObject* o = objectOf(host);
-    if (o == nullptr) return;
-    PluginHost& h = *o->owner;
-    const auto it = h.m_hotKeys.find(id);
-    // A plug-in lets go only of its own keys.
-    if (it == h.m_hotKeys.end() || it->second.slot != o->slot) return;
-    try {
+    ApiCall(objectOf(host), [id](HostObject& o, PluginHost& h) {
+        const auto it = h.m_hotKeys.find(id);
+        // A plug-in lets go only of its own keys.
+        if (it == h.m_hotKeys.end() || it->second.slot != o.slot) return;
+        // The key is forgotten even when letting it go fails.
+        h.m_hotKeys.erase(it);
         h.m_pages.releaseHotKey(id);
-    } catch (...) {
-    }
-    h.m_hotKeys.erase(it);
+    });
 }
 
 }  // namespace vx

@@ -31,6 +31,21 @@ struct Images {
     int observer, mapHacker, player, special;
 };
 
+// The features each game has, by catalogue index (only the bits the
+// program tests).
+constexpr std::array<std::uint16_t, kGameCount> kGameFeatures = {
+    /* ZH     */ kKeepsPlayerDatabases | kAutoSave | kColoursKnown | kGameLengthShown | kRandomReveal,
+    /* CCG    */ kKeepsPlayerDatabases | kAutoSave | kColoursKnown | kGameLengthShown | kRandomReveal,
+    /* CNC3   */ kKeepsPlayerDatabases | kAutoSave | kColoursKnown | kGameLengthShown | kRandomReveal | kPlayerId,
+    /* ROTWK  */ kAutoSave | kColoursKnown | kGameLengthShown | kRandomReveal,
+    /* ROL    */ kNoDate | kKeepsPlayerDatabases | kSaveByRequest | kAutoSave | kColoursKnown | kCentredMap | kNoPatch | kAiLevelNames,
+    /* CoH    */ kNoPatch | kGameLengthShown | kPlayerId,
+    /* BFME   */ kKeepsPlayerDatabases | kAutoSave | kColoursKnown | kGameLengthShown | kRandomReveal,
+    /* DoW    */ kNoDate | kNoPatch | kGameLengthShown,
+    /* SUPCOM */ kNoDate | kAutoSave | kColoursKnown | kOwnAiNames | kPlayerId,
+    /* BFME2  */ kKeepsPlayerDatabases | kAutoSave | kColoursKnown | kGameLengthShown | kRandomReveal,
+};
+
 void setImages(GameClass& g, Images i) {
     g.ObserverImage = i.observer;
     g.MapHackerImage = i.mapHacker;
@@ -43,7 +58,7 @@ void setImages(GameClass& g, Images i) {
 GameCatalogue::GameCatalogue() {
     {
         GameClass& g = m_games[kZH];
-        g.Flags = 0x187A;
+        g.Flags = kGameFeatures[kZH];
         g.LastReplayName = "00000000";
         g.Code = "ZH";
         g.Title = "Command and Conquer Generals Zero Hour";
@@ -70,7 +85,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kCCG];
-        g.Flags = 0x187A;
+        g.Flags = kGameFeatures[kCCG];
         g.LastReplayName = "00000000";
         g.Code = "CCG";
         g.Title = "Command and Conquer Generals";
@@ -92,7 +107,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kCNC3];
-        g.Flags = 0x587A;
+        g.Flags = kGameFeatures[kCNC3];
         g.LastReplayName = "Last Replay";
         g.Code = "CNC3";
         g.Title = "Command and Conquer 3 Tiberium Wars";
@@ -116,7 +131,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kROTWK];
-        g.Flags = 0x1878;
+        g.Flags = kGameFeatures[kROTWK];
         g.LastReplayName = "Last Replay";
         g.Code = "ROTWK";
         g.Title = "Lord Of The Rings - Rise of the Witch-King";
@@ -142,7 +157,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kROL];
-        g.Flags = 0x03FF;
+        g.Flags = kGameFeatures[kROL];
         g.Code = "ROL";
         g.Title = "Rise Of The Legends";
         g.Extension = ".rec";
@@ -164,7 +179,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kCoH];
-        g.Flags = 0x6940;
+        g.Flags = kGameFeatures[kCoH];
         g.LastReplayName = "temp";
         g.Code = "CoH";
         g.Title = "Company of Heroes";
@@ -187,7 +202,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kBFME];
-        g.Flags = 0x387A;
+        g.Flags = kGameFeatures[kBFME];
         g.LastReplayName = "00000000";
         g.Code = "BFME";
         g.Title = "Lord Of The Rings - The Battle for Middle-earth";
@@ -214,7 +229,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kDoW];
-        g.Flags = 0x2941;
+        g.Flags = kGameFeatures[kDoW];
         g.Code = "DoW";
         g.Title = "Dawn of War: Dark Crusade";
         g.Extension = ".rec";
@@ -235,7 +250,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kSUPCOM];
-        g.Flags = 0x4479;
+        g.Flags = kGameFeatures[kSUPCOM];
         g.LastReplayName = "LastGame";
         g.Code = "SUPCOM";
         g.Title = "Supreme Commander";
@@ -259,7 +274,7 @@ GameCatalogue::GameCatalogue() {
     }
     {
         GameClass& g = m_games[kBFME2];
-        g.Flags = 0x387A;
+        g.Flags = kGameFeatures[kBFME2];
         g.LastReplayName = "Last Replay";
         g.Code = "BFME2";
         g.Title = "Lord Of The Rings - The Battle for Middle-earth II";

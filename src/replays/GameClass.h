@@ -37,6 +37,9 @@ enum GameFlag : std::uint16_t {
     kRandomReveal = 1u << 12,
     kPlayerId = 1u << 14,
 };
+inline constexpr std::uint16_t kTestedGameFlags = kNoDate | kKeepsPlayerDatabases | kSaveByRequest | kAutoSave |
+                                                  kColoursKnown | kCentredMap | kNoPatch | kAiLevelNames |
+                                                  kOwnAiNames | kGameLengthShown | kRandomReveal | kPlayerId;
 
 // Which reader understands the game's replays.
 enum class ReaderKind { Sage, SupCom, RiseOfLegends, Relic };

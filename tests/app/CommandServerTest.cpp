@@ -202,7 +202,8 @@ void CommandServerTest::commandsWaitForTheStartUp() {
     // Not shown yet: the start-up has not run, the command waits.
     QCOMPARE(run.controller->commands().take("Rename(" + (home.path() / "replays/a.rep").string() + ")"),
              std::string("accepted"));
-    QTest::qWait(300);
+    QSignalSpy deferred(&run.controller->commands(), &ReplayCommands::deferred);
+    QVERIFY(deferred.wait(5000));
     QCOMPARE(run.controller->commands().pending(), std::size_t{1});
     run.window->show();
     QTRY_COMPARE(run.controller->commands().pending(), std::size_t{0});

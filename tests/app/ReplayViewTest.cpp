@@ -169,7 +169,6 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
     QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate:  0"));
     QCOMPARE(v.panel(StatusPanel::GameType), QStringLiteral("1v2"));
     QVERIFY(!v.run.window->statusPanel(StatusPanel::GameIcon)->pixmap().isNull());
-    QVERIFY(s.monthDayYearDates);
 
     // Identities that all start with 05 are a Hamachi game.
     const fs::path hamachi = v.write("hamachi.rep", SageReplayBuilder(SageMagic::Generals)

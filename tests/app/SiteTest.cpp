@@ -1,6 +1,7 @@
 // The program's ties to its site: the periodic check with the usage report
 // and the poll, and the Help menu, against a server on 127.0.0.1.
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <future>
@@ -13,6 +14,7 @@
 #include "uikit/HelpWindow.h"
 #include "updater/ProgramCloser.h"
 #include "updater/ui/SiteController.h"
+#include "updater/ui/UpdateSession.h"
 
 namespace vx {
 
@@ -88,9 +90,11 @@ void SiteTest::dueCheckReportsChecksAndShowsTheNewPoll() {
     // Offered: the updater is started with /autocheck (here, without a copy of it, the error says so).
     QVERIFY(run.messages.shown.contains(QStringLiteral("error: Can't find vantrix-update")));
 
-    // The same check again, now that LastCheckForUpdates is recent: nothing more is sent.
+    // The same check again, now that LastCheckForUpdates is recent: it ends
+    // at once and nothing more is sent.
+    QSignalSpy over(&run.controller->tools().site(), &SiteController::checkFinished);
     run.controller->tools().site().periodicCheck();
-    QTest::qWait(200);
+    QCOMPARE(over.size(), 1);
     QCOMPARE(site.server.requests().size(), std::size_t{3});
 
     // The Help menu's pages come from the same site; with the help file missing it says where.
@@ -115,15 +119,20 @@ void SiteTest::checkWaitsFiveHoursAndCanBeSwitchedOff() {
     const QDateTime now = QDateTime::currentDateTime();
     {
         SiteRun site(now.addSecs(-(4 * 3600 + 59 * 60)).toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")).toStdString());
-        QTest::qWait(300);
+        // Not due: the check ends at once, having sent nothing.
+        SiteController& controller = site.program->run.controller->tools().site();
+        QSignalSpy over(&controller, &SiteController::checkFinished);
+        controller.periodicCheck();
+        QCOMPARE(over.size(), 1);
         QCOMPARE(site.server.requests().size(), std::size_t{0});
     }
     {
         // Checking off: the report still goes, nothing else.
         SiteRun site(now.addSecs(-5 * 3600).toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")).toStdString(), "0");
         QTRY_COMPARE(site.server.requests().size(), std::size_t{1});
-        QTest::qWait(200);
         QCOMPARE(site.targets(), std::vector<QByteArray>{"/VX_stats.php"});
+        // No update session was started beside the report.
+        QVERIFY(site.program->run.controller->tools().site().findChild<UpdateSession*>() == nullptr);
     }
 }
 

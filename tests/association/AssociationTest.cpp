@@ -173,7 +173,6 @@ TEST(DesktopIntegration, InstallAndRemove) {
 
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(desktop.mimePackageFile().c_str()));
-    int types = 0;
     std::map<std::string, std::string> comments;
     for (auto t : doc.child("mime-info").children("mime-type")) {
         comments[t.attribute("type").value()] = t.child_value("comment");

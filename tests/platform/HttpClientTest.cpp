@@ -205,7 +205,10 @@ private slots:
         QVERIFY(client.busy());
         client.abort();
         QVERIFY(!client.busy());
-        QTest::qWait(300);
+        // The next request's answer comes after anything the first could still deliver.
+        bool next = false;
+        client.get(server.url("/ok"), [&](const platform::HttpClient::Reply&) { next = true; });
+        QTRY_VERIFY(next);
         QVERIFY(!called);
     }
 };

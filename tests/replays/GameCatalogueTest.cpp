@@ -70,7 +70,8 @@ TEST(GameCatalogue, HoldsTheTenGamesInIndexOrder) {
         SCOPED_TRACE(e.code);
         EXPECT_EQ(g.Code, e.code);
         EXPECT_EQ(g.Title, e.title);
-        EXPECT_EQ(g.Flags, e.flags);
+        // The table's values, of which the catalogue keeps the bits the program tests.
+        EXPECT_EQ(g.Flags, e.flags & kTestedGameFlags);
         EXPECT_EQ(g.LastReplayName, e.lastReplay);
         EXPECT_EQ(g.Extension, e.extension);
         EXPECT_EQ(g.DbPage, e.dbPage);

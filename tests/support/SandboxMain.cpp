@@ -11,7 +11,10 @@
 namespace {
 
 void enterSandbox() {
-    const std::filesystem::path root(VX_TEST_HOME);
+    // VX_TEST_SANDBOX moves the sandbox (a run as another user, who cannot
+    // write into the build tree).
+    const char* moved = std::getenv("VX_TEST_SANDBOX");
+    const std::filesystem::path root(moved != nullptr && *moved != '\0' ? moved : VX_TEST_HOME);
     const struct {
         const char* name;
         std::filesystem::path value;

@@ -229,14 +229,19 @@ void DatabaseWindow::updateEnabledPages() {
     }
 }
 
+const DatabaseWindow::Tab* DatabaseWindow::tabWithTable(bool needRow) {
+    const Tab* t = currentTab();
+    if (t != nullptr && t->model->table() != nullptr && (!needRow || selectedRow() >= 0)) return t;
+    // Nothing to work on: the page only beeps.
+    m_ctx.beep();
+    return nullptr;
+}
+
 bool DatabaseWindow::locateName(int game, int type, const QString& name, const QString& playerUid) {
     if (name == QStringLiteral("...")) return false;
     showGame(game, type);
-    const Tab* t = currentTab();
-    if (t == nullptr || t->model->table() == nullptr) {
-        m_ctx.beep();
-        return false;
-    }
+    const Tab* t = tabWithTable(false);
+    if (t == nullptr) return false;
     const auto row = browse::locateName(*t->model->table(), toStd(name), toStd(playerUid));
     if (!row) return false;
     selectRow(static_cast<int>(*row));
@@ -246,11 +251,8 @@ bool DatabaseWindow::locateName(int game, int type, const QString& name, const Q
 }
 
 void DatabaseWindow::searchUid(const QString& text) {
-    const Tab* t = currentTab();
-    if (t == nullptr || t->model->table() == nullptr) {
-        m_ctx.beep();
-        return;
-    }
+    const Tab* t = tabWithTable(false);
+    if (t == nullptr) return;
     const int selected = selectedRow();
     const auto row = browse::findUid(*t->model->table(),
                                      selected < 0 ? std::nullopt : std::optional<std::size_t>(selected), toStd(text));
@@ -258,20 +260,14 @@ void DatabaseWindow::searchUid(const QString& text) {
 }
 
 void DatabaseWindow::searchName(const QString& text) {
-    const Tab* t = currentTab();
-    if (t == nullptr || t->model->table() == nullptr) {
-        m_ctx.beep();
-        return;
-    }
+    const Tab* t = tabWithTable(false);
+    if (t == nullptr) return;
     if (const auto row = browse::findName(*t->model->table(), toStd(text))) selectRow(static_cast<int>(*row));
 }
 
 void DatabaseWindow::findNext() {
-    const Tab* t = currentTab();
-    if (t == nullptr || t->model->table() == nullptr) {
-        m_ctx.beep();
-        return;
-    }
+    const Tab* t = tabWithTable(false);
+    if (t == nullptr) return;
     const int selected = selectedRow();
     std::optional<std::size_t> row;
     if (selected < 0) {
@@ -283,11 +279,8 @@ void DatabaseWindow::findNext() {
 }
 
 void DatabaseWindow::findPrevious() {
-    const Tab* t = currentTab();
-    if (t == nullptr || t->model->table() == nullptr) {
-        m_ctx.beep();
-        return;
-    }
+    const Tab* t = tabWithTable(false);
+    if (t == nullptr) return;
     const int selected = selectedRow();
     if (selected < 0) return;
     const auto row =
@@ -312,12 +305,9 @@ void DatabaseWindow::deleteSelectedRow() {
 }
 
 void DatabaseWindow::whoisSelectedRow() {
-    const Tab* t = currentTab();
+    const Tab* t = tabWithTable(true);
+    if (t == nullptr) return;
     const int selected = selectedRow();
-    if (t == nullptr || t->model->table() == nullptr || selected < 0) {
-        m_ctx.beep();
-        return;
-    }
     const GameClass& game = m_ctx.store.games()[t->game];
     const bool pad = !game.has(kPlayerId);
     if (pad && m_ctx.storeBusy && m_ctx.storeBusy()) {
@@ -380,12 +370,9 @@ void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile, 
 }
 
 QString DatabaseWindow::dynamicUidsText() {
-    const Tab* t = currentTab();
+    const Tab* t = tabWithTable(true);
+    if (t == nullptr) return {};
     const int selected = selectedRow();
-    if (t == nullptr || t->model->table() == nullptr || selected < 0) {
-        m_ctx.beep();
-        return {};
-    }
     const auto head = browse::headOf(*t->model->table(), static_cast<std::size_t>(selected));
     if (!head) {
         m_ctx.beep();

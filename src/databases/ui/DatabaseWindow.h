@@ -86,6 +86,9 @@ private:
         QLabel* total;
     };
     const Tab* currentTab() const;
+    // The current page when it has a table (and, with needRow, a selected
+    // row); otherwise a beep and nullptr.
+    const Tab* tabWithTable(bool needRow);
     void updateTotal(const Tab& tab);
     void searchUid(const QString& text);
     void searchName(const QString& text);

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/CliArguments.h"
+#include "cli/FindCriteriaArguments.h"
 #include "cli/SummaryFormat.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
@@ -26,7 +27,6 @@ constexpr const char* kUsage =
     "criteria: --faction NAME [--faction NAME...] [--restrict], --name PATTERN, --uid MASK,\n"
     "          --rating N [--below], --type TEXT\n";
 
-constexpr std::size_t kGameTypeChars = 16;
 
 struct Output {
     std::ostream& out;
@@ -90,52 +90,19 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "vantrix-cli find: --game is needed\n" << kUsage;
         return 2;
     }
-    SearchCriteria criteria;
-    criteria.game = games.indexOfCode(*code);
-    if (criteria.game < 0) {
+    const int gameIndex = games.indexOfCode(*code);
+    if (gameIndex < 0) {
         err << "vantrix-cli find: unknown game '" << *code << "'\n";
         return 2;
     }
-    const GameClass& game = games[criteria.game];
-
-    const auto factions = a.values("--faction");
-    if (!factions.empty()) {
-        SearchCriteria::Factions f;
-        const std::vector<std::string> known = SearchableFactions(game);
-        for (const std::string& name : factions) {
-            auto it = std::find_if(known.begin(), known.end(), [&](const std::string& k) { return text::iequals(k, name); });
-            if (it == known.end()) {
-                err << "vantrix-cli find: " << game.Code << " has no faction '" << name << "'\n";
-                return 2;
-            }
-            f.checked.insert(*it);
-        }
-        f.restrict = a.has("--restrict");
-        criteria.factions = f;
-    } else if (a.has("--restrict")) {
-        err << "vantrix-cli find: --restrict goes with --faction\n" << kUsage;
+    const GameClass& game = games[gameIndex];
+    const FindCriteriaArguments parsed = FindCriteriaArguments::Parse(a, game, gameIndex);
+    if (!parsed.error.empty()) {
+        err << "vantrix-cli find: " << parsed.error << '\n';
+        if (parsed.showUsage) err << kUsage;
         return 2;
     }
-    criteria.namePattern = a.value("--name");
-    criteria.uidMask = a.value("--uid");
-    if (const auto type = a.value("--type")) {
-        if (text::charCount(*type) > kGameTypeChars) {
-            err << "vantrix-cli find: a game type has at most 16 characters\n";
-            return 2;
-        }
-        criteria.gameType = *type;
-    }
-    if (const auto rating = a.value("--rating")) {
-        const auto n = numbers::parseInt(*rating);
-        if (!n || *n < 0 || *n > 10) {
-            err << "vantrix-cli find: --rating takes 0 to 10, not '" << *rating << "'\n";
-            return 2;
-        }
-        criteria.rating = SearchCriteria::Rating{*n, a.has("--below")};
-    } else if (a.has("--below")) {
-        err << "vantrix-cli find: --below goes with --rating\n" << kUsage;
-        return 2;
-    }
+    const SearchCriteria& criteria = parsed.criteria;
     if (criteria.empty()) {
         err << "Select search method...\n";
         return 2;

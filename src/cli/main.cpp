@@ -7,6 +7,7 @@
 #include "cli/FindCommand.h"
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/LibraryCommand.h"
 #include "cli/NameCommand.h"
 #include "cli/PluginsCommand.h"
 #include "cli/SendCommand.h"
@@ -38,6 +39,8 @@ void printUsage(std::ostream& out) {
            "  associate register|clear|status [--home DIR] [--program PATH] [--json]\n"
            "                                        the replay file types, their verbs and the desktop's defaults\n"
            "  send TEXT | send --verb VERB FILE     hand a command to the running Vantrix\n"
+           "  library add|remove|folders|refresh|find|stats|dupes --home DIR ...\n"
+           "                                        the replay library: every replay indexed (vantrix-cli library)\n"
            "  --version                             print the version\n";
 }
 
@@ -76,6 +79,9 @@ int main(int argc, char** argv) {
     }
     if (command == "plugins") {
         return vx::RunPluginsCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
+    }
+    if (command == "library") {
+        return vx::RunLibraryCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
     }
     if (command == "folders") {
         return vx::RunFoldersCommand(args, std::cout, std::cerr,

@@ -59,10 +59,15 @@ bool hasExtension(const std::string& name, const std::string& extension) {
            text::iequals(std::string_view(name).substr(name.size() - extension.size()), extension);
 }
 
+bool hasAnyExtension(const std::string& name, const std::vector<std::string>& extensions) {
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&name](const std::string& e) { return hasExtension(name, e); });
+}
+
 // One folder's entries, sorted; false when it cannot be read. The kind of an
 // entry comes with the listing where the file system gives it, so most
 // entries cost no extra look.
-bool listFolder(const fs::path& folder, const std::string& extension, bool subfolders, Listing& out,
+bool listFolder(const fs::path& folder, const std::vector<std::string>& extensions, bool subfolders, Listing& out,
                 std::string& reason) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
@@ -74,7 +79,7 @@ bool listFolder(const fs::path& folder, const std::string& extension, bool subfo
         const std::string_view name(e->d_name);
         if (name == "." || name == "..") continue;
         unsigned char type = e->d_type;
-        const bool wanted = hasExtension(std::string(name), extension);
+        const bool wanted = hasAnyExtension(std::string(name), extensions);
         if (type == DT_UNKNOWN || (type == DT_LNK && wanted)) {
             struct stat st {};
             // A link to a replay is a replay; links to folders are not followed.
@@ -100,6 +105,11 @@ bool listFolder(const fs::path& folder, const std::string& extension, bool subfo
 
 FolderWalkResult WalkReplayFolder(const fs::path& folder, const std::string& extension, bool subfolders,
                                   std::stop_token stop) {
+    return WalkReplayFolder(folder, std::vector<std::string>{extension}, subfolders, stop);
+}
+
+FolderWalkResult WalkReplayFolder(const fs::path& folder, const std::vector<std::string>& extensions, bool subfolders,
+                                  std::stop_token stop) {
     FolderWalkResult result;
     struct Frame {
         fs::path folder;
@@ -122,7 +132,7 @@ FolderWalkResult WalkReplayFolder(const fs::path& folder, const std::string& ext
         }
         Listing listing;
         std::string reason;
-        if (!listFolder(frame.folder, extension, subfolders, listing, reason)) {
+        if (!listFolder(frame.folder, extensions, subfolders, listing, reason)) {
             if (root) {
                 result.error = reason;
                 return result;

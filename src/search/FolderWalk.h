@@ -28,5 +28,8 @@ struct FolderWalkResult {
 // links cannot hold the walk. Stops before the next entry once stop is asked.
 FolderWalkResult WalkReplayFolder(const std::filesystem::path& folder, const std::string& extension,
                                   bool subfolders, std::stop_token stop = {});
+// The same for the files of any of several extensions.
+FolderWalkResult WalkReplayFolder(const std::filesystem::path& folder, const std::vector<std::string>& extensions,
+                                  bool subfolders, std::stop_token stop = {});
 
 }  // namespace vx

@@ -310,11 +310,18 @@ struct Writer {
                              "valid = ?10, game = ?11, played = ?12, length = ?13, map = ?14, game_type = ?15, "
                              "rating = ?16, version = ?17, seed = ?18, read = ?19, hash = NULL WHERE id = ?20"};
     sqlite::Statement dropPlayers{db, "DELETE FROM players WHERE file = ?"};
+    sqlite::Statement existing{db, "SELECT id FROM files WHERE folder = ? AND rel = ?"};
     sqlite::Statement addPlayer{db,
                                 "INSERT INTO players(file, slot, name, name_key, uid, kind, faction, team, colour, "
                                 "revealed) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
 
-    void write(std::int64_t folder, const Pending& p, const std::string& ext, const ReplayRead& read) {
+    void write(std::int64_t folder, const Pending& given, const std::string& ext, const ReplayRead& read) {
+        // Another writer may have added or dropped the file since it was
+        // looked up: what the index holds now decides.
+        Pending p = given;
+        existing.bind(1, folder).bind(2, p.relative);
+        p.id = existing.step() ? existing.integer(0) : 0;
+        existing.reset();
         const bool fresh = p.id == 0;
         sqlite::Statement& s = fresh ? insert : update;
         if (fresh) {

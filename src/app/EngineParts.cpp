@@ -31,6 +31,7 @@ EngineParts::EngineParts(AppServices& s, MainWindow& main)
     hooks.today = today;
     m_engine = std::make_unique<AutoSaveEngine>(s.replay, s.prefs, s.settings, *m_namer, s.engineLog, hooks);
     m_timers->setEngine(m_engine.get());
+    m_engine->setListener(this);
 
     EngineWindowHooks windowHooks;
     windowHooks.discoverFolder = [&s](int game) -> std::string {
@@ -68,6 +69,11 @@ EngineParts::EngineParts(AppServices& s, MainWindow& main)
 EngineParts::~EngineParts() {
     m_engine->setListener(nullptr);
     m_timers->setEngine(nullptr);
+}
+
+void EngineParts::notify(bool startRecording, bool stopAndSave, const std::string& replayPath) {
+    if (m_listener != nullptr) m_listener->notify(startRecording, stopAndSave, replayPath);
+    if (stopAndSave && !replayPath.empty()) emit replaySaved(qs(replayPath));
 }
 
 void EngineParts::switchOnFor(int game) {

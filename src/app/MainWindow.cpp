@@ -114,9 +114,9 @@ void MainWindow::buildToolBar() {
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The main tools; each comes alive with the window it opens.
-    QAction** places[] = {&m_actions.whois, &m_actions.find,   &m_actions.databases, &m_actions.kovt,
-                         &m_actions.update, &m_actions.help, &m_actions.options};
-    const char* const names[] = {"Whois", "Find", "Databases", "K.O.V.T.", "Update", "Help", "Options"};
+    QAction** places[] = {&m_actions.whois,  &m_actions.find,   &m_actions.library, &m_actions.databases,
+                         &m_actions.kovt,   &m_actions.update, &m_actions.help,    &m_actions.options};
+    const char* const names[] = {"Whois", "Find", "Library", "Databases", "K.O.V.T.", "Update", "Help", "Options"};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         QAction* a = tools->addAction(QString::fromLatin1(names[i]));
         a->setObjectName(QStringLiteral("Tool") + QString::fromLatin1(names[i]).remove(QLatin1Char('.')));
@@ -223,8 +223,9 @@ void MainWindow::buildTray() {
     m_trayMenu->setObjectName(QStringLiteral("TrayMenu"));
     // Entries for windows that do not exist yet stay disabled.
     QAction** places[] = {&m_actions.trayEngineToggle, &m_actions.trayEngineWindow, &m_actions.trayUidDatabase,
-                         &m_actions.trayFind};
-    const char* const texts[] = {"K.O.V.T. Disabled", "Open K.O.V.T. Options Window", "UID Database ", "Find..."};
+                         &m_actions.trayFind, &m_actions.trayLibrary};
+    const char* const texts[] = {"K.O.V.T. Disabled", "Open K.O.V.T. Options Window", "UID Database ", "Find...",
+                                 "Library..."};
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         *places[i] = m_trayMenu->addAction(QString::fromLatin1(texts[i]));
         (*places[i])->setEnabled(false);

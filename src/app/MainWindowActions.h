@@ -12,6 +12,7 @@ struct MainWindowActions {
     // window; its arrow, the menu).
     QAction* whois = nullptr;
     QAction* find = nullptr;
+    QAction* library = nullptr;
     QAction* databases = nullptr;
     QAction* kovt = nullptr;
     QAction* update = nullptr;
@@ -29,6 +30,7 @@ struct MainWindowActions {
     QAction* trayEngineWindow = nullptr;  // "Open K.O.V.T. Options Window"
     QAction* trayUidDatabase = nullptr;   // "UID Database "
     QAction* trayFind = nullptr;          // "Find..."
+    QAction* trayLibrary = nullptr;       // "Library..."
     QAction* trayClose = nullptr;         // "Close Vantrix"
 };
 

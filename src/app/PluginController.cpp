@@ -27,7 +27,7 @@ PluginController::PluginController(AppServices& services, MainWindow& window, Op
     : QObject(&window), m_services(services), m_window(window), m_options(options), m_engine(engine) {}
 
 PluginController::~PluginController() {
-    m_engine.engine().setListener(nullptr);
+    m_engine.setListener(nullptr);
     m_bridge.reset();
     m_host.reset();
     m_pages.reset();
@@ -50,7 +50,7 @@ void PluginController::load() {
     }
     m_options.setPluginStates(states);
     m_bridge = std::make_unique<EnginePluginBridge>(*m_host);
-    m_engine.engine().setListener(m_bridge.get());
+    m_engine.setListener(m_bridge.get());
     // Hot keys that are not the engine's own go to the plug-in that holds them.
     connect(&m_engine.window().hotKeys(), &platform::GlobalHotKeys::activated, this, [this, mainWindow](int id) {
         if (id == AutoSaveWindow::kToggleHotKey || id == AutoSaveWindow::kConfirmHotKey || !m_host) return;

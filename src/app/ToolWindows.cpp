@@ -11,7 +11,9 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <array>
 #include <filesystem>
+#include <set>
 
 #include "app/AppServices.h"
 #include "app/EngineParts.h"
@@ -23,6 +25,10 @@
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "databases/ui/WebUpdateWindow.h"
+#include "databases/DatabaseTable.h"
+#include "databases/PlayerDatabases.h"
+#include "library/ui/LibraryWindow.h"
+#include "core/Text.h"
 #include "options/ui/OptionsWindow.h"
 #include "platform/qt/HttpClient.h"
 #include "search/ui/FindWindow.h"
@@ -39,6 +45,7 @@ ToolWindows::ToolWindows(AppServices& services, MainWindow& window, ToolWindowPa
     createOptionsWindow();
     createDatabaseWindow();
     createSiteController();
+    createLibraryWindow();
 }
 
 void ToolWindows::createFindWindow() {
@@ -54,16 +61,7 @@ void ToolWindows::createFindWindow() {
     }
     // A card's replay in the main window: its folder in the tree, the file
     // selected, and the window in front a moment later.
-    connect(m_findWindow, &FindWindow::showReplayRequested, this, [this](const QString& file) {
-        const QFileInfo info(file);
-        m_window.setBrowserFolder(info.absolutePath());
-        m_window.browser()->selectPath(file);
-        QTimer::singleShot(100, &m_window, [this] {
-            m_window.showNormal();
-            m_window.raise();
-            m_window.activateWindow();
-        });
-    });
+    connect(m_findWindow, &FindWindow::showReplayRequested, this, &ToolWindows::showReplay);
 }
 
 void ToolWindows::createOptionsWindow() {
@@ -164,6 +162,57 @@ void ToolWindows::openOptions(int page) {
     m_optionsWindow->showPage(page);
     m_optionsWindow->show();
     m_optionsWindow->raise();
+}
+
+void ToolWindows::showReplay(const QString& file) {
+    const QFileInfo info(file);
+    m_window.setBrowserFolder(info.absolutePath());
+    m_window.browser()->selectPath(file);
+    QTimer::singleShot(100, &m_window, [this] {
+        m_window.showNormal();
+        m_window.raise();
+        m_window.activateWindow();
+    });
+}
+
+void ToolWindows::createLibraryWindow() {
+    AppServices& s = m_services;
+    PlayerDatabases& store = *s.databases;
+    auto listed = [&store]() -> std::function<bool(const ReplaySummary&, int)> {
+        // The lists as they are now, copied: the job reads them on its own thread.
+        std::array<std::set<std::string>, kGameCount> uids;
+        if (!store.busy()) {
+            for (int g = 0; g < kGameCount; ++g) {
+                for (DbType type : {DbType::MapHacker, DbType::Special}) {
+                    const DatabaseTable* t = store.table(g, type);
+                    if (t == nullptr) continue;
+                    for (std::size_t r = 0; r < t->rowCount(); ++r) {
+                        uids[static_cast<std::size_t>(g)].insert(text::toUpper(t->row(r).uid));
+                    }
+                }
+            }
+        }
+        return [uids = std::move(uids)](const ReplaySummary& replay, int slot) {
+            const std::string& uid = replay.Players[static_cast<std::size_t>(slot)].Uid;
+            return replay.Game < kGameCount && !uid.empty() && uid != "0" &&
+                   uids[replay.Game].count(text::toUpper(uid)) != 0;
+        };
+    };
+    m_libraryWindow = new LibraryWindow(
+        LibraryWindowContext{s.games, std::filesystem::path(s.programFolder), *s.messages, s.trash, listed},
+        &m_window);
+    for (QAction* a : {m_window.actions().library, m_window.actions().trayLibrary}) {
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, &ToolWindows::openLibrary);
+    }
+    connect(m_libraryWindow, &LibraryWindow::showReplayRequested, this, &ToolWindows::showReplay);
+    connect(&m_parts.engine, &EngineParts::replaySaved, m_libraryWindow, &LibraryWindow::indexFile);
+}
+
+void ToolWindows::openLibrary() {
+    m_libraryWindow->show();
+    m_libraryWindow->raise();
+    m_libraryWindow->activateWindow();
 }
 
 void ToolWindows::openFind() {

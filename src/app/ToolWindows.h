@@ -12,6 +12,7 @@ class DatabaseController;
 class DatabaseWindow;
 class EngineParts;
 class FindWindow;
+class LibraryWindow;
 class MainWindow;
 class OptionsWindow;
 class ReplayView;
@@ -45,18 +46,23 @@ public:
     DatabaseWindow& database() { return *m_databaseWindow; }
     WebUpdateWindow& webUpdate() { return *m_webUpdateWindow; }
     SiteController& site() { return *m_site; }
+    LibraryWindow& library() { return *m_libraryWindow; }
 
     // Opens the Database window on a game's page.
     void openDatabaseWindow(int game);
     void openOptions(int page);
     // Opens the Find window on the main window's folder.
     void openFind();
+    void openLibrary();
 
 private:
     void createFindWindow();
     void createOptionsWindow();
     void createDatabaseWindow();
     void createSiteController();
+    void createLibraryWindow();
+    // The main window shows a replay found by Find or the library.
+    void showReplay(const QString& file);
 
     AppServices& m_services;
     MainWindow& m_window;
@@ -66,6 +72,7 @@ private:
     DatabaseWindow* m_databaseWindow = nullptr;
     WebUpdateWindow* m_webUpdateWindow = nullptr;
     SiteController* m_site = nullptr;
+    LibraryWindow* m_libraryWindow = nullptr;
 };
 
 }  // namespace vx

@@ -533,7 +533,9 @@ std::vector<LibraryEntry> ReplayLibrary::find(const LibraryQuery& query) {
     std::vector<LibraryEntry> out;
     forEachReplay(query.games, [&](const LibraryEntry& e) {
         if (!query.subfolders && e.relative.find('/') != std::string::npos) return;
-        if (MatchesLibraryQuery(query, e.read, m_games)) out.push_back(e);
+        if (!MatchesLibraryQuery(query, e.read, m_games)) return;
+        out.push_back(e);
+        out.back().order = out.size() - 1;
     });
     return out;
 }

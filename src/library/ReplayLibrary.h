@@ -43,6 +43,7 @@ struct LibraryEntry {
     std::string folder;
     std::string relative;  // below the folder, "/" between the parts
     std::uint64_t size = 0;
+    std::size_t order = 0;  // place among the finds, in walk order
     ReplayRead read;
 
     std::string path() const { return folder == "/" ? "/" + relative : folder + "/" + relative; }

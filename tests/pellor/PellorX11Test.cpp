@@ -67,13 +67,16 @@ struct FakeDesktop {
     }
     // What the grabs caught, as "down backslash", "up r", ... The server
     // hands synthetic input on a little later than it takes the request, so
-    // this reads until nothing more has come for a while (long enough on a
-    // loaded machine).
-    std::vector<std::string> caught() {
+    // this reads until the expected number of events has come (or a long
+    // deadline has passed, on a loaded machine), then a little longer for
+    // any event too many.
+    std::vector<std::string> caught(std::size_t expected = 0) {
         std::vector<std::string> out;
-        const auto quietFor = std::chrono::milliseconds(400);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         auto lastEvent = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - lastEvent < quietFor) {
+        auto quietFor = [&] { return std::chrono::milliseconds(out.size() >= expected ? 300 : 10000); };
+        while (std::chrono::steady_clock::now() - lastEvent < quietFor() &&
+               std::chrono::steady_clock::now() < deadline) {
             XSync(d, False);
             if (XPending(d) == 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -114,13 +117,13 @@ TEST(PellorOnX11, PressesTheCaptureKeysWhileTheGameIsInFront) {
     pellor.statusChanged(false, false, "");
     // The second press of R while it is held is a repeat on Windows; the X
     // server keeps it as one press.
-    EXPECT_EQ(x.caught(), (std::vector<std::string>{"down backslash", "down r", "up r", "up backslash"}));
+    EXPECT_EQ(x.caught(4), (std::vector<std::string>{"down backslash", "down r", "up r", "up backslash"}));
 
     // The capture program writes its video; the save names it.
     videos.write("generals/cap0001.avi", "video");
     pellor.statusChanged(false, true, "/replays/OOE vs PT.rep");
-    EXPECT_EQ(x.caught(), (std::vector<std::string>{"down backslash", "down End", "up End", "down End", "up End",
-                                                    "up backslash"}));
+    EXPECT_EQ(x.caught(6), (std::vector<std::string>{"down backslash", "down End", "up End", "down End", "up End",
+                                                     "up backslash"}));
     EXPECT_EQ(statuses.shown.back(), "Current Status: Video Renamed");
     EXPECT_TRUE(fs::exists(videos.path() / "generals" / "cap0001OOE vs PT.avi"));
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/LibraryQuery.h"
+
+namespace vx {
+
+class GameCatalogue;
+
+// A library search written as the command line writes it ("--game ZH
+// --player a* --after 2024-01-01 ..."), as saved searches keep it.
+std::vector<std::string> QueryToArguments(const LibraryQuery& query, const GameCatalogue& games);
+// Back again; nullopt (and why) for a list that is not one.
+std::optional<LibraryQuery> QueryFromArguments(const std::vector<std::string>& arguments, const GameCatalogue& games,
+                                               std::string* why = nullptr);
+
+}  // namespace vx

@@ -95,8 +95,17 @@ QChartView* barChart(const QString& title, const std::vector<std::pair<std::stri
     chart->addSeries(series);
     auto* names = new QBarCategoryAxis;
     names->append(categories);
+    // Month labels stand upright so that two years of them fit.
+    if (!horizontal && categories.size() > 8) names->setLabelsAngle(-90);
+    names->setTruncateLabels(false);
     auto* values = new QValueAxis;
-    values->setRange(0, static_cast<qreal>(std::max<std::size_t>(most, 1)));
+    // Whole numbers on the scale: games come whole.
+    const std::size_t step = std::max<std::size_t>(1, (most + 4) / 5);
+    const std::size_t top = std::max<std::size_t>(step, (most + step - 1) / step * step);
+    values->setRange(0, static_cast<qreal>(top));
+    values->setTickType(QValueAxis::TicksDynamic);
+    values->setTickAnchor(0);
+    values->setTickInterval(static_cast<qreal>(step));
     values->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
@@ -275,9 +284,11 @@ QWidget* LibraryWindow::buildSearchPage() {
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setSectionResizeMode(LibraryResultsModel::Players, QHeaderView::Stretch);
-    m_table->setColumnWidth(LibraryResultsModel::Played, 120);
-    m_table->setColumnWidth(LibraryResultsModel::Game, 60);
-    m_table->setColumnWidth(LibraryResultsModel::Map, 150);
+    const std::pair<int, int> widths[] = {{LibraryResultsModel::Played, 118}, {LibraryResultsModel::Game, 52},
+                                          {LibraryResultsModel::Map, 130},    {LibraryResultsModel::Length, 56},
+                                          {LibraryResultsModel::Type, 48},    {LibraryResultsModel::Rating, 48},
+                                          {LibraryResultsModel::File, 150}};
+    for (const auto& [column, width] : widths) m_table->setColumnWidth(column, width);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     connect(m_table, &QTableView::doubleClicked, this,
@@ -287,7 +298,7 @@ QWidget* LibraryWindow::buildSearchPage() {
     rightLayout->addWidget(m_table, 1);
     rightLayout->addWidget(m_found);
     split->setStretchFactor(1, 1);
-    split->setSizes({260, 700});
+    split->setSizes({300, 760});
     return page;
 }
 

@@ -1,0 +1,156 @@
+// The Library window over a builder-made history of a few hundred games,
+// driven offscreen; and its results model with 100,000 rows.
+#include <QChartView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QMimeData>
+
+#include <chrono>
+
+#include "core/WorkControl.h"
+#include "library/LibraryQuery.h"
+#include "library/ReplayLibrary.h"
+#include "library/ui/LibraryResultsModel.h"
+#include "library/ui/LibraryWindow.h"
+#include "replays/GameCatalogue.h"
+#include "support/ReplayBuilder.h"
+#include "support/TempDir.h"
+#include "uikit/RecordingMessages.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+using test::SageDate;
+using test::SageMagic;
+using test::SageReplayBuilder;
+using test::SageSlot;
+
+class LibraryWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void historyIsSearchedCountedAndCharted();
+    void aHundredThousandRowsSortQuickly();
+};
+
+void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
+    test::TempDir home;
+    const fs::path replays = home.path() / "replays";
+    const char* const names[] = {"Alpha", "Beta", "Gamma", "Delta", "Echo", "Foxtrot"};
+    const char* const maps[] = {"maps/tournament island", "maps/alpine assault", "maps/defcon6", "maps/twilight flame"};
+    const int games = 300;
+    // Player a and b of game i: never the same name twice in one game.
+    auto playerA = [&](int i) { return std::string(names[i % 6]); };
+    auto playerB = [&](int i) { return std::string(names[(i % 6 + 1 + (i / 6) % 5) % 6]); };
+    int alphaGames = 0;
+    for (int i = 0; i < games; ++i) alphaGames += playerA(i) == "Alpha" || playerB(i) == "Alpha" ? 1 : 0;
+    for (int i = 0; i < games; ++i) {
+        SageDate date;
+        date.year = 2023 + (i / 150);
+        date.month = 1 + (i / 13) % 12;
+        date.day = 1 + i % 28;
+        const std::string a = playerA(i);
+        const std::string b = playerB(i);
+        test::TempDir::writeTo(replays / (std::to_string(date.year)) / ("game" + std::to_string(i) + ".rep"),
+                               SageReplayBuilder(SageMagic::Generals)
+                                   .withSlots({SageSlot::human(a, 1, 2 + i % 3, 0, "0A0000" + std::to_string(10 + i % 6)),
+                                               SageSlot::human(b, 2, 2 + (i / 3) % 3, 1, "0B000002")})
+                                   .map(maps[i % 4])
+                                   .date(date)
+                                   .seed(i)
+                                   .times(0x680D7D39, 0x680D7D39 + 600 + static_cast<std::uint32_t>(i) * 7)
+                                   .build());
+    }
+    const GameCatalogue catalogue;
+    {
+        auto opened = ReplayLibrary::Open(home.path() / "program", catalogue);
+        QVERIFY(opened.library);
+        opened.library->addFolder(replays);
+    }
+    RecordingMessages messages;
+    LibraryWindow window(LibraryWindowContext{catalogue, home.path() / "program", messages, nullptr, {}});
+    window.resize(1100, 720);
+    window.show();
+    QCOMPARE(window.folderList(), QStringList{QString::fromStdString(replays.string())});
+
+    QSignalSpy finished(&window, &LibraryWindow::jobFinished);
+    window.refreshNow();
+    QVERIFY(window.busy());
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(window.statusText(), QStringLiteral("indexed 300, re-read 0, removed 0, unreadable 0"));
+
+    LibraryQuery query;
+    query.games = {kZH};
+    query.players = {"alpha"};
+    window.search(query);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(window.results().rowCount(), alphaGames);
+    // In the walk's order: the 2023 folder first.
+    QVERIFY(window.results().path(0).contains(QStringLiteral("/2023/")));
+
+    StatsRequest request;
+    request.games = {kZH};
+    request.name = "Alpha";
+    window.showStatistics(request);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(window.shownStats().games, static_cast<std::size_t>(alphaGames));
+    for (const char* chart : {"ChartMonths", "ChartFactions", "ChartMaps", "ChartOpponents"}) {
+        QVERIFY2(window.statisticsPanel()->findChild<QChartView*>(QString::fromLatin1(chart)) != nullptr, chart);
+    }
+    window.showPage(LibraryWindow::StatisticsPage);
+    // Set VX_SCREENSHOT_DIR to look at the window as a user would.
+    if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab().save(QString::fromUtf8(dir) + QStringLiteral("/library-statistics.png"));
+        window.showPage(LibraryWindow::SearchPage);
+        window.grab().save(QString::fromUtf8(dir) + QStringLiteral("/library-search.png"));
+    }
+
+    // A copy of a game is a duplicate.
+    fs::copy_file(replays / "2023/game7.rep", replays / "game7 copy.rep");
+    window.findDuplicates();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(window.duplicates()->topLevelItemCount(), 1);
+    QCOMPARE(window.duplicates()->topLevelItem(0)->childCount(), 2);
+}
+
+void LibraryWindowTest::aHundredThousandRowsSortQuickly() {
+    const GameCatalogue catalogue;
+    std::vector<LibraryEntry> entries(100000);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        LibraryEntry& e = entries[i];
+        e.folder = "/r";
+        e.relative = "game" + std::to_string(i) + ".rep";
+        e.order = i;
+        e.read.summary.Game = kZH;
+        e.read.summary.Length = static_cast<std::int32_t>((i * 7919) % 5000);
+        e.read.summary.Date = std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28) + "/2024";
+        e.read.summary.Map = "ZH\\map " + std::to_string(i % 97);
+        e.read.summary.Players[0].Kind = 'H';
+        e.read.summary.Players[0].Name = "P" + std::to_string(i % 1000);
+    }
+    LibraryResultsModel model(catalogue);
+    model.setEntries(std::move(entries));
+    QCOMPARE(model.rowCount(), 100000);
+    const auto start = std::chrono::steady_clock::now();
+    model.sort(LibraryResultsModel::Length, Qt::AscendingOrder);
+    model.sort(LibraryResultsModel::Map, Qt::DescendingOrder);
+    model.sort(LibraryResultsModel::File, Qt::AscendingOrder);
+    const auto took = std::chrono::steady_clock::now() - start;
+    QVERIFY2(took < std::chrono::seconds(10), "sorting 100,000 rows took too long");
+    // Back in the walk's order.
+    QCOMPARE(model.entry(0).relative, std::string("game0.rep"));
+    QCOMPARE(model.entry(99999).relative, std::string("game99999.rep"));
+    model.sort(LibraryResultsModel::Length, Qt::AscendingOrder);
+    for (int r = 1; r < 1000; ++r) QVERIFY(model.entry(r - 1).read.summary.Length <= model.entry(r).read.summary.Length);
+    // Rows drag out as the files they are.
+    std::unique_ptr<QMimeData> data(model.mimeData({model.index(0, 0), model.index(0, 3), model.index(1, 0)}));
+    QCOMPARE(data->urls().size(), 2);
+    QVERIFY(data->urls().front().isLocalFile());
+}
+
+}  // namespace vx
+
+QTEST_MAIN(vx::LibraryWindowTest)
+#include "LibraryWindowTest.moc"

@@ -146,7 +146,7 @@ void MainWindow::buildRegions() {
     for (int i = 0; i < GameCatalogue::size(); ++i) {
         const GameClass& g = m_services.games[i];
         m_shortcuts[static_cast<std::size_t>(i)] = m_info->addShortcut(
-            icons::game(qs(g.Code), icons::gameColour(i)), qs(g.Title), QStringLiteral("RepFolder") + qs(g.Code));
+            icons::game(qs(g.Code)), qs(g.Title), QStringLiteral("RepFolder") + qs(g.Code));
     }
 
     m_centre = new QSplitter(Qt::Vertical, m_outer);
@@ -255,7 +255,7 @@ void MainWindow::showEngineState(bool on) {
 
 void MainWindow::showEngineGame(int game) {
     const GameClass& g = m_services.games[std::clamp(game, 0, kGameCount - 1)];
-    statusPanel(StatusPanel::EngineGame)->setPixmap(icons::game(qs(g.Code), icons::gameColour(game)).pixmap(16, 16));
+    statusPanel(StatusPanel::EngineGame)->setPixmap(icons::game(qs(g.Code)).pixmap(16, 16));
     statusPanel(StatusPanel::EngineGame)->setToolTip(qs(g.Title));
 }
 

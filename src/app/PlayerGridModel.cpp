@@ -2,6 +2,14 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
 
 #include "uikit/QtText.h"
 
@@ -49,6 +57,46 @@ int PlayerGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kGridColumns;
 }
 
+namespace {
+
+QColor playerColour(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+double luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The player's colour as text ink: itself when it reads on the background,
+// else the same hue made darker (light themes) or lighter (dark ones) until
+// it does.
+QColor readableOn(const QColor& background, QColor ink) {
+    const bool darkBackground = luminance(background) < 0.4;
+    for (int step = 0; step < 12 && contrast(background, ink) < 3.0; ++step) {
+        ink = darkBackground ? ink.lighter(125) : ink.darker(125);
+    }
+    return ink;
+}
+
+QIcon colourChip(const QColor& colour) {
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(colour);
+    p.drawRect(QRectF(0.5, 0.5, 11, 11));
+    return QIcon(pm);
+}
+
+}  // namespace
+
 QVariant PlayerGridModel::data(const QModelIndex& index, int role) const {
     if (!m_filled || !index.isValid() || index.row() >= kGridRows) return {};
     const auto r = static_cast<std::size_t>(index.row());
@@ -61,8 +109,15 @@ QVariant PlayerGridModel::data(const QModelIndex& index, int role) const {
             return row.recorder ? QVariant(QBrush(QColor(233, 233, 233))) : QVariant();
         case Qt::ForegroundRole:
             if (!row.colour) return {};
-            return QBrush(QColor((*row.colour >> 16) & 0xFF, (*row.colour >> 8) & 0xFF, *row.colour & 0xFF));
+            return QBrush(readableOn(QGuiApplication::palette().color(QPalette::Base), playerColour(*row.colour)));
+        case Qt::ToolTipRole: {
+            // The whole text of a cell the column cuts short.
+            const std::string& text = row.text[static_cast<std::size_t>(index.column())];
+            return text.empty() ? QVariant() : QVariant(qs(text));
+        }
         case Qt::DecorationRole:
+            // The player's true colour on a chip beside the name.
+            if (column == GridColumn::Name && row.colour) return colourChip(playerColour(*row.colour));
             if (column == GridColumn::Faction && !m_factions[r].isNull()) return m_factions[r];
             if (column == GridColumn::State && !m_states[r].isNull()) return m_states[r];
             return {};

@@ -140,7 +140,7 @@ void ReplayView::clearSlotRows() {
 }
 
 void ReplayView::setIconSet(int game) {
-    m_icons = icons::factionIconSet(m_services.games[game], game);
+    m_icons = icons::factionIconSet(m_services.games[game]);
 }
 
 void ReplayView::showError(const std::string& text) {
@@ -233,7 +233,7 @@ void ReplayView::paint(const std::string& rawMapKey) {
     const int rating = shown.read.summary.Rating;
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(a->data().toInt() == rating);
     m_window.statusPanel(StatusPanel::GameIcon)
-        ->setPixmap(icons::game(qs(game.Code), icons::gameColour(shown.game)).pixmap(16, 16));
+        ->setPixmap(icons::game(qs(game.Code)).pixmap(16, 16));
 
     if (shown.game != m_lastGame) {
         const QString header = qs(shown.idCaption);
@@ -269,12 +269,14 @@ void ReplayView::paintRows() {
                    ? QIcon(m_icons[static_cast<std::size_t>(index)])
                    : QIcon();
     };
+    const bool marked = game.ObserverImage || game.MapHackerImage || game.PlayerImage || game.SpecialImage;
     std::array<QIcon, kGridRows> factions;
     std::array<QIcon, kGridRows> states;
     for (int r = 0; r < kGridRows; ++r) {
         const ShownRow& row = m_shown.rows[static_cast<std::size_t>(r)];
         if (row.filled) factions[static_cast<std::size_t>(r)] = icon(row.factionImage + (row.revealedMark ? static_cast<int>(half) : 0));
-        states[static_cast<std::size_t>(r)] = icon(row.stateImage);
+        // Games without player lists have no marks: their column stays empty.
+        if (marked) states[static_cast<std::size_t>(r)] = icon(row.stateImage);
         if (row.state == PlayerState::MapHacker && s.prefs.mapHackerInReplay.enabled && m_sounds) {
             m_sounds->play(qs(s.prefs.mapHackerInReplay.file));
         } else if (row.state == PlayerState::Special && s.prefs.specialPlayer.enabled && m_sounds) {

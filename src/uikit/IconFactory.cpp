@@ -1,44 +1,154 @@
 #include "uikit/IconFactory.h"
 
+#include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
+#include <QSvgRenderer>
 
-#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace vx::icons {
 
-QIcon application() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0x1F, 0x4E, 0x8C));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-        QPainterPath v;
-        const double s = size;
-        v.moveTo(0.24 * s, 0.26 * s);
-        v.lineTo(0.5 * s, 0.78 * s);
-        v.lineTo(0.76 * s, 0.26 * s);
-        p.setPen(QPen(QColor(0xF2, 0xC1, 0x2E), std::max(2.0, s / 8), Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(v);
-        icon.addPixmap(pm);
+namespace {
+
+// The SVG renderers of the art, made once per picture and kept: the icons are
+// asked for on the GUI thread only.
+QSvgRenderer& art(const QString& name) {
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> loaded;
+    auto it = loaded.find(name);
+    if (it == loaded.end()) {
+        it = loaded.insert(name, std::make_shared<QSvgRenderer>(QStringLiteral(":/art/") + name));
     }
+    return *it.value();
+}
+
+QPixmap render(const QString& name, QSize size, const QString& element = QString()) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer& r = art(name);
+    if (r.isValid()) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (element.isEmpty()) {
+            r.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        } else {
+            r.render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+// A picture's shape in one colour.
+QImage tinted(const QPixmap& shape, const QColor& colour) {
+    QImage image = shape.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), colour);
+    return image;
+}
+
+QIcon iconAt(const QString& name, std::initializer_list<int> sizes) {
+    QIcon icon;
+    for (int size : sizes) icon.addPixmap(render(name, QSize(size, size)));
     return icon;
 }
 
-namespace {
+// How each faction looks: its sign (data/icons/emblems) and plate colour.
+struct FactionArt {
+    const char* game;
+    const char* faction;
+    const char* sign;
+    QRgb colour;
+};
+
+constexpr FactionArt kFactionArt[] = {
+    {"ZH", "USA", "star", 0x1F4FA0},
+    {"ZH", "China", "flame", 0xC0201A},
+    {"ZH", "GLA", "claw", 0xA8802A},
+    {"ZH", "USA Super Weapon", "bolt", 0x2D8FD6},
+    {"ZH", "USA Laser", "laser", 0x148A8A},
+    {"ZH", "USA Air Force", "wing", 0x0E2E66},
+    {"ZH", "China Tank", "tank", 0x7A1010},
+    {"ZH", "China Infantry", "helmet", 0xD2582A},
+    {"ZH", "China Nuke", "nuke", 0xE08A00},
+    {"ZH", "GLA Toxin", "drop", 0x4E9A1E},
+    {"ZH", "GLA Demolition", "bomb", 0x6E4A26},
+    {"ZH", "GLA Stealth", "mask", 0x4A4A40},
+    {"CCG", "USA", "star", 0x1F4FA0},
+    {"CCG", "China", "flame", 0xC0201A},
+    {"CCG", "GLA", "claw", 0xA8802A},
+    {"CNC3", "GDI", "wing", 0xB8901A},
+    {"CNC3", "NOD", "claw", 0xB01818},
+    {"CNC3", "Scrin", "crystal", 0x7A3AA8},
+    {"BFME", "Rohan", "sun", 0x2E7A2E},
+    {"BFME", "Gondor", "tree", 0x3A5480},
+    {"BFME", "Isengard", "gear", 0x50565C},
+    {"BFME", "Mordor", "eye", 0xB0300C},
+    {"BFME2", "Men Of The West", "tree", 0x3A5480},
+    {"BFME2", "Elves", "leaf", 0x2E8A4E},
+    {"BFME2", "Dwarves", "hammer", 0x8A5A2A},
+    {"BFME2", "Isengard", "gear", 0x50565C},
+    {"BFME2", "Mordor", "eye", 0xB0300C},
+    {"BFME2", "Goblins", "claw", 0x6A7A1A},
+    {"ROTWK", "Men Of The West", "tree", 0x3A5480},
+    {"ROTWK", "Elves", "leaf", 0x2E8A4E},
+    {"ROTWK", "Dwarves", "hammer", 0x8A5A2A},
+    {"ROTWK", "Isengard", "gear", 0x50565C},
+    {"ROTWK", "Mordor", "eye", 0xB0300C},
+    {"ROTWK", "Goblins", "claw", 0x6A7A1A},
+    {"ROTWK", "Angmar", "crown", 0x3A7AB0},
+    {"ROL", "Alin", "flame", 0xC8641A},
+    {"ROL", "Cuotl", "sun", 0x1A8A8A},
+    {"ROL", "Vinci", "gear", 0x8A6A2A},
+    {"CoH", "Allied Rifle Company", "star", 0x4A6A2A},
+    {"CoH", "Axis Infantry Company", "cross", 0x505050},
+    {"DoW", "Tau", "moon", 0xB07A20},
+    {"DoW", "Necron", "crystal", 0x2A8A3A},
+    {"DoW", "Imperial Guard", "helmet", 0x6A6A3A},
+    {"DoW", "Orks", "skull", 0x7A4A1A},
+    {"DoW", "Space Marines", "wing", 0x1F4FA0},
+    {"DoW", "Chaos Marines", "star8", 0x9A1020},
+    {"DoW", "Eldar", "spiral", 0x2A7A8A},
+    {"SUPCOM", "UEF", "shield", 0x1F4FA0},
+    {"SUPCOM", "Aeon", "spiral", 0x6A9A2A},
+    {"SUPCOM", "Cybran", "claw", 0xB01818},
+};
+
+const FactionArt* factionArt(const std::string& game, const std::string& faction) {
+    for (const FactionArt& a : kFactionArt) {
+        if (game == a.game && faction == a.faction) return &a;
+    }
+    return nullptr;
+}
+
+// Where a sign sits on each game's plate, as parts of the plate's size.
+QRectF signArea(const QString& code, int size) {
+    double x = 0.24, y = 0.22, w = 0.52, h = 0.52;
+    if (code == QLatin1String("DoW")) {
+        x = 0.3, y = 0.42, w = 0.4, h = 0.4;
+    } else if (code == QLatin1String("BFME")) {
+        x = 0.28, y = 0.28, w = 0.44, h = 0.44;
+    } else if (code == QLatin1String("BFME2")) {
+        x = 0.24, y = 0.14, w = 0.52, h = 0.52;
+    } else if (code == QLatin1String("ZH")) {
+        x = 0.24, y = 0.18, w = 0.52, h = 0.52;
+    }
+    return QRectF(x * size, y * size, w * size, h * size);
+}
 
 QColor engineColour(bool on) {
     return on ? QColor(0x2E, 0xA0, 0x43) : QColor(0xB0, 0x30, 0x30);
 }
 
 }  // namespace
+
+QIcon application() {
+    return iconAt(QStringLiteral("vantrix.svg"), {16, 24, 32, 48, 64, 128});
+}
 
 QIcon engineState(bool on) {
     QIcon icon;
@@ -74,7 +184,7 @@ QIcon engineState(bool on) {
 QIcon trayIcon(bool engineOn) {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pm = application().pixmap(size, size);
+        QPixmap pm = render(QStringLiteral("vantrix.svg"), QSize(size, size));
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
         const double d = std::max(5.0, size * 0.38);
@@ -86,157 +196,98 @@ QIcon trayIcon(bool engineOn) {
     return icon;
 }
 
-QColor gameColour(int game) {
-    static const QColor colours[] = {
-        QColor(0x3A, 0x6E, 0x2A), QColor(0x5A, 0x5A, 0x2A), QColor(0x1F, 0x6F, 0x3F),
-        QColor(0x6B, 0x1F, 0x1F), QColor(0x8C, 0x5A, 0x1F), QColor(0x4A, 0x4A, 0x3A),
-        QColor(0x2A, 0x4A, 0x6E), QColor(0x5A, 0x1F, 0x5A), QColor(0x1F, 0x4E, 0x8C),
-        QColor(0x6E, 0x3A, 0x1F)};
-    return game >= 0 && game < 10 ? colours[game] : QColor(Qt::gray);
-}
-
-QIcon game(const QString& code, const QColor& colour) {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(colour);
-        p.setPen(colour.darker(140));
-        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(std::max(6, size * 2 / (code.size() > 3 ? 7 : 5)));
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, code.left(size < 24 ? 2 : 5));
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
-
-namespace {
-
-QPixmap badge(const QString& text, const QColor& fill, const QColor& ink) {
-    QPixmap pm(20, 18);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(fill);
-    p.setPen(fill.darker(150));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 19, 17), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(text.size() > 2 ? 7 : 9);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(ink);
-    p.drawText(QRect(0, 0, 20, 18), Qt::AlignCenter, text);
-    return pm;
-}
-
-// A short label for a faction name: initials, or the first letters.
-QString initials(const std::string& name) {
-    const QString n = QString::fromStdString(name);
-    const QStringList words = n.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() >= 2) {
-        QString s;
-        for (const QString& w : words) s += w.front().toUpper();
-        return s.left(3);
-    }
-    return n.left(3);
-}
-
-QPixmap stateIcon(int kind) {
-    QPixmap pm(20, 18);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (kind) {
-        case 0: {  // observer: an eye
-            p.setPen(QPen(QColor(0x33, 0x55, 0x99), 1.5));
-            p.setBrush(Qt::white);
-            p.drawEllipse(QRectF(2, 5, 16, 8));
-            p.setBrush(QColor(0x33, 0x55, 0x99));
-            p.drawEllipse(QRectF(7.5, 6.5, 5, 5));
-            break;
-        }
-        case 1: {  // map hacker: a red warning sign
-            p.setBrush(QColor(0xD0, 0x20, 0x20));
+QIcon game(const QString& code) {
+    const QString name = QStringLiteral("games/%1.svg").arg(code);
+    if (!QFile::exists(QStringLiteral(":/art/") + name)) {
+        QIcon icon;
+        for (int size : {16, 32}) {
+            QPixmap pm(size, size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(QColor(0x90, 0x90, 0x90));
             p.setPen(Qt::NoPen);
-            const QPointF tri[] = {{10, 1}, {19, 17}, {1, 17}};
-            p.drawPolygon(tri, 3);
-            p.setPen(QPen(Qt::white, 2));
-            p.drawLine(QPointF(10, 6), QPointF(10, 12));
-            p.drawPoint(QPointF(10, 15));
-            break;
+            p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+            icon.addPixmap(pm);
         }
-        case 2: {  // ordinary player: a green dot
-            p.setBrush(QColor(0x30, 0xA0, 0x40));
-            p.setPen(QColor(0x20, 0x70, 0x30));
-            p.drawEllipse(QRectF(5, 4, 10, 10));
-            break;
-        }
-        default: {  // special list: a gold star
-            QPainterPath star;
-            for (int i = 0; i < 10; ++i) {
-                const double r = i % 2 == 0 ? 8 : 3.5;
-                const double a = -M_PI / 2 + i * M_PI / 5;
-                const QPointF pt(10 + r * std::cos(a), 9 + r * std::sin(a));
-                if (i == 0) {
-                    star.moveTo(pt);
-                } else {
-                    star.lineTo(pt);
-                }
-            }
-            star.closeSubpath();
-            p.setBrush(QColor(0xF2, 0xB8, 0x1E));
-            p.setPen(QColor(0xA0, 0x70, 0x00));
-            p.drawPath(star);
-            break;
-        }
+        return icon;
     }
-    return pm;
+    return iconAt(name, {16, 20, 24, 32, 48, 64});
 }
 
-}  // namespace
+QPixmap factionEmblem(const GameClass& game, int factionId, int size) {
+    const QString code = QString::fromStdString(game.Code);
+    const QString plate = QStringLiteral("games/%1.svg").arg(code);
+    QColor colour(0x8A, 0x8A, 0x8A);
+    QString sign;
+    if (factionId == -1) {
+        sign = QStringLiteral("question");
+    } else if (const auto index = game.factionIndex(factionId)) {
+        if (const FactionArt* a = factionArt(game.Code, game.FactionNames[*index])) {
+            colour = QColor::fromRgb(a->colour);
+            sign = QString::fromLatin1(a->sign);
+        }
+    } else {
+        colour = QColor(0xD0, 0xD0, 0xD0);
+    }
+    const QSize box(size, size);
+    const QPixmap shape = render(plate, box, QStringLiteral("frame"));
+    QImage out(box, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A dark rim, so that every plate stands out on light and dark backgrounds.
+    p.drawImage(0, 0, tinted(shape, colour.darker(190)));
+    const double rim = std::max(1.0, size / 16.0);
+    const QPixmap inner = render(plate, QSize(size - 2 * static_cast<int>(rim), size - 2 * static_cast<int>(rim)),
+                                 QStringLiteral("frame"));
+    p.drawImage(QPointF(rim, rim), tinted(inner, colour));
+    if (!sign.isEmpty()) {
+        const QRectF area = signArea(code, size);
+        const QPixmap glyph = render(QStringLiteral("emblems/%1.svg").arg(sign), area.size().toSize());
+        p.drawImage(area.topLeft(), tinted(glyph, Qt::white));
+    }
+    p.end();
+    return QPixmap::fromImage(out);
+}
 
-std::vector<QPixmap> factionIconSet(const GameClass& game, int gameIndex) {
+QPixmap revealMark(int size) {
+    return render(QStringLiteral("marks/reveal.svg"), QSize(size, size));
+}
+
+QPixmap mark(Mark which, int size) {
+    static const char* const names[] = {"observer", "maphacker", "player", "special"};
+    return render(QStringLiteral("marks/%1.svg").arg(QLatin1String(names[static_cast<int>(which)])),
+                  QSize(size, size));
+}
+
+std::vector<QPixmap> factionIconSet(const GameClass& game) {
     const int states[4] = {game.ObserverImage, game.MapHackerImage, game.PlayerImage, game.SpecialImage};
     int count = static_cast<int>(game.FactionNames.size()) - game.FactionBase + 1;
     for (int s : states) count = std::max(count, s + 1);
+    auto cell = [](const QPixmap& picture, int x, int y) {
+        QPixmap pm(20, 18);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.drawPixmap(x, y, picture);
+        return pm;
+    };
     std::vector<QPixmap> set;
-    const QColor colour = gameColour(gameIndex);
-    for (int i = 0; i < count; ++i) {
-        const int faction = i - 1;
-        const auto index = game.factionIndex(faction);
-        if (faction == -1) {
-            set.push_back(badge(QStringLiteral("?"), QColor(0x80, 0x80, 0x80), Qt::white));
-        } else if (index) {
-            set.push_back(badge(initials(game.FactionNames[*index]), colour.lighter(130), Qt::white));
-        } else {
-            set.push_back(badge(QString(), QColor(0xDD, 0xDD, 0xDD), Qt::black));
-        }
-    }
-    // State icons take their indexes over whatever faction slot they share.
+    for (int i = 0; i < count; ++i) set.push_back(cell(factionEmblem(game, i - 1, 16), 0, 1));
+    // The state marks take their indexes over whatever faction slot they share.
     if (game.ObserverImage || game.MapHackerImage || game.PlayerImage || game.SpecialImage) {
-        for (int k = 0; k < 4; ++k) set[static_cast<std::size_t>(states[k])] = stateIcon(k);
+        for (int k = 0; k < 4; ++k) {
+            set[static_cast<std::size_t>(states[k])] = cell(mark(static_cast<Mark>(k), 16), 2, 1);
+        }
     }
     if (game.has(kRandomReveal)) {
         const std::size_t n = set.size();
+        const QPixmap reveal = revealMark(9);
         for (std::size_t i = 0; i < n; ++i) {
             QPixmap marked = set[i].copy();
             QPainter p(&marked);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setBrush(QColor(0xFF, 0xE0, 0x40));
-            p.setPen(QColor(0x80, 0x60, 0x00));
-            p.drawRoundedRect(QRectF(10.5, 8.5, 8, 8), 2, 2);
-            p.setPen(Qt::black);
-            QFont f = p.font();
-            f.setPixelSize(7);
-            f.setBold(true);
-            p.setFont(f);
-            p.drawText(QRect(10, 8, 9, 9), Qt::AlignCenter, QStringLiteral("?"));
+            p.drawPixmap(11, 0, reveal);
             set.push_back(marked);
         }
     }

@@ -93,7 +93,7 @@ QStringList texts(std::initializer_list<const char*> list) {
 }
 
 QImage iconOf(int game, int index, const AppServices& s) {
-    return icons::factionIconSet(s.games[game], game).at(static_cast<std::size_t>(index)).toImage();
+    return icons::factionIconSet(s.games[game]).at(static_cast<std::size_t>(index)).toImage();
 }
 
 // A Zero Hour match: two humans and a computer, the first human recorded it.
@@ -216,7 +216,7 @@ void ReplayViewTest::liveLastReplayHidesFactions() {
     QVERIFY(v.view().shownReplay().RevealedRandom[0]);
     const int revealed = v.view().shownReplay().summary.Players[0].Faction;
     QVERIFY(revealed >= 0);
-    const int half = static_cast<int>(icons::factionIconSet(s.games[kZH], kZH).size() / 2);
+    const int half = static_cast<int>(icons::factionIconSet(s.games[kZH]).size() / 2);
     QCOMPARE(v.icon(0, 2), iconOf(kZH, revealed + 1 + half, s));  // the marked copy
     QCOMPARE(v.icon(1, 2), iconOf(kZH, 4 + 1, s));
 

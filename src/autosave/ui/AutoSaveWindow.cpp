@@ -254,11 +254,12 @@ QWidget* AutoSaveWindow::buildCurrentGamePage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     v->addWidget(new QLabel(QStringLiteral("<b>Games</b>")));
-    m_games = named(new GameSlider([this](int game) {
-                        const int g = std::clamp(game, 0, kGameCount - 1);
-                        return icons::game(qs(m_ctx.replays.game(g).Code), icons::gameColour(g));
-                    }),
-                    "CurGameBar");
+    std::vector<GameSlider::Tick> ticks;
+    for (int g = 0; g < kGameCount; ++g) {
+        const GameClass& game = m_ctx.replays.game(g);
+        ticks.push_back({icons::game(qs(game.Code)), qs(game.Code), qs(game.Title)});
+    }
+    m_games = named(new GameSlider(std::move(ticks)), "CurGameBar");
     m_games->setRange(0, 9);
     connect(m_games, &QSlider::valueChanged, this, [this](int game) {
         if (!m_loading) changeCurrentGame(game);

@@ -2,24 +2,38 @@
 
 #include <QIcon>
 #include <QSlider>
+#include <QString>
 
-#include <functional>
+#include <vector>
 
 namespace vx {
 
-// The current-game slider: one tick per game, each drawn as the game's icon.
+// The current-game slider: one tick per game, each drawn as the game's badge
+// with its short name under it; the full name is the tick's tooltip.
 class GameSlider final : public QSlider {
     Q_OBJECT
 
 public:
-    GameSlider(std::function<QIcon(int)> icon, QWidget* parent = nullptr);
+    struct Tick {
+        QIcon icon;
+        QString label;  // short name under the badge
+        QString title;  // full name, the tooltip
+    };
+    explicit GameSlider(std::vector<Tick> ticks, QWidget* parent = nullptr);
+
+    // The tick nearest to a point of the widget (-1 off the ticks).
+    int tickAt(QPoint at) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
-    std::function<QIcon(int)> m_icon;
+    int tickCentre(int tick) const;
+
+    std::vector<Tick> m_ticks;
 };
 
 }  // namespace vx

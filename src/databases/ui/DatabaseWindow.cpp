@@ -54,9 +54,11 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     m_games = new QTabWidget(this);
-    m_games->setTabPosition(QTabWidget::West);
+    // One page per game along the top, each named by its badge and short name
+    // (the full name in the tooltip).
+    m_games->setTabPosition(QTabWidget::North);
     m_games->setObjectName(QStringLiteral("game_pages"));
-    m_games->setIconSize(QSize(24, 24));
+    m_games->setIconSize(QSize(20, 20));
     layout->addWidget(m_games, 1);
 
     // Pages in the order of the games' page numbers.
@@ -106,7 +108,7 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
             m_tabs.push_back({g, t, view, model, total});
             updateTotal(m_tabs.back());
         }
-        m_games->addTab(page, icons::game(qs(game.Code), icons::gameColour(g)), QString());
+        m_games->addTab(page, icons::game(qs(game.Code)), qs(game.Code));
         m_games->setTabToolTip(m_games->count() - 1, qs(game.Title));
         m_pages.push_back(page);
         m_pageGames.push_back(g);

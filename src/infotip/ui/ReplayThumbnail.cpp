@@ -42,7 +42,7 @@ QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, i
 
     // The game's badge in the corner.
     const int badge = static_cast<int>(unit * 3);
-    const QPixmap icon = icons::game(qs(game.Code), icons::gameColour(gameIndex)).pixmap(badge, badge);
+    const QPixmap icon = icons::game(qs(game.Code)).pixmap(badge, badge);
     p.drawPixmap(QPointF(card.left() + unit * 0.5, card.top() + unit * 0.5), icon);
 
     QFont font = p.font();

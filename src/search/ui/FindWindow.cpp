@@ -278,7 +278,8 @@ QWidget* FindWindow::buildCriteria() {
                 b->addWidget(new QLabel(QStringLiteral("Select one of the Games")));
                 m_games = named(new QComboBox, "Game_sel");
                 for (int i = 0; i < GameCatalogue::size(); ++i) {
-                    m_games->addItem(icons::game(qs(m_ctx.games[i].Code), icons::gameColour(i)), qs(m_ctx.games[i].Code));
+                    m_games->addItem(icons::game(qs(m_ctx.games[i].Code)), qs(m_ctx.games[i].Code));
+                    m_games->setItemData(i, qs(m_ctx.games[i].Title), Qt::ToolTipRole);
                 }
                 connect(m_games, &QComboBox::currentIndexChanged, this,
                         [this](int i) { m_factionLists->setCurrentIndex(std::max(0, i)); });

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth
   shared-mime-info desktop-file-utils hicolor-icon-theme
   openssl
-  qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins libsqlite3-dev
+  qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins libsqlite3-dev libstb-dev
   dpkg-dev fakeroot file lintian appstream
   imagemagick
   libtsan2

@@ -12,6 +12,7 @@
 #include "cli/PluginsCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/TipCommand.h"
+#include "cli/MapsCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -41,6 +42,8 @@ void printUsage(std::ostream& out) {
            "  send TEXT | send --verb VERB FILE     hand a command to the running Vantrix\n"
            "  library add|remove|folders|refresh|find|stats|dupes --home DIR ...\n"
            "                                        the replay library: every replay indexed (vantrix-cli library)\n"
+           "  maps import [--game CODE]... [--home DIR] [--json]\n"
+           "                                        fill maps/ with the previews the installed games hold\n"
            "  --version                             print the version\n";
 }
 
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
     }
     if (command == "library") {
         return vx::RunLibraryCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
+    }
+    if (command == "maps") {
+        return vx::RunMapsCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
     }
     if (command == "folders") {
         return vx::RunFoldersCommand(args, std::cout, std::cerr,

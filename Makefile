@@ -65,9 +65,9 @@ package: deps
 	./scripts/finish-package.sh build/package/vantrix_*_amd64.deb
 	./scripts/check-package.sh build/package/vantrix_*_amd64.deb
 
-# Rewrites data/samples/ with the replay builder.
+# Rewrites data/samples/ with the replay builder and data/maps/ with their previews.
 samples: build
-	$(BUILD)/tests/support/vx_make_samples data/samples
+	$(BUILD)/tests/support/vx_make_samples data/samples data/maps
 
 clean:
 	rm -rf build

@@ -11,9 +11,10 @@ configure_file("${VX_PACKAGING}/hoverly.pc.in" "${CMAKE_BINARY_DIR}/packaging/ho
 install(FILES "${CMAKE_BINARY_DIR}/packaging/hoverly.pc" DESTINATION lib/pkgconfig)
 install(TARGETS Pellor LIBRARY DESTINATION lib/vantrix/plugins)
 
-# The shipped data; the sample replays are for trying a build, not installed.
+# The shipped data; the sample replays and their map previews are for trying
+# a build, not installed.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/data/" DESTINATION share/vantrix
-  PATTERN "samples" EXCLUDE)
+  PATTERN "samples" EXCLUDE PATTERN "maps" EXCLUDE)
 
 # What the desktop reads.
 install(FILES "${VX_PACKAGING}/vantrix.desktop" DESTINATION share/applications)

@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/dev}"
 home="$build/run-home"
-mkdir -p "$home"
+mkdir -p "$home/maps"
+# The sample maps' previews (drawn by make samples); a preview already in the
+# demo's maps folder is kept.
+cp -rn data/maps/. "$home/maps/"
 if [ ! -f "$home/Options.ini" ]; then
     version="$("$build/bin/vantrix" --version | sed 's/^vantrix //')"
     printf '[PATH]\nLAST_DIR=%s\n[Form5]\nAssociatedWithRepFiles=1\n[Statistics]\nINIVersion=%s\n' \

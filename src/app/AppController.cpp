@@ -12,6 +12,7 @@
 
 #include "app/AppServices.h"
 #include "app/EngineParts.h"
+#include "app/MapImportController.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/PluginController.h"
@@ -68,6 +69,10 @@ AppController::AppController(AppServices& services, MainWindow& window)
         DatabaseControllerContext{*services.databases, services.games, services.prefs, services.replay, services.messages,
                                   &services.settings, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); }},
         window, DatabaseMenuActions{a.dbUpdateFromFile, a.dbUpdateFromFolder, a.dbOptimize, a.dbShare});
+    m_maps = new MapImportController(services, window);
+    connect(a.importMapPreviews, &QAction::triggered, m_maps, [this] {
+        if (!m_maps->run()) m_window.showStatusMessage(QStringLiteral("Busy: try again when the current work ends"));
+    });
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);
     m_engine = new EngineParts(services, window);

@@ -14,6 +14,7 @@ namespace vx {
 
 struct AppServices;
 class DatabaseController;
+class MapImportController;
 class MainWindow;
 class QtDatabaseUi;
 class ReplayView;
@@ -74,6 +75,7 @@ private:
     QTimer* m_startupTimer;  // the start-up work 500 ms after the first show
     std::unique_ptr<QtDatabaseUi> m_databaseUi;
     DatabaseController* m_databases;
+    MapImportController* m_maps;
     platform::SoundPlayer* m_sounds;
     ReplayView* m_view;
     EngineParts* m_engine;

@@ -90,7 +90,8 @@ void MainWindow::buildMenus() {
                              Item{"Update from folder...", "DbUpdateFromFolder", true},
                              Item{"Update MH Databases (web)", "DbUpdateWeb", false}, Item{nullptr, nullptr, false},
                              Item{"Optimize", "DbOptimize", true}, Item{nullptr, nullptr, false},
-                             Item{"Share", "DbShare", false}}) {
+                             Item{"Share", "DbShare", false}, Item{nullptr, nullptr, false},
+                             Item{"Import map previews", "ImportMapPreviews", true}}) {
         if (item.text == nullptr) {
             m_databasesMenu->addSeparator();
             continue;
@@ -105,6 +106,7 @@ void MainWindow::buildMenus() {
     m_actions.dbUpdateWeb = items.at(2);
     m_actions.dbOptimize = items.at(4);
     m_actions.dbShare = items.at(6);
+    m_actions.importMapPreviews = items.at(8);
 }
 
 void MainWindow::buildToolBar() {

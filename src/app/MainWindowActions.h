@@ -25,6 +25,7 @@ struct MainWindowActions {
     QAction* dbUpdateWeb = nullptr;
     QAction* dbOptimize = nullptr;
     QAction* dbShare = nullptr;
+    QAction* importMapPreviews = nullptr;
     // The tray menu.
     QAction* trayEngineToggle = nullptr;  // "K.O.V.T. Disabled" / "K.O.V.T. Enabled"
     QAction* trayEngineWindow = nullptr;  // "Open K.O.V.T. Options Window"

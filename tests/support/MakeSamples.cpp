@@ -1,8 +1,15 @@
-// Writes the sample replays shipped in data/samples/ (run by hand when the
-// builder changes: vx_make_samples data/samples).
+// Writes the sample replays shipped in data/samples/ and the previews of
+// their maps in data/maps/ (run by hand when the builder changes:
+// vx_make_samples data/samples data/maps). The previews are drawn here:
+// terrain from a few waves, coloured per map, with the start positions.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#include <stb/stb_image_write.h>
 
 #include "support/OtherReplayBuilders.h"
 #include "support/ReplayBuilder.h"
@@ -22,10 +29,93 @@ std::vector<SageSlot> fill(std::vector<SageSlot> slots) {
     return slots;
 }
 
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+// A map picture: low ground, land and high ground coloured by height, a
+// water line, the start positions as rings.
+struct MapLook {
+    const char* folder;
+    const char* name;
+    Rgb water, low, high;
+    double waterLevel;
+    int seed;
+    int players;
+};
+
+void drawMap(const std::filesystem::path& root, const MapLook& look) {
+    constexpr int kSide = 192;
+    std::vector<unsigned char> pixels(kSide * kSide * 3);
+    const double s = look.seed;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const double u = x / double(kSide), v = y / double(kSide);
+            double h = 0.5 + 0.22 * std::sin(6.1 * u + s) * std::cos(5.3 * v - s * 0.7) +
+                       0.14 * std::sin(13.7 * (u + v) + s * 1.3) + 0.08 * std::cos(23.1 * u - 19.7 * v + s) +
+                       0.04 * std::sin(51.0 * u * v + s);
+            // Maps are mirrored for fair starts.
+            const double m = 0.5 + 0.22 * std::sin(6.1 * (1 - u) + s) * std::cos(5.3 * (1 - v) - s * 0.7);
+            h = (h + m) / 2 + 0.25 * (h - 0.5);
+            Rgb c = h < look.waterLevel ? mix(look.water, look.low, (h - look.waterLevel + 0.08) / 0.08)
+                                        : mix(look.low, look.high, (h - look.waterLevel) / (1 - look.waterLevel));
+            const double shade = 0.85 + 0.3 * (std::sin(40 * u + 3 * s) * std::sin(40 * v) * 0.1 + h * 0.5);
+            unsigned char* p = &pixels[(y * kSide + x) * 3];
+            p[0] = static_cast<unsigned char>(std::clamp(c.r * shade, 0.0, 255.0));
+            p[1] = static_cast<unsigned char>(std::clamp(c.g * shade, 0.0, 255.0));
+            p[2] = static_cast<unsigned char>(std::clamp(c.b * shade, 0.0, 255.0));
+        }
+    }
+    // Start positions on a ring around the centre, and a frame.
+    for (int i = 0; i < look.players; ++i) {
+        const double a = 2 * M_PI * i / look.players + 0.6;
+        const double cx = kSide / 2.0 + std::cos(a) * kSide * 0.34, cy = kSide / 2.0 + std::sin(a) * kSide * 0.34;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const double d = std::hypot(x - cx, y - cy);
+                if (d > 5.5 && d < 8.5) {
+                    unsigned char* p = &pixels[(y * kSide + x) * 3];
+                    p[0] = p[1] = p[2] = 255;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < kSide; ++i) {
+        for (int k : {0, kSide - 1}) {
+            for (int c = 0; c < 3; ++c) {
+                pixels[(k * kSide + i) * 3 + c] = 40;
+                pixels[(i * kSide + k) * 3 + c] = 40;
+            }
+        }
+    }
+    const auto dir = root / look.folder;
+    std::filesystem::create_directories(dir);
+    const auto file = dir / (std::string(look.name) + ".png");
+    stbi_write_png(file.string().c_str(), kSide, kSide, 3, pixels.data(), kSide * 3);
+    std::cout << file.string() << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path dir = argc > 1 ? argv[1] : "data/samples";
+    const std::filesystem::path maps = argc > 2 ? argv[2] : "data/maps";
+    const MapLook looks[] = {
+        {"ZH", "tournament desert", {60, 90, 140}, {214, 186, 128}, {150, 110, 70}, 0.2, 3, 2},
+        {"ZH", "twilight flame", {40, 50, 90}, {120, 100, 80}, {190, 120, 60}, 0.3, 7, 4},
+        {"BFME2", "fords of isen ii", {50, 100, 160}, {110, 150, 70}, {90, 100, 80}, 0.42, 11, 2},
+        {"CNC3", "map_mp_2_simon", {50, 70, 60}, {120, 130, 100}, {80, 200, 90}, 0.25, 5, 3},
+        {"SUPCOM", "Seton's Clutch", {30, 80, 150}, {140, 140, 120}, {200, 200, 190}, 0.5, 13, 3},
+        {"ROL", "Ascendance", {40, 120, 140}, {220, 190, 130}, {170, 90, 50}, 0.3, 17, 3},
+        {"CoH", "2p_semois", {60, 100, 150}, {110, 140, 70}, {150, 130, 90}, 0.33, 19, 2},
+        {"DoW", "2p_fata_morgana", {120, 60, 40}, {200, 150, 100}, {140, 80, 60}, 0.25, 23, 2},
+    };
+    for (const MapLook& look : looks) drawMap(maps, look);
     std::filesystem::create_directories(dir);
 
     SageReplayBuilder zh1v1(SageMagic::Generals);

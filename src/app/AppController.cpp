@@ -81,6 +81,10 @@ AppController::AppController(AppServices& services, MainWindow& window)
                                               [this] { return writeAssociation(); },
                                               [this] { return m_association.clear(); }});
     connect(this, &AppController::databasesLoaded, &m_tools->database(), &DatabaseWindow::reloadAll);
+    connect(m_databases, &DatabaseController::gameTablesChanged, this, [this] {
+        m_tools->database().reloadAll();
+        m_view->rowChanged(m_window.playerGrid()->currentIndex().row());
+    });
     m_plugins = new PluginController(services, window, m_tools->options(), *m_engine);
     m_commands = new ReplayCommands(
         services, window, *m_view, *m_engine,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "databases/ListsOffNotice.h"
 #include "settings/ProgramFiles.h"
 
 namespace vx {
@@ -41,6 +42,13 @@ std::string AppServices::discoveredReplayFolder(int game) const {
     const std::filesystem::path local = system.paths().nativePath(system.paths().expandEnvironment(folder));
     std::error_code ec;
     return std::filesystem::is_directory(local, ec) ? local.string() : std::string();
+}
+
+std::string AppServices::listsOffNotice(int game) const {
+    if (game < 0 || game >= kGameCount || !games[game].has(kKeepsPlayerDatabases)) return {};
+    const auto g = static_cast<std::size_t>(game);
+    if (prefs.databaseInUse[g]) return {};
+    return ListsOffNotice(games[game], prefs.repPath[g].empty() && !prefs.databaseInUseChosen[g]);
 }
 
 }  // namespace vx

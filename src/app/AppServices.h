@@ -70,6 +70,8 @@ struct AppServices {
     // The game's replay folder as discovery left it in the catalogue, as a
     // local path; empty when there is none or it is no existing folder.
     std::string discoveredReplayFolder(int game) const;
+    // Why a game's player lists are off, in plain words ("" when they are on).
+    std::string listsOffNotice(int game) const;
 };
 
 }  // namespace vx

@@ -32,14 +32,26 @@ PlayerPanel::PlayerPanel(QWidget* parent) : QWidget(parent) {
     m_notice->setObjectName(QStringLiteral("PlayerPanelNotice"));
     auto* noticeLayout = new QVBoxLayout(m_notice);
     noticeLayout->setContentsMargins(0, 0, 0, 0);
-    auto* notice = new QLabel(QStringLiteral(" DB is disabled "), m_notice);
+    // The notice keeps its room when there is nothing to say, so that the
+    // lists below never move between replays.
+    auto* notice = new QLabel(m_notice);
+    notice->setObjectName(QStringLiteral("PlayerPanelNoticeText"));
     notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setMinimumHeight(notice->fontMetrics().height() * 3);
+    m_noticeText = notice;
     auto* reload = new QPushButton(QStringLiteral("click here to reload it"), m_notice);
     reload->setObjectName(QStringLiteral("PlayerPanelReload"));
     connect(reload, &QPushButton::clicked, this, &PlayerPanel::reloadClicked);
     noticeLayout->addWidget(notice);
     noticeLayout->addWidget(reload);
-    m_notice->hide();
+    for (QWidget* w : {static_cast<QWidget*>(notice), static_cast<QWidget*>(reload)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+        w->hide();
+    }
+    m_reload = reload;
     outer->addWidget(m_notice);
 
     auto* scroll = new QScrollArea(this);
@@ -90,12 +102,15 @@ void PlayerPanel::setSections(const std::vector<PlayerPanelSection>& sections) {
     }
 }
 
-void PlayerPanel::setNoticeShown(bool shown) {
-    m_notice->setVisible(shown);
+void PlayerPanel::setNotice(const QString& text) {
+    m_noticeText->setText(text);
+    m_noticeText->setToolTip(text);
+    m_noticeText->setVisible(!text.isEmpty());
+    m_reload->setVisible(!text.isEmpty());
 }
 
 bool PlayerPanel::noticeShown() const {
-    return !m_notice->isHidden();
+    return !m_noticeText->isHidden();
 }
 
 }  // namespace vx

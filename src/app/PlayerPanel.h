@@ -23,7 +23,9 @@ public:
 
     void setSections(const std::vector<PlayerPanelSection>& sections);
     const std::vector<PlayerPanelSection>& sections() const { return m_sections; }
-    void setNoticeShown(bool shown);
+    // Why the game's player lists are off ("" hides the notice, which keeps
+    // its room).
+    void setNotice(const QString& text);
     bool noticeShown() const;
 
 signals:
@@ -34,6 +36,8 @@ signals:
 private:
     QVBoxLayout* m_list;
     QWidget* m_notice;
+    QLabel* m_noticeText = nullptr;
+    QPushButton* m_reload = nullptr;
     std::vector<PlayerPanelSection> m_sections;
 };
 

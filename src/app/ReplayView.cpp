@@ -375,7 +375,7 @@ void ReplayView::updatePlayerPanel(int row) {
     AppServices& s = m_services;
     const int gameIndex = shownGameIndex();
     PlayerPanel* panel = m_window.playerPanel();
-    panel->setNoticeShown(s.databases->showsDisabledNotice(gameIndex));
+    panel->setNotice(s.databases->showsDisabledNotice(gameIndex) ? qs(s.listsOffNotice(gameIndex)) : QString());
     panel->setSections(EmptyPlayerPanel());
     const std::string& uid = m_shown.uid(row);
     if (uid.empty()) return;

@@ -72,6 +72,8 @@ void ToolWindows::createOptionsWindow() {
                              [this](bool on) { m_window.setIdleTimerEnabled(on); }},
         &m_window);
     m_optionsWindow->setWindowFlag(Qt::Tool);
+    connect(m_optionsWindow, &OptionsWindow::databaseTickChanged, &m_parts.databases,
+            &DatabaseController::setGameTicked);
     QAction* options = m_window.actions().options;
     options->setEnabled(true);
     connect(options, &QAction::triggered, this, [this] { openOptions(OptionsWindow::Sounds); });
@@ -104,7 +106,8 @@ void ToolWindows::createDatabaseWindow() {
     auto* client = new platform::HttpClient(this);
     m_webUpdateWindow = new WebUpdateWindow(
         WebUpdateContext{*s.databases, s.settings, s.messages, [] { QApplication::beep(); },
-                         [this] { return m_parts.databases.busy(); }},
+                         [this] { return m_parts.databases.busy(); },
+                         [&s](int game) { return s.listsOffNotice(game); }},
         client, &m_window);
     m_window.actions().dbUpdateWeb->setEnabled(true);
     connect(m_window.actions().dbUpdateWeb, &QAction::triggered, this, [this] {

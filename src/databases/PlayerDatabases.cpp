@@ -199,11 +199,11 @@ bool PlayerDatabases::saveTable(int game, DbType type) {
 
     const fs::path folder = databaseFolder();
     std::error_code ec;
+    // The folder is the program's own: made without a word, as the first
+    // start's other folders are; only a failure is said.
     if (!fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
-        if (fs::is_directory(folder, ec)) {
-            m_ui->warning("Database folder was not found. Creating...");
-        } else {
+        if (!fs::is_directory(folder, ec)) {
             m_ui->error("Can't create Database folder. Make sure you have such permissions.");
         }
     }

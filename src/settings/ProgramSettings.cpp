@@ -23,6 +23,7 @@ ProgramSettings LoadProgramSettings(const Settings& st, const GameCatalogue& gam
     for (int i = 0; i < kGameCount; ++i) {
         s.repPath[static_cast<std::size_t>(i)] = st.get(keys::repPath(games[i].Code));
         s.databaseInUse[static_cast<std::size_t>(i)] = st.get(keys::databaseInUse(games[i].Code));
+        s.databaseInUseChosen[static_cast<std::size_t>(i)] = st.get(keys::databaseInUseChosen(games[i].Code));
     }
     s.engineOn.file = st.get(keys::EnSnd);
     s.engineOff.file = st.get(keys::DisSnd);
@@ -108,6 +109,7 @@ bool SaveProgramSettings(Settings& st, const GameCatalogue& games, const Program
         put(keys::repPath(g.Code), s.repPath[static_cast<std::size_t>(i)]);
         if (g.has(kKeepsPlayerDatabases)) {
             put(keys::databaseInUse(g.Code), s.databaseInUse[static_cast<std::size_t>(i)]);
+            if (s.databaseInUseChosen[static_cast<std::size_t>(i)]) put(keys::databaseInUseChosen(g.Code), true);
         }
     }
     put(keys::EnSnd, s.engineOn.file);

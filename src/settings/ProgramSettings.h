@@ -38,6 +38,8 @@ struct ProgramSettings {
     std::array<std::string, kGameCount> repPath{};
     std::array<bool, kGameCount> databaseInUse{true, true, true, true, true,
                                                true, true, true, true, true};
+    // Whether the user set the tick above (the program never undoes it then).
+    std::array<bool, kGameCount> databaseInUseChosen{};
 
     // The sound of each event: its file and whether it plays.
     SoundSetting engineOn, engineOff, replaySaved, mapHackerInReplay, mapHackerInGame, specialPlayer,

@@ -15,6 +15,10 @@ BoolKey databaseInUse(std::string_view gameCode) {
     return {"Global", std::string(gameCode) + "_DatabaseInUse", true};
 }
 
+BoolKey databaseInUseChosen(std::string_view gameCode) {
+    return {"Global", std::string(gameCode) + "_DatabaseInUseChosen", false};
+}
+
 TextKey webProfile(std::string_view gameCode) { return {"Web", "Profile" + std::string(gameCode), ""}; }
 
 IntKey databaseSize(std::string_view gameCode, std::string_view database) {

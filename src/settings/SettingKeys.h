@@ -73,6 +73,9 @@ inline const IntKey Saved{"Statistics", "Saved", 0};
 // [Global]
 TextKey repPath(std::string_view gameCode);
 BoolKey databaseInUse(std::string_view gameCode);
+// Whether the user has set that tick (in Options): the program's own rules
+// leave a tick the user set alone.
+BoolKey databaseInUseChosen(std::string_view gameCode);
 // [Web] Profile<code>: the host of the game's online player-profile pages
 TextKey webProfile(std::string_view gameCode);
 // database name "UID", "MH" or "SPEC"

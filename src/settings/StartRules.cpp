@@ -13,7 +13,7 @@ void ApplyFirstRunFolders(ProgramSettings& prefs, const GameCatalogue& games,
         const std::string found = discovered(i);
         if (!found.empty()) {
             folder = found;
-        } else if (games[i].has(kKeepsPlayerDatabases)) {
+        } else if (games[i].has(kKeepsPlayerDatabases) && !prefs.databaseInUseChosen[static_cast<std::size_t>(i)]) {
             prefs.databaseInUse[static_cast<std::size_t>(i)] = false;
         }
     }
@@ -21,7 +21,8 @@ void ApplyFirstRunFolders(ProgramSettings& prefs, const GameCatalogue& games,
 
 void ApplyNewVersionDatabaseRule(ProgramSettings& prefs, const GameCatalogue& games) {
     for (int i = 0; i < kGameCount; ++i) {
-        if (games[i].has(kKeepsPlayerDatabases) && prefs.repPath[static_cast<std::size_t>(i)].empty()) {
+        if (games[i].has(kKeepsPlayerDatabases) && prefs.repPath[static_cast<std::size_t>(i)].empty() &&
+            !prefs.databaseInUseChosen[static_cast<std::size_t>(i)]) {
             prefs.databaseInUse[static_cast<std::size_t>(i)] = false;
         }
     }

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -11,6 +12,8 @@
 #include "AppTestSupport.h"
 #include "autosave/ui/AutoSaveWindow.h"
 #include "core/IniFile.h"
+#include "databases/PlayerDatabases.h"
+#include "databases/ui/DatabaseController.h"
 #include "options/ui/OptionsWindow.h"
 
 namespace vx {
@@ -39,6 +42,7 @@ private slots:
     void soundListChoosesFilesPerEvent();
     void associationButtonsSayWhatHappened();
     void globalAndDatabasePages();
+    void aDatabaseTickIsTheUsersAndActsAtOnce();
 };
 
 void OptionsWindowTest::soundListChoosesFilesPerEvent() {
@@ -123,6 +127,44 @@ void OptionsWindowTest::globalAndDatabasePages() {
     const std::string entry =
         test::readFile(o.home.path() / "user/.local/share/applications/vantrix-autorename.desktop");
     QVERIFY(entry.find("/minimized --verb AutoRename %f") != std::string::npos);
+}
+
+void OptionsWindowTest::aDatabaseTickIsTheUsersAndActsAtOnce() {
+    OptionsRun o;
+    AppServices& s = o.run.services;
+    PlayerDatabases& db = *s.databases;
+    QVERIFY(db.inUse(kZH));
+    db.addPlayer("Alpha", "0A1B2C3D", kZH, DbType::Uid, kNoColour, "");
+    auto* games = o.find<QListWidget>("RzCheckList2");
+    QSignalSpy changed(&o.run.controller->databases(), &DatabaseController::gameTablesChanged);
+
+    // Unticked: saved first, then let go; the choice is in Options.ini at once.
+    games->item(0)->setCheckState(Qt::Unchecked);
+    QTRY_COMPARE(changed.size(), 1);
+    QVERIFY(!db.inUse(kZH));
+    QCOMPARE(db.table(kZH, DbType::Uid)->rowCount(), std::size_t{0});
+    QVERIFY(fs::exists(o.home.path() / "program/Databases/ZH/UID.xml"));
+    QVERIFY(s.settings.flush());
+    const IniFile ini(o.home.path() / "program/Options.ini");
+    QCOMPARE(ini.read("Global", "ZH_DatabaseInUse"), std::optional<std::string>("0"));
+    QCOMPARE(ini.read("Global", "ZH_DatabaseInUseChosen"), std::optional<std::string>("1"));
+    QCOMPARE(QString::fromStdString(s.listsOffNotice(kZH)),
+             QStringLiteral("Zero Hour's player lists are off. Turn them on in Options \u2192 Databases."));
+
+    // Ticked again: the lists are back without a restart.
+    games->item(0)->setCheckState(Qt::Checked);
+    QTRY_COMPARE(changed.size(), 2);
+    QVERIFY(db.inUse(kZH));
+    QCOMPARE(db.table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
+    QVERIFY(s.listsOffNotice(kZH).empty());
+
+    // The close of a new version's first start leaves the user's tick alone,
+    // even for a game without a replay folder.
+    s.prefs.repPath[kZH].clear();
+    s.state.newVersionStart = true;
+    QVERIFY(o.run.window->close());
+    const IniFile after(o.home.path() / "program/Options.ini");
+    QCOMPARE(after.read("Global", "ZH_DatabaseInUse"), std::optional<std::string>("1"));
 }
 
 }  // namespace vx

@@ -52,7 +52,8 @@ TEST_F(PlayerDatabasesTest, SavesWithABackupOnlyWhatChanged) {
     EXPECT_NE(first.find("<ID1>0A1B2C3D<Plr1>Alpha</Plr1></ID1>"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Databases/ZH/UID_backup.xml"));
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Databases/ZH/MH.xml"));  // unchanged
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Database folder was not found. Creating..."});
+    // The program's own folder is made without a warning.
+    EXPECT_TRUE(ui.warnings.empty());
     EXPECT_EQ(settings.get(keys::databaseSize("ZH", "UID")), 1);
 
     db->addPlayer("Beta", "0B000001", kZH, DbType::Uid, kNoColour);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "replays/GameCatalogue.h"
+#include "settings/ProgramFolder.h"
 #include "settings/ProgramSettings.h"
+#include "settings/Settings.h"
+#include "support/TempDir.h"
 
 namespace vx {
 namespace {
@@ -31,6 +34,29 @@ TEST(StartRules, UnsetFoldersTakeWhatWasFoundElseDatabaseGamesStartUnticked) {
     ApplyNewVersionDatabaseRule(prefs, games);
     EXPECT_TRUE(prefs.databaseInUse[kCCG]);
     EXPECT_EQ(prefs.databaseInUse[kZH], !games[kZH].has(kKeepsPlayerDatabases));
+}
+
+TEST(StartRules, ATickTheUserSetIsNeverUndone) {
+    GameCatalogue games;
+    ProgramSettings prefs;
+    prefs.databaseInUse.fill(true);
+    prefs.databaseInUseChosen[kZH] = true;  // ticked in Options, no installation found
+    ApplyFirstRunFolders(prefs, games, [](int) { return std::string(); });
+    EXPECT_TRUE(prefs.databaseInUse[kZH]);
+    EXPECT_FALSE(prefs.databaseInUse[kBFME]);  // never set: the rule holds
+    ApplyNewVersionDatabaseRule(prefs, games);
+    EXPECT_TRUE(prefs.databaseInUse[kZH]);
+
+    // Kept in Options.ini once set, and read back.
+    test::TempDir dir;
+    Settings store(dir.path() / "Options.ini", WithTrailingSeparator(dir.path()));
+    ASSERT_TRUE(SaveProgramSettings(store, games, prefs, "1.0"));
+    ASSERT_TRUE(store.flush());
+    const ProgramSettings back = LoadProgramSettings(Settings(dir.path() / "Options.ini",
+                                                              WithTrailingSeparator(dir.path())), games);
+    EXPECT_TRUE(back.databaseInUseChosen[kZH]);
+    EXPECT_FALSE(back.databaseInUseChosen[kBFME]);
+    EXPECT_TRUE(back.databaseInUse[kZH]);
 }
 
 }  // namespace

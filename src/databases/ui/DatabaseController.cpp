@@ -142,6 +142,54 @@ void DatabaseController::reloadCurrentGame(int game) {
            });
 }
 
+void DatabaseController::setGameTicked(int game, bool on) {
+    PlayerDatabases& store = m_ctx.store;
+    if (game < 0 || game >= kGameCount || !m_ctx.games[game].has(kKeepsPlayerDatabases)) return;
+    if (busy()) {
+        // After the running job; by then the tick may have changed again.
+        connect(m_job, &Job::finished, this, [this, game] {
+            setGameTicked(game, m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)]);
+        }, Qt::SingleShotConnection);
+        return;
+    }
+    if (!store.loaded()) return;  // the start-up load reads the ticks itself
+    const std::string code = m_ctx.games[game].Code;
+    if (on) {
+        if (store.inUse(game)) return;
+        runJob(QStringLiteral("Loading %1 databases...").arg(qs(code)), false,
+               [&store, game, code](WorkControl& work) {
+                   std::size_t done = 0;
+                   for (DbType t : kDbTypes) {
+                       work.progress(done++, kDbTypeCount, "Loading " + code + " " + std::string(DbTypeName(t)) + " database...");
+                       store.loadTable(game, t);
+                   }
+               },
+               [this, game] {
+                   m_window.setMessagePanel(QString());
+                   m_window.setLoadingGameIcon(-1);
+                   emit gameTablesChanged(game);
+               });
+        return;
+    }
+    if (!store.inUse(game)) return;
+    runJob(QStringLiteral("Saving %1 databases...").arg(qs(code)), false,
+           [&store, game](WorkControl& work) {
+               std::size_t done = 0;
+               for (DbType t : kDbTypes) {
+                   work.progress(done++, kDbTypeCount, {});
+                   store.saveTable(game, t);
+               }
+               for (DbType t : kDbTypes) {
+                   if (DatabaseTable* table = store.table(game, t)) table->clear();
+               }
+               store.setInUse(game, false);
+           },
+           [this, game] {
+               m_window.setMessagePanel(QString());
+               emit gameTablesChanged(game);
+           });
+}
+
 void DatabaseController::updateFromFile() {
     const QString file = QFileDialog::getOpenFileName(
         m_window.hookWidget(), QString(), QString(),

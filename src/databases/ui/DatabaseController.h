@@ -68,6 +68,9 @@ public:
     // "Share": packs the engine's game's UID database into a zip file, then
     // offers the file-sharing site.
     void share();
+    // The user ticked (on) or unticked a game in Options: its tables load at
+    // once, or are saved and let go. Waits for a running job to end first.
+    void setGameTicked(int game, bool on);
     // Whether a job owns the tables.
     bool busy() const { return m_job->running(); }
     // Asks the running job to stop early.
@@ -78,6 +81,8 @@ signals:
     // A job took the tables (true) or gave them back (false).
     void tablesBusy(bool busy);
     void optimiseFinished(int removed);
+    // A game's tables were loaded or let go after a tick in Options.
+    void gameTablesChanged(int game);
 
 private:
     // Runs work as a job owning the tables, under the wait panel's caption;

@@ -107,6 +107,12 @@ void WebUpdateWindow::startUpdate() {
         return;
     }
     const int game = m_game->currentIndex();
+    if (m_ctx.listsOff) {
+        if (const std::string off = m_ctx.listsOff(game); !off.empty()) {
+            if (m_ctx.messages != nullptr) m_ctx.messages->error(qs(off));
+            return;
+        }
+    }
     const QString address = pageAddress(game);
     m_update->setEnabled(false);
     m_progress->setRange(0, 0);

@@ -30,6 +30,9 @@ struct WebUpdateContext {
     UserMessages* messages;
     std::function<void()> beep;
     std::function<bool()> storeBusy;
+    // Why a game's player lists are off ("" when they are on): the update
+    // refuses then, as it could add nobody.
+    std::function<std::string(int game)> listsOff;
 };
 
 // "Update databases": downloads the community's cheater-list topic of Zero

@@ -257,7 +257,13 @@ QWidget* OptionsWindow::buildDatabases() {
     connect(m_databases, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
         if (m_loading) return;
         const int game = m_databaseGames[static_cast<std::size_t>(m_databases->row(it))];
-        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = it->checkState() == Qt::Checked;
+        const bool on = it->checkState() == Qt::Checked;
+        // The user's choice: saved at once, never undone by the program.
+        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = on;
+        m_ctx.prefs.databaseInUseChosen[static_cast<std::size_t>(game)] = true;
+        m_ctx.settings.set(keys::databaseInUse(m_ctx.games[game].Code), on);
+        m_ctx.settings.set(keys::databaseInUseChosen(m_ctx.games[game].Code), true);
+        emit databaseTickChanged(game, on);
     });
     g->addWidget(m_databases);
     v->addWidget(group);

@@ -80,6 +80,10 @@ public:
     // Selects an item of the sound list (as a click does).
     void selectSound(int row);
 
+signals:
+    // The user ticked or unticked a game's databases.
+    void databaseTickChanged(int game, bool on);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

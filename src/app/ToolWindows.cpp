@@ -33,6 +33,7 @@
 #include "platform/qt/HttpClient.h"
 #include "search/ui/FindWindow.h"
 #include "settings/ProgramFiles.h"
+#include "uikit/WindowPlacement.h"
 #include "uikit/QtText.h"
 #include "uikit/WebPageWindow.h"
 #include "updater/ui/SiteController.h"
@@ -92,8 +93,7 @@ void ToolWindows::createDatabaseWindow() {
                                       caption, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
                                       &m_window);
                                   whois->load(url);
-                                  whois->show();
-                                  whois->raise();
+                                  ShowInFront(*whois);
                               }},
         &m_window);
     connect(m_window.actions().databases, &QAction::triggered, this,
@@ -111,8 +111,7 @@ void ToolWindows::createDatabaseWindow() {
         client, &m_window);
     m_window.actions().dbUpdateWeb->setEnabled(true);
     connect(m_window.actions().dbUpdateWeb, &QAction::triggered, this, [this] {
-        m_webUpdateWindow->show();
-        m_webUpdateWindow->raise();
+        ShowInFront(*m_webUpdateWindow);
     });
     connect(m_webUpdateWindow, &WebUpdateWindow::finished, m_databaseWindow, &DatabaseWindow::reloadAll);
     connect(&m_parts.view, &ReplayView::locateName, this, [this](const QString& name, int type, const QString& uid) {
@@ -156,15 +155,13 @@ void ToolWindows::openDatabaseWindow(int game) {
     m_databaseWindow->reloadAll();
     m_databaseWindow->updateEnabledPages();
     m_databaseWindow->showGame(game);
-    m_databaseWindow->show();
-    m_databaseWindow->raise();
+    ShowInFront(*m_databaseWindow);
 }
 
 void ToolWindows::openOptions(int page) {
     m_optionsWindow->loadFromSettings();
     m_optionsWindow->showPage(page);
-    m_optionsWindow->show();
-    m_optionsWindow->raise();
+    ShowInFront(*m_optionsWindow);
 }
 
 void ToolWindows::showReplay(const QString& file) {
@@ -213,9 +210,7 @@ void ToolWindows::createLibraryWindow() {
 }
 
 void ToolWindows::openLibrary() {
-    m_libraryWindow->show();
-    m_libraryWindow->raise();
-    m_libraryWindow->activateWindow();
+    ShowInFront(*m_libraryWindow);
 }
 
 void ToolWindows::openFind() {

@@ -115,8 +115,9 @@ int main(int argc, char** argv) {
     services.layout = layout;
     services.defaultProgramFolder = choice.source == vx::ProgramFolderChoice::Source::UserData ||
                                     choice.source == vx::ProgramFolderChoice::Source::Portable;
-    QApplication::setApplicationDisplayName(QStringLiteral("Vantrix (version ") +
-                                            QString::fromStdString(services.version) + QStringLiteral(")"));
+    // No display name: Qt would add it to every window's title, and a
+    // message box's caption is just "Vantrix" (the main window's own title
+    // carries the version).
 
     // "/wintheme": the classic Windows look for every window of the program.
     if (services.switches.winTheme) {

@@ -76,8 +76,12 @@ void Pellor::show(int status) {
     m_status.setStatus(statusText(status), statusColour(status));
 }
 
+std::string Pellor::saveError() const {
+    return "Can't save this video. Check Vantrix->Options->" + tabCaption() + " status for details";
+}
+
 void Pellor::init() {
-    m_status.addPage(kCaption, kTabCaption, kTabIcon);
+    m_status.addPage(kCaption, tabCaption(), kTabIcon);
     m_lastStatus = None;
     m_firstCall = true;
     m_recording = false;
@@ -134,7 +138,7 @@ void Pellor::statusChanged(bool startRecording, bool stopAndSave, const std::str
             stopRecording();
             if (!makeSureOfProfileFolder()) {
                 show(NoProfileFolder);
-                m_status.error(kSaveError);
+                m_status.error(saveError());
             } else {
                 show(renameVideoAfter(replayPath) ? Renamed : NotRenamed);
             }

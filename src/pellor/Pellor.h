@@ -30,12 +30,17 @@ public:
     };
 
     static constexpr const char* kCaption = "GameCam Video Autosaver\r\n(version 1.1)";
-    static constexpr const char* kTabCaption = "Plugin - Pellor.dll";
+    // The tab is named after the library's file: "Plugin - " and its name.
+    static constexpr const char* kTabCaptionLead = "Plugin - ";
+    static constexpr const char* kDefaultLibraryName = "Pellor.so";
     static constexpr int kTabIcon = 30;
     static constexpr const char* kSite = "https://www.gamecam.example/";
     static constexpr const char* kProfileFolder = "generals";
-    static constexpr const char* kSaveError =
-        "Can't save this video. Check Vantrix->Options->Plugin - Pellor.dll status for details";
+    // "Can't save this video. Check Vantrix->Options->" + the tab + " status for details".
+    std::string saveError() const;
+    std::string tabCaption() const { return kTabCaptionLead + m_libraryName; }
+    // The library's own file name, as the host loaded it.
+    void setLibraryName(std::string name) { m_libraryName = std::move(name); }
 
     // videoFolder: the capture program's video folder as a native path
     // (empty when it has none).
@@ -73,6 +78,7 @@ private:
     int m_lastStatus = None;
     std::filesystem::file_time_type m_recordingSince{};
     std::set<std::string> m_renamed;  // videos this run has named already
+    std::string m_libraryName = kDefaultLibraryName;
 };
 
 }  // namespace vx::pellor

@@ -1,5 +1,7 @@
 // The Pellor plug-in library: its exports and the one Pellor of the process.
 
+#include <dlfcn.h>
+
 #include <exception>
 #include <memory>
 
@@ -39,6 +41,15 @@ std::unique_ptr<Module>& module() {
     return instance;
 }
 
+// The file this library was loaded from (its name only).
+std::string libraryName() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&libraryName), &info) != 0 && info.dli_fname != nullptr) {
+        return fs::path(info.dli_fname).filename().string();
+    }
+    return vx::pellor::Pellor::kDefaultLibraryName;
+}
+
 void reportError(VxHost* host, const char* what) {
     if (host != nullptr && host->api != nullptr) host->api->message(host, 2, what);
 }
@@ -56,6 +67,7 @@ __attribute__((visibility("default"))) void InitPlugin(VxHost* host, uint8_t ind
     try {
         host->pluginByte = index;
         module() = std::make_unique<Module>(host);
+        module()->pellor.setLibraryName(libraryName());
         module()->pellor.init();
     } catch (const std::exception& e) {
         module().reset();

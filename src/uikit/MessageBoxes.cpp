@@ -1,32 +1,41 @@
 #include "uikit/MessageBoxes.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace vx {
 
+QWidget* MessageBoxes::owner() const {
+    QWidget* active = QApplication::activeWindow();
+    // A box of our own that is up already (a question after a question) is
+    // no owner: its parent is.
+    while (active != nullptr && qobject_cast<QMessageBox*>(active) != nullptr) active = active->parentWidget();
+    return active != nullptr ? active : m_parent;
+}
+
 void MessageBoxes::information(const QString& text) {
-    QMessageBox::information(m_parent, QStringLiteral("Vantrix"), text);
+    QMessageBox::information(owner(), QStringLiteral("Vantrix"), text);
 }
 
 void MessageBoxes::warning(const QString& text) {
-    QMessageBox::warning(m_parent, QStringLiteral("Vantrix"), text);
+    QMessageBox::warning(owner(), QStringLiteral("Vantrix"), text);
 }
 
 void MessageBoxes::error(const QString& text) {
-    QMessageBox::critical(m_parent, QStringLiteral("Vantrix"), text);
+    QMessageBox::critical(owner(), QStringLiteral("Vantrix"), text);
 }
 
 bool MessageBoxes::question(const QString& text) {
-    return QMessageBox::question(m_parent, QStringLiteral("Vantrix"), text,
+    return QMessageBox::question(owner(), QStringLiteral("Vantrix"), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 UserMessages::Answer MessageBoxes::askYesNoCancel(const QString& text, bool warningIcon) {
     QMessageBox box(warningIcon ? QMessageBox::Warning : QMessageBox::Information,
                     QStringLiteral("Vantrix"), text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner());
     switch (box.exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
@@ -39,17 +48,17 @@ UserMessages::Answer MessageBoxes::askYesNoCancel(const QString& text, bool warn
 
 std::optional<QString> MessageBoxes::askText(const QString& title, const QString& prompt) {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return text;
 }
 
 QString MessageBoxes::chooseFolder(const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(m_parent, title, start);
+    return QFileDialog::getExistingDirectory(owner(), title, start);
 }
 
 QString MessageBoxes::chooseSaveFile(const QString& title, const QString& filter, const QString& suffix) {
-    QFileDialog dialog(m_parent, title, QString(), filter);
+    QFileDialog dialog(owner(), title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

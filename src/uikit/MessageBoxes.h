@@ -11,6 +11,9 @@ class MessageBoxes final : public UserMessages {
 public:
     explicit MessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
+    // The window a box opens over: the program's window the user is working
+    // in (the one that raised the message), else the main window.
+    QWidget* owner() const;
 
     void information(const QString& text) override;
     void warning(const QString& text) override;

@@ -9,7 +9,7 @@
 namespace vx {
 
 WebPageWindow::WebPageWindow(const QString& caption, std::function<void(const QString&)> openUrl, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       m_browser(new QTextBrowser(this)),
       m_client(new platform::HttpClient(this)),
       m_openUrl(std::move(openUrl)) {

@@ -15,4 +15,12 @@ void RestorePlacement(QWidget& window, const Settings& settings, const std::stri
 // False when the store could not be written (Settings::lastError says why).
 bool SavePlacement(const QWidget& window, Settings& settings, const std::string& windowName);
 
+// Shows a tool window in front: the first time centred over the window it
+// belongs to (its parent's window; the screen without one), unless a kept
+// place was restored; afterwards where the user left it.
+void ShowInFront(QWidget& window);
+// Moves a window so that its centre is over another's (or the screen's),
+// kept inside that screen.
+void CentreOver(QWidget& window, const QWidget* over);
+
 }  // namespace vx

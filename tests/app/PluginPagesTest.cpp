@@ -115,7 +115,7 @@ void PluginPagesTest::pellorShowsItsPage() {
     ProgramRun& run = program->run;
     QTabWidget* tabs = tabsOf(run);
     QCOMPARE(tabs->count(), 5);
-    QCOMPARE(tabs->tabText(4), QStringLiteral("Plugin - Pellor.dll"));
+    QCOMPARE(tabs->tabText(4), QStringLiteral("Plugin - Pellor.so"));  // the library's own file name
     QWidget* page = tabs->widget(4);
     QCOMPARE(label(page, "PluginHeader")->text(), QStringLiteral("GameCam Video Autosaver\n(version 1.1)"));
     QVERIFY(label(page, "PluginDescription")->text().startsWith(QStringLiteral("If K.O.V.T. enabled, every time")));

@@ -111,7 +111,7 @@ TEST_F(PellorFixture, InitShowsThePageAndTheFirstStatus) {
         f.capture = c.capture;
         pellor->init();
         const std::vector<std::string> expected = {
-            "page GameCam Video Autosaver\r\n(version 1.1) | Plugin - Pellor.dll | 30", status(c.expected)};
+            "page GameCam Video Autosaver\r\n(version 1.1) | Plugin - Pellor.so | 30", status(c.expected)};
         EXPECT_EQ(f.take(), expected);
     }
     EXPECT_EQ(status(Pellor::NotFound).rfind("Current Status: Warning! GameCam is not found!\r\nTo download, visit http", 0), 0u);
@@ -239,7 +239,7 @@ TEST_F(PellorFixture, WithoutAProfileFolderTheVideoCannotBeSaved) {
     const std::vector<std::string> log = f.take();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], status(Pellor::NoProfileFolder));
-    EXPECT_EQ(log.back(), std::string("error ") + Pellor::kSaveError);
+    EXPECT_EQ(log.back(), "error Can't save this video. Check Vantrix->Options->Plugin - Pellor.so status for details");
 }
 
 TEST_F(PellorFixture, ShowsAStatusOnlyWhenItChanges) {

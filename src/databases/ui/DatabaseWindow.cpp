@@ -45,7 +45,7 @@ QToolButton* toolButton(const QString& text, const QString& name, QWidget* paren
 }  // namespace
 
 DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_ctx(std::move(context)) {
+    : QWidget(parent, Qt::Tool), m_ctx(std::move(context)) {
     setWindowTitle(QStringLiteral("Database"));
     setObjectName(QStringLiteral("Form3"));
     resize(370, 430);

@@ -33,7 +33,7 @@ constexpr const char* kTopics[] = {"735", "146607"};
 }  // namespace
 
 WebUpdateWindow::WebUpdateWindow(WebUpdateContext context, platform::HttpClient* client, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool),
       m_ctx(std::move(context)),
       m_client(client),
       m_job(new Job(this)) {

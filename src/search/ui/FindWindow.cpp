@@ -78,6 +78,7 @@ FindWindow::FindWindow(FindWindowContext context, QWidget* parent)
     auto* tools = new QHBoxLayout;
     m_searchButton = named(new QPushButton(QStringLiteral("Search")), "BitBtn2");
     m_stopButton = named(new QPushButton(QStringLiteral("Stop")), "StopBtn");
+    m_stopButton->setEnabled(false);
     connect(m_searchButton, &QPushButton::clicked, this, &FindWindow::search);
     connect(m_stopButton, &QPushButton::clicked, this, &FindWindow::stop);
     tools->addWidget(m_searchButton);
@@ -400,9 +401,7 @@ void FindWindow::openFrom(const QString& folder) {
     m_folder->setText(folder);
     setStatus(kSelectMethod);
     m_idle = true;
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
 }
 
 QString FindWindow::statusText() const {
@@ -423,6 +422,8 @@ void FindWindow::setBusy(bool busy) {
     // Cards that are about to change take no file work, no drag and no double-click.
     for (QWidget* w : m_fileWork) w->setEnabled(!busy);
     m_cards->setDragEnabled(!busy);
+    // Stop only while there is something to stop.
+    m_stopButton->setEnabled(busy);
     m_progress->setVisible(busy);
     if (busy) m_progress->setRange(0, 0);
 }

@@ -1,5 +1,6 @@
 #include "search/ui/ResultCardDelegate.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 #include "search/ui/ResultCardModel.h"
@@ -22,7 +23,7 @@ QSize ResultCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const QPixmap pm = index.data(ResultCardModel::MapPictureRole).value<QPixmap>();
     const QRect players = fm.boundingRect(QRect(0, 0, kWidth - 2 * kPad, kPlayersHeight), Qt::TextWordWrap,
                                           playersText(index));
-    const int height = kPad + fm.height() + 4 + fm.height() + 4 + (pm.isNull() ? 0 : pm.height() + 4) +
+    const int height = kPad + 3 * (fm.height() + 4) + (pm.isNull() ? 0 : pm.height() + 4) +
                        std::min(players.height(), kPlayersHeight) + kPad;
     return {kWidth, height};
 }
@@ -47,7 +48,14 @@ void ResultCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(QRect(x, y, w, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, w));
     y += fm.height() + 4;
+    // The folder, so that two finds of one name tell apart (its end kept).
     painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+    const QString folder = QFileInfo(index.data(ResultCardModel::FileRole).toString()).absolutePath();
+    painter->drawText(QRect(x, y, w, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      fm.elidedText(folder, Qt::ElideLeft, w));
+    y += fm.height() + 4;
+    painter->setPen(option.palette.text().color());
     painter->drawText(QRect(x, y, w, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       fm.elidedText(index.data(ResultCardModel::HeadlineRole).toString(), Qt::ElideRight, w));
     y += fm.height() + 4;

@@ -57,6 +57,7 @@ private slots:
     void dueCheckReportsChecksAndShowsTheNewPoll();
     void checkWaitsFiveHoursAndCanBeSwitchedOff();
     void updaterClosesOnlyItsOwnProgram();
+    void withoutASiteThePagesSayWhy();
 };
 
 void SiteTest::dueCheckReportsChecksAndShowsTheNewPoll() {
@@ -162,6 +163,28 @@ void SiteTest::updaterClosesOnlyItsOwnProgram() {
     QCOMPARE(closeFrom(p.run.services.programFolder), ProgramCloser::Outcome::Closed);
     QVERIFY(!p.run.window->isVisible());
     QCOMPARE(closeFrom(p.run.services.programFolder), ProgramCloser::Outcome::NotRunning);
+}
+
+void SiteTest::withoutASiteThePagesSayWhy() {
+    StartedProgram program;
+    ProgramRun& run = program.run;
+    QMenu* help = run.window->findChild<QMenu*>(QStringLiteral("HelpMenu"));
+    QVERIFY(help != nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"HelpLatestnews", "/VX_news.php"},
+        {"HelpLatestPoll", "/VX_poll.php"},
+        {"HelpVisitHomePage", "/"},
+        {"HelpVisitForum", "/forum"},
+    };
+    for (const auto& [action, path] : cases) {
+        run.messages.shown.clear();
+        help->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        QCOMPARE(run.messages.shown.value(0),
+                 QStringLiteral("error: No site is set (Options.ini [Web] Site): ") + QString::fromLatin1(path));
+    }
+    // No empty page windows were opened.
+    QVERIFY(run.window->findChild<QWidget*>(QStringLiteral("NewsWindow")) == nullptr);
+    QVERIFY(run.window->findChild<QWidget*>(QStringLiteral("PollWindow")) == nullptr);
 }
 
 }  // namespace vx

@@ -3,12 +3,16 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "platform/qt/HttpClient.h"
 #include "settings/DateTime.h"
@@ -18,6 +22,8 @@
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 #include "uikit/HelpWindow.h"
+#include "uikit/IconFactory.h"
+#include "uikit/WindowPlacement.h"
 #include "uikit/WebPageWindow.h"
 #include "updater/InstallLocation.h"
 #include "updater/UpdateAddresses.h"
@@ -29,6 +35,8 @@
 namespace vx {
 
 namespace {
+
+const QString kNoSite = QStringLiteral("No site is set (Options.ini [Web] Site)");
 
 DateTime now() {
     const QDateTime t = QDateTime::currentDateTime();
@@ -139,12 +147,21 @@ void SiteController::openPage(const QString& caption, const QString& address) {
     window->raise();
 }
 
+QString SiteController::pageAddress(std::string_view path) {
+    const QString address = qs(SitePage(toStd(site()), path));
+    // Without a site there is nothing to open: say so, and what it would have been.
+    if (address.isEmpty()) m_ctx.messages.error(kNoSite + QStringLiteral(": ") + qs(std::string(path)));
+    return address;
+}
+
 void SiteController::openNews() {
-    openPage(QStringLiteral("News"), qs(SitePage(toStd(site()), kNewsPage)));
+    const QString address = pageAddress(kNewsPage);
+    if (!address.isEmpty()) openPage(QStringLiteral("News"), address);
 }
 
 void SiteController::openPoll() {
-    openPage(QStringLiteral("Poll"), qs(SitePage(toStd(site()), kPollPage)));
+    const QString address = pageAddress(kPollPage);
+    if (!address.isEmpty()) openPage(QStringLiteral("Poll"), address);
 }
 
 void SiteController::openHelp() {
@@ -162,12 +179,8 @@ void SiteController::openHelp() {
 
 void SiteController::fillHelpMenu(QMenu* menu) {
     const auto page = [this](std::string_view path) {
-        const QString address = qs(SitePage(toStd(site()), path));
-        if (address.isEmpty()) {
-            m_ctx.messages.error(QStringLiteral("Cannot open URL "));
-            return;
-        }
-        m_ctx.openUrl(address);
+        const QString address = pageAddress(path);
+        if (!address.isEmpty()) m_ctx.openUrl(address);
     };
     QAction* help = menu->addAction(QStringLiteral("Help"), this, &SiteController::openHelp);
     menu->setDefaultAction(help);
@@ -176,7 +189,7 @@ void SiteController::fillHelpMenu(QMenu* menu) {
     menu->addAction(QStringLiteral("Report Bug"), this, [this] {
         const QString mail = qs(m_ctx.settings.get(keys::WebBugReport)).trimmed();
         if (mail.isEmpty()) {
-            m_ctx.messages.error(QStringLiteral("Cannot open URL "));
+            m_ctx.messages.error(QStringLiteral("No bug-report address is set (Options.ini [Web] BugReport)"));
             return;
         }
         m_ctx.openUrl(mail.startsWith(QLatin1String("mailto:")) ? mail : QStringLiteral("mailto:") + mail);
@@ -196,7 +209,9 @@ void SiteController::fillLinks(QGroupBox* links) {
         }
         layout->addWidget(w);
     };
-    add(linkLabel(QStringLiteral("Vantrix Home Page"), qs(SitePage(toStd(site()), kHomePage)), false, 0));
+    QLabel* home = linkLabel(QStringLiteral("Vantrix Home Page"), qs(SitePage(toStd(site()), kHomePage)), false, 0);
+    if (!home->isEnabled()) home->setToolTip(kNoSite);
+    add(home);
     add(separator());
     auto* powered = new QLabel(QStringLiteral("<u>Powered by</u>"));
     powered->setEnabled(false);
@@ -210,23 +225,60 @@ void SiteController::fillLinks(QGroupBox* links) {
 }
 
 void SiteController::showAbout() {
-    QDialog about(m_ctx.window, Qt::Tool);
-    about.setObjectName(QStringLiteral("AboutWindow"));
-    about.setWindowTitle(QStringLiteral("About"));
-    auto* v = new QVBoxLayout(&about);
+    // One About window at a time; it lives until closed and waits for nothing.
+    if (m_about != nullptr) {
+        m_about->raise();
+        m_about->activateWindow();
+        return;
+    }
+    auto* about = new QDialog(m_ctx.window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    m_about = about;
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setObjectName(QStringLiteral("AboutWindow"));
+    about->setWindowTitle(QStringLiteral("About Vantrix"));
+    about->setWindowIcon(icons::application());
+    auto* v = new QVBoxLayout(about);
+    auto* top = new QHBoxLayout;
+    auto* picture = new QLabel;
+    picture->setPixmap(icons::application().pixmap(64, 64));
+    picture->setAlignment(Qt::AlignTop);
+    top->addWidget(picture);
+    auto* title = new QLabel(QStringLiteral("<b style=\"font-size:14pt\">Vantrix %1</b>").arg(qs(m_ctx.version).toHtmlEscaped()));
+    title->setObjectName(QStringLiteral("AboutTitle"));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(title);
+    // The line that turns every two seconds.
     auto* line = new QLabel;
-    line->setAlignment(Qt::AlignCenter);
-    line->setMinimumSize(280, 80);
-    v->addWidget(line);
-    const QStringList lines = {QStringLiteral("Vantrix ") + qs(m_ctx.version),
-                               QStringLiteral("A companion for real-time-strategy replays"),
+    line->setObjectName(QStringLiteral("AboutLine"));
+    line->setMinimumHeight(line->fontMetrics().height() * 2);
+    line->setWordWrap(true);
+    texts->addWidget(line);
+    top->addLayout(texts, 1);
+    v->addLayout(top);
+    auto* details = new QLabel(
+        QStringLiteral("<p>Build: %1, Qt %2 (running on Qt %3)</p>"
+                       "<p>Licence: MIT. Vantrix is free software: use, copy and change it under the terms of "
+                       "the MIT licence that comes with it.</p>"
+                       "<p>Credits: written by the Vantrix developers, with Qt, SQLite, pugixml, JSON for Modern "
+                       "C++, libzip and stb. The art and the sample map previews are drawn for Vantrix. The games "
+                       "named are their makers' own.</p>")
+            .arg(QStringLiteral(__DATE__), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion())));
+    details->setObjectName(QStringLiteral("AboutDetails"));
+    details->setWordWrap(true);
+    details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(details);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, about, &QDialog::close);
+    v->addWidget(buttons);
+    const QStringList lines = {QStringLiteral("A companion for real-time-strategy replays"),
                                QStringLiteral("Replays, player databases, auto-save and search")};
-    int shown = 0;
     line->setText(lines[0]);
-    QTimer turn;
-    connect(&turn, &QTimer::timeout, &about, [&] { line->setText(lines[++shown % lines.size()]); });
-    turn.start(2000);
-    about.exec();
+    auto* turn = new QTimer(about);
+    auto shown = std::make_shared<int>(0);
+    connect(turn, &QTimer::timeout, line, [line, lines, shown] { line->setText(lines[++*shown % lines.size()]); });
+    turn->start(2000);
+    about->setFixedSize(440, about->sizeHint().height());
+    ShowInFront(*about);
 }
 
 }  // namespace vx

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -81,12 +83,15 @@ signals:
 
 private:
     void openPage(const QString& caption, const QString& address);
+    // The site's address of a page; "" (and the reason said) without a site.
+    QString pageAddress(std::string_view path);
     void showAbout();
 
     SiteControllerContext m_ctx;
     platform::HttpClient* m_report;
     UpdateSession* m_session = nullptr;
     class HelpWindow* m_help = nullptr;
+    QPointer<QDialog> m_about;
 };
 
 }  // namespace vx

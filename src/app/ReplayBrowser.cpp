@@ -2,7 +2,10 @@
 
 #include <QActionGroup>
 #include <QDir>
+#include <QApplication>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStyle>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "replays/ShownReplay.h"
 #include "uikit/UserMessages.h"
 
 namespace vx {
@@ -52,6 +56,7 @@ ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
     m_folders = new QFileSystemModel(this);
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setRootPath(QDir::rootPath());
+    m_folders->setIconProvider(&m_icons);
     m_tree = new QTreeView(m_split);
     m_tree->setObjectName(QStringLiteral("FolderTree"));
     m_tree->setModel(m_folders);
@@ -73,6 +78,7 @@ ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
     m_files->setNameFilters(replayFilters());
     m_files->setNameFilterDisables(false);
     m_files->setReadOnly(false);  // drag and drop moves files like a file manager
+    m_files->setIconProvider(&m_icons);
     m_views = new QStackedWidget(listArea);
     m_list = new QListView(m_views);
     m_list->setObjectName(QStringLiteral("FileList"));
@@ -93,6 +99,23 @@ ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
         });
     }
     m_report->setSelectionModel(m_list->selectionModel());
+    // Sizes in the program's own "N KB", as the status bar shows them.
+    m_report->setItemDelegateForColumn(1, new FileSizeDelegate(m_files, m_report));
+    m_report->header()->setStretchLastSection(true);
+    // The columns fit what they show once the folder is read; the tree
+    // shows the open folder once its branch is read.
+    connect(m_files, &QFileSystemModel::directoryLoaded, this, [this] {
+        for (int c = 0; c < 3; ++c) m_report->resizeColumnToContents(c);
+    });
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] {
+        const QModelIndex open = m_folders->index(folder());
+        if (open.isValid() && m_tree->currentIndex() != open) {
+            m_tree->setCurrentIndex(open);
+            m_tree->scrollTo(open, QAbstractItemView::PositionAtCenter);
+        } else if (open.isValid()) {
+            m_tree->scrollTo(open);
+        }
+    });
     // Folders first, then files, each by name (the model keeps that order).
     m_report->setSortingEnabled(true);
     m_report->sortByColumn(0, Qt::AscendingOrder);
@@ -107,6 +130,42 @@ ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
 
 QAbstractItemView* ReplayBrowser::currentList() const {
     return m_style == Style::Report ? static_cast<QAbstractItemView*>(m_report) : m_list;
+}
+
+ReplayBrowser::~ReplayBrowser() {
+    // The models (children) would outlive the icon provider (a member): they
+    // go first, and the views see them go.
+    delete m_files;
+    delete m_folders;
+}
+
+QIcon ReplayBrowser::FolderIcons::icon(const QFileInfo& info) const {
+    QStyle* style = QApplication::style();
+    return style->standardIcon(info.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+}
+
+QIcon ReplayBrowser::FolderIcons::icon(IconType type) const {
+    QStyle* style = QApplication::style();
+    switch (type) {
+        case IconType::Folder:
+            return style->standardIcon(QStyle::SP_DirIcon);
+        case IconType::Drive:
+            return style->standardIcon(QStyle::SP_DriveHDIcon);
+        case IconType::Computer:
+            return style->standardIcon(QStyle::SP_ComputerIcon);
+        default:
+            return style->standardIcon(QStyle::SP_FileIcon);
+    }
+}
+
+void ReplayBrowser::FileSizeDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QModelIndex name = index.siblingAtColumn(0);
+    if (m_model->isDir(name)) {
+        option->text.clear();
+    } else {
+        option->text = QString::fromStdString(FileSizeText(static_cast<std::uint64_t>(m_model->size(name))));
+    }
 }
 
 void ReplayBrowser::setFolder(const QString& folder) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFileIconProvider>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QFileSystemModel;
@@ -26,6 +28,7 @@ public:
     enum class Style { Report, List, Icon, SmallIcon };
 
     explicit ReplayBrowser(UserMessages* messages, QWidget* parent = nullptr);
+    ~ReplayBrowser() override;
 
     // Selects a folder in the tree and lists it (the home folder when empty).
     void setFolder(const QString& folder);
@@ -57,8 +60,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Folder and file pictures from the style (the desktop's icon theme may
+    // have none).
+    class FolderIcons final : public QFileIconProvider {
+    public:
+        QIcon icon(const QFileInfo& info) const override;
+        QIcon icon(IconType type) const override;
+    };
+    // The size column in the program's own format.
+    class FileSizeDelegate final : public QStyledItemDelegate {
+    public:
+        FileSizeDelegate(QFileSystemModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    protected:
+        void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+    private:
+        QFileSystemModel* m_model;
+    };
+
     void onSelectionChanged();
     void showListMenu(const QPoint& at);
+
+    FolderIcons m_icons;
 
     UserMessages* m_messages;
     QLineEdit* m_path;

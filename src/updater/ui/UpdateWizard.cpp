@@ -27,6 +27,8 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
+#include "uikit/IconFactory.h"
+#include "uikit/WindowPlacement.h"
 #include "uikit/MessageBoxes.h"
 #include "uikit/Job.h"
 #include "uikit/QtText.h"
@@ -83,8 +85,10 @@ UpdateWizard::UpdateWizard(UpdateSessionContext session, UpdateWizardContext con
     : QWidget(parent), m_ctx(std::move(context)), m_session(new UpdateSession(std::move(session), this)) {
     setObjectName(QStringLiteral("UpdaterForm"));
     setWindowTitle(QStringLiteral("Updater"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    // A fixed size: title, minimise and close only (no maximise).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(icons::application());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
@@ -452,6 +456,7 @@ int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLooku
                                 &platform::RunAndWait,
                                 2000};
     UpdateWizard wizard(session, context);
+    CentreOver(wizard, nullptr);
     wizard.show();
     return QApplication::exec();
 }

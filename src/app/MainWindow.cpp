@@ -362,11 +362,16 @@ void MainWindow::applyLayout() {
     if (!p.leftPanelClosed) outer[0] = std::max(0, p.leftPanelWidth);
     if (!p.rightPanelClosed) outer[2] = std::max(0, p.rightPanelWidth);
     m_outer->setSizes(outer);
-    if (!p.bottomPanelClosed) {
-        const int percent = std::clamp(p.bottomPanelPercent, 0, 100);
-        const int total = std::max(100, m_browser->splitter()->width());
-        m_browser->splitter()->setSizes({total * percent / 100, total - total * percent / 100});
-    }
+    applyBrowserSplit();
+}
+
+void MainWindow::applyBrowserSplit() {
+    const ProgramSettings& p = m_services.prefs;
+    if (p.bottomPanelClosed) return;
+    // As weights: the splitter shares out whatever width it has in this
+    // proportion (before the first show it has no final width yet).
+    const int percent = std::clamp(p.bottomPanelPercent, 0, 100);
+    m_browser->splitter()->setSizes({percent * 100, (100 - percent) * 100});
 }
 
 void MainWindow::storeLayout() {
@@ -380,8 +385,9 @@ void MainWindow::storeLayout() {
     if (!p.rightPanelClosed) p.rightPanelWidth = outer.value(2, p.rightPanelWidth);
     const QList<int> browser = m_browser->splitter()->sizes();
     const int total = browser.value(0) + browser.value(1);
+    // Rounded, not cut: the same split comes back at every start.
     p.bottomPanelPercent =
-        p.bottomPanelClosed || total <= 0 ? 48 : browser.value(0) * 100 / total;
+        p.bottomPanelClosed || total <= 0 ? 48 : (browser.value(0) * 100 + total / 2) / total;
 }
 
 void MainWindow::setBrowserFolder(const QString& folder) {
@@ -418,6 +424,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
         restorePlacement();
+        // The window has its size now: the split is laid out again in it.
+        applyBrowserSplit();
         emit firstShown();
     }
 }

@@ -86,6 +86,8 @@ public:
     // Layout state from and to the settings.
     void applyLayout();
     void storeLayout();
+    // The folder tree's share of the browser, as kept.
+    void applyBrowserSplit();
 
     // Folder tree: roots the tree at the desktop and selects folder, or at the
     // user's home when folder is empty.

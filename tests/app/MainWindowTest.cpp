@@ -35,6 +35,7 @@ private slots:
     void statusMessageClearsAfterFiveSeconds();
     void secondInstanceRaisesTheFirst();
     void damagedSettingsStillStart();
+    void theBrowserSplitComesBackExactly();
 };
 
 void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
@@ -199,6 +200,22 @@ void MainWindowTest::damagedSettingsStillStart() {
     QCOMPARE(run.services.prefs.recheckInterval, 15);
     QTRY_VERIFY(run.services.databases->loaded());
     QVERIFY(run.window->close());
+}
+
+void MainWindowTest::theBrowserSplitComesBackExactly() {
+    test::TempDir home;
+    for (int start = 0; start < 3; ++start) {
+        if (start == 0) {
+            IniFile(home.path() / "program" / "Options.ini").write("Form1FormState", "BottomPanelPercent", "37");
+        }
+        ProgramRun run(home);
+        run.window->resize(1000 + 50 * start, 680);
+        run.window->show();
+        QTRY_VERIFY(run.services.databases->loaded());
+        QVERIFY(run.window->close());
+        const IniFile ini(home.path() / "program" / "Options.ini");
+        QCOMPARE(ini.read("Form1FormState", "BottomPanelPercent").value_or(""), std::string("37"));
+    }
 }
 
 }  // namespace vx

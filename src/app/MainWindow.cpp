@@ -31,6 +31,7 @@
 #include "app/PlayerGridModel.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
+#include "uikit/ElidedLabel.h"
 #include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
 #include "uikit/WindowPlacement.h"
@@ -192,10 +193,17 @@ void MainWindow::buildRegions() {
 void MainWindow::buildStatusBar() {
     static constexpr int kWidths[kStatusPanels] = {100, 188, 124, 130, 0, 20, 20, 20, 20};
     for (int i = 0; i < kStatusPanels; ++i) {
-        auto* label = new QLabel(this);
+        // Texts end in "…" (whole in the tooltip) rather than push the others.
+        auto* label = new ElidedLabel(this);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->installEventFilter(this);
-        if (kWidths[i] > 0) label->setMinimumWidth(kWidths[i]);
+        // Each panel asks for its width and gives it up down to a few letters
+        // when the window is narrow.
+        if (kWidths[i] > 0) {
+            label->setPreferredWidth(kWidths[i]);
+            label->setMinimumWidth(std::min(kWidths[i], 40));
+            label->setMaximumWidth(std::max(kWidths[i] * 2, 40));
+        }
         statusBar()->addWidget(label, i == static_cast<int>(StatusPanel::Message) ? 1 : 0);
         m_panels[static_cast<std::size_t>(i)] = label;
         if (i == 3) {

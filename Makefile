@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= 2
 
-.PHONY: all deps configure build run test bench asan tsan fuzz samples package clean
+.PHONY: all deps configure build run test bench asan tsan fuzz samples screenshots package clean
 
 all: build
 
@@ -64,6 +64,13 @@ package: deps
 	cd build/package && cpack
 	./scripts/finish-package.sh build/package/vantrix_*_amd64.deb
 	./scripts/check-package.sh build/package/vantrix_*_amd64.deb
+
+# The windows as pictures in build/<preset>/screenshots/ (offscreen: no
+# display needed).
+screenshots: build
+	rm -rf $(BUILD)/screenshots
+	VX_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots ctest --preset $(PRESET) -R 'vx_screenshots|vx_icon_tests|vx_library_window_tests'
+	@ls $(BUILD)/screenshots
 
 # Rewrites data/samples/ with the replay builder and data/maps/ with their previews.
 samples: build

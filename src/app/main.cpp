@@ -26,6 +26,7 @@
 #include "platform/InstallLayout.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
+#include "uikit/IconFactory.h"
 #include "uikit/MessageBoxes.h"
 #include "uikit/UserMessages.h"
 
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
     services.layout = layout;
     services.defaultProgramFolder = choice.source == vx::ProgramFolderChoice::Source::UserData ||
                                     choice.source == vx::ProgramFolderChoice::Source::Portable;
+    // Every window of the program carries its icon.
+    QApplication::setWindowIcon(vx::icons::application());
     // No display name: Qt would add it to every window's title, and a
     // message box's caption is just "Vantrix" (the main window's own title
     // carries the version).

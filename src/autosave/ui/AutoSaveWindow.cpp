@@ -480,6 +480,8 @@ void AutoSaveWindow::updatePreview() {
     const std::string name = m_namer->previewName(in);
     // The extension of the game the engine watches; reads keep no "last replay".
     m_status->showMessage(qs(name + m_ctx.replays.game(in.game).Extension));
+    // The whole name when the status bar cuts it.
+    m_status->setToolTip(qs(name + m_ctx.replays.game(in.game).Extension));
     syncNamingControls();
 }
 

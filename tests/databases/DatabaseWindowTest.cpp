@@ -171,7 +171,7 @@ private slots:
         Window w;
         platform::HttpClient client;
         WebUpdateWindow update(WebUpdateContext{w.store, w.settings, &w.messages, [&w] { ++w.beeps; },
-                                                [&w] { return w.busy; }},
+                                                [&w] { return w.busy; }, {}},
                                &client);
         // No community host set: nothing is sent, the honest message.
         QCOMPARE(update.pageAddress(0), QString());

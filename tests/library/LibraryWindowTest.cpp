@@ -138,7 +138,13 @@ void LibraryWindowTest::aHundredThousandRowsSortQuickly() {
     model.sort(LibraryResultsModel::Map, Qt::DescendingOrder);
     model.sort(LibraryResultsModel::File, Qt::AscendingOrder);
     const auto took = std::chrono::steady_clock::now() - start;
-    QVERIFY2(took < std::chrono::seconds(10), "sorting 100,000 rows took too long");
+    // The bound is for plain builds; a sanitizer build runs many times slower.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    const auto bound = std::chrono::seconds(120);
+#else
+    const auto bound = std::chrono::seconds(10);
+#endif
+    QVERIFY2(took < bound, "sorting 100,000 rows took too long");
     // Back in the walk's order.
     QCOMPARE(model.entry(0).relative, std::string("game0.rep"));
     QCOMPARE(model.entry(99999).relative, std::string("game99999.rep"));

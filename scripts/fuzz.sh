@@ -9,8 +9,8 @@ shift 2
 findings="$build/findings"
 mkdir -p "$findings"
 status=0
-for spec in "$@"; do
-  IFS=: read -r name seeds regressions <<< "$spec"
+for target in "$@"; do
+  IFS=: read -r name seeds regressions <<< "$target"
   corpus="$build/corpus-$name"
   mkdir -p "$corpus" "$findings/$name" "fuzz/$regressions"
   log="$build/fuzz-$name.log"

@@ -37,7 +37,7 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
     }
     QPainter p(this);
     drawFrame(&p);
-    const QRect area = contentsRect().adjusted(margin() + indent() * 0, margin(), -margin(), -margin());
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
     style()->drawItemText(&p, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(),
                           shown, foregroundRole());

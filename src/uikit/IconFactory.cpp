@@ -1,35 +1,23 @@
 #include "uikit/IconFactory.h"
 
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 
 namespace vx::icons {
 
 namespace {
 
-// The SVG renderers of the art, made once per picture and kept: the icons are
-// asked for on the GUI thread only.
-QSvgRenderer& art(const QString& name) {
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> loaded;
-    auto it = loaded.find(name);
-    if (it == loaded.end()) {
-        it = loaded.insert(name, std::make_shared<QSvgRenderer>(QStringLiteral(":/art/") + name));
-    }
-    return *it.value();
-}
-
+// One picture of the art (built in under :/art) at a size; the files are
+// small, so each call reads its own.
 QPixmap render(const QString& name, QSize size, const QString& element = QString()) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QSvgRenderer& r = art(name);
+    QSvgRenderer r(QStringLiteral(":/art/") + name);
     if (r.isValid()) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);

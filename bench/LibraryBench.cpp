@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ReadFloor.h"
 #include "core/WorkControl.h"
 #include "library/LibraryQuery.h"
 #include "library/LibraryStats.h"
@@ -118,18 +119,7 @@ IndexedLibrary& library100k() {
 // The floor of a cold index: what reading each replay cannot avoid.
 void BM_IndexFloor10k(benchmark::State& state) {
     const auto& paths = tree10k().paths();
-    char head[1600];
-    char tail[32];
-    for (auto _ : state) {
-        for (const auto& p : paths) {
-            const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            struct stat st {};
-            ::fstat(fd, &st);
-            benchmark::DoNotOptimize(::pread(fd, head, sizeof head, 0));
-            benchmark::DoNotOptimize(::pread(fd, tail, sizeof tail, st.st_size - 32));
-            ::close(fd);
-        }
-    }
+    for (auto _ : state) bench::ReadHeadsAndTails(paths);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
 }
 BENCHMARK(BM_IndexFloor10k)->Unit(benchmark::kMillisecond);

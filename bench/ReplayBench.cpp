@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ReadFloor.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
@@ -132,23 +133,10 @@ void BM_DispatcherInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatcherInMemory)->Arg(0)->Arg(1)->Arg(2);
 
-// The floor under the dispatcher's figure: the system calls a read cannot
-// avoid. Open without blocking, ask the kind and size, read the head, read the
-// last bytes (rating marker and C&C3 footer), close.
+// The floor under the dispatcher's figure.
 void BM_FolderFloor(benchmark::State& state) {
     const auto& paths = folder().paths();
-    char buf[1600];
-    char tail[32];
-    for (auto _ : state) {
-        for (const auto& p : paths) {
-            const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            struct stat st {};
-            ::fstat(fd, &st);
-            benchmark::DoNotOptimize(::pread(fd, buf, sizeof buf, 0));
-            benchmark::DoNotOptimize(::pread(fd, tail, sizeof tail, st.st_size - 32));
-            ::close(fd);
-        }
-    }
+    for (auto _ : state) bench::ReadHeadsAndTails(paths);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
 }
 BENCHMARK(BM_FolderFloor)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "cli/FoldersCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/LibraryCommand.h"
+#include "cli/MatchCommand.h"
 #include "cli/NameCommand.h"
 #include "cli/PluginsCommand.h"
 #include "cli/SendCommand.h"
@@ -24,6 +25,8 @@ void printUsage(std::ostream& out) {
            "commands:\n"
            "  info [--json] [--options N] FILE...   print what each replay holds\n"
            "  tip [--json] FILE...                  print the file manager's tip of each replay\n"
+           "  match [--json] FILE...                what each replay's body proves: who won, who left\n"
+           "                                        and when, APM, the real length, messages\n"
            "  find --game CODE CRITERION... [--no-subfolders] [--json|--null] FOLDER...\n"
            "  find --game CODE CRITERION... [--json|--null] --results LIST\n"
            "                                        search replays (also: search); criteria --faction NAME\n"
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
         return vx::RunSendCommand(args, std::cout, std::cerr, vx::platform::LinuxPlatform::processEnvironment);
     }
     if (command == "tip") return vx::RunTipCommand(args, std::cout, std::cerr);
+    if (command == "match") return vx::RunMatchCommand(args, std::cout, std::cerr);
     if (command == "find" || command == "search") return vx::RunFindCommand(args, std::cout, std::cerr);
     if (command == "db") {
         return vx::RunDatabaseCommand(args, std::cout, std::cerr,

@@ -122,7 +122,7 @@ std::string SageReplayBuilder::setupText() const {
 
 std::string SageReplayBuilder::build() const {
     std::string out = m_magic == SageMagic::Cnc3 ? buildCnc3() : buildClassic();
-    if (out.size() < m_padTo) out.resize(m_padTo, '\x01');
+    if (!m_body && out.size() < m_padTo) out.resize(m_padTo, '\x01');
     if (m_magic == SageMagic::Cnc3 && m_frames) {
         out += "C&C3 REPLAY FOOTER";
         putLE(out, *m_frames, 4);
@@ -169,6 +169,15 @@ std::string SageReplayBuilder::buildClassic() const {
     out += setupText();
     out.push_back('\0');
     out.push_back(static_cast<char>('0' + m_recorder));
+    if (m_body) {
+        out.push_back('\0');
+        if (m_magic == SageMagic::Generals) {
+            out.append(16, '\0');
+        } else {
+            out += m_heroBlock.value_or(std::string(24, '\0'));
+        }
+        return out + *m_body;
+    }
     out += std::string("\x00\x01\x00\x00\x00\x01", 6);
     return out;
 }
@@ -208,6 +217,89 @@ std::string SageReplayBuilder::buildCnc3() const {
     out += std::string("\x0e\x00\x00\x00", 4);
     out += m_cnc3Version;
     out += std::string("\x3c\xe2\x71\xa4\x00\x00\x00", 7);
+    if (m_body) {
+        // The stream's offset, counted from its tag, is stored 8 bytes before the tag.
+        const std::size_t tag = out.find(std::string("CNC3RPL\0", 8));
+        std::string offset;
+        putLE(offset, static_cast<std::uint32_t>(out.size() - tag), 4);
+        out.replace(tag - 8, 4, offset);
+        out += *m_body;
+    }
+    return out;
+}
+
+SageBodyBuilder::SageBodyBuilder(SageMagic family) : m_generals(family == SageMagic::Generals) {}
+
+std::uint32_t SageBodyBuilder::number(std::size_t player) const {
+    return static_cast<std::uint32_t>(player) + (m_generals ? 2 : 3);
+}
+
+SageBodyBuilder& SageBodyBuilder::chunk(std::uint32_t frame, std::uint32_t order, std::uint32_t number,
+                                        std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs, std::string args) {
+    putLE(m_bytes, frame, 4);
+    putLE(m_bytes, order, 4);
+    putLE(m_bytes, number, 4);
+    m_bytes.push_back(static_cast<char>(pairs.size()));
+    for (const auto& [type, count] : pairs) {
+        m_bytes.push_back(static_cast<char>(type));
+        m_bytes.push_back(static_cast<char>(count));
+    }
+    m_bytes += args;
+    return *this;
+}
+
+SageBodyBuilder& SageBodyBuilder::action(std::uint32_t frame, std::size_t player) {
+    return chunk(frame, 1049, number(player), {{0, 1}}, std::string("\x07\x00\x00\x00", 4));
+}
+
+SageBodyBuilder& SageBodyBuilder::leave(std::uint32_t frame, std::size_t player, std::optional<bool> connected) {
+    const std::uint32_t order = m_generals ? 1093 : 1096;
+    if (!connected) return chunk(frame, order, number(player));
+    return chunk(frame, order, number(player), {{0, 1}, {2, 1}},
+                 std::string("\x01\x00\x00\x00", 4) + (*connected ? '\x01' : '\x00'));
+}
+
+SageBodyBuilder& SageBodyBuilder::heartbeat(std::uint32_t frame, std::size_t player) {
+    return chunk(frame, m_generals ? 1095 : 1098, number(player), {{0, 1}, {2, 1}},
+                 std::string("\x01\x00\x00\x00\x01", 5));
+}
+
+SageBodyBuilder& SageBodyBuilder::beacon(std::uint32_t frame, std::size_t player, const std::u16string& text) {
+    std::string args;
+    putWide(args, text);
+    return chunk(frame, 1091, number(player), {{10, static_cast<std::uint8_t>(text.size() + 1)}}, args);
+}
+
+std::string HeroBlock(std::size_t listedPlayers, const std::vector<std::string>& blocks) {
+    std::string out;
+    for (std::size_t i = 0; i < listedPlayers; ++i) {
+        const std::string block = i == 0 ? "ALAE2STR" + (blocks.empty() ? std::string() : blocks[0])
+                                         : (i < blocks.size() ? blocks[i] : std::string());
+        if (i > 0 && block.empty()) {
+            out.push_back('\0');
+            continue;
+        }
+        out.push_back('\x01');
+        putLE(out, static_cast<std::uint32_t>(block.size()), 4);
+        out += block;
+    }
+    out.append(24 - listedPlayers, '\0');
+    return out;
+}
+
+std::string Cnc3Chunk(std::uint32_t timeCode, std::uint8_t type, const std::string& payload, std::uint32_t closing) {
+    std::string out;
+    putLE(out, timeCode, 4);
+    out.push_back(static_cast<char>(type));
+    putLE(out, static_cast<std::uint32_t>(payload.size()), 4);
+    out += payload;
+    putLE(out, closing, 4);
+    return out;
+}
+
+std::string Cnc3EndOfBody() {
+    std::string out;
+    putLE(out, 0x7FFFFFFF, 4);
     return out;
 }
 

@@ -61,6 +61,12 @@ public:
     SageReplayBuilder& recorderSlot(int slot) { m_recorder = slot; return *this; }
     SageReplayBuilder& rating(std::string marker) { m_rating = std::move(marker); return *this; }
     SageReplayBuilder& padTo(std::size_t bytes) { m_padTo = bytes; return *this; }
+    // The command stream after the header (see SageBodyBuilder); a replay with
+    // a body is not padded. For C&C3 the stream's offset is set to point at it.
+    SageReplayBuilder& body(std::string chunks) { m_body = std::move(chunks); return *this; }
+    // BFME family: the block between the recorder's index and the first chunk
+    // (24 zero bytes unless set; see HeroBlock).
+    SageReplayBuilder& heroBlock(std::string block) { m_heroBlock = std::move(block); return *this; }
 
     // C&C3 only.
     SageReplayBuilder& matchTitle(std::u16string t) { m_matchTitle = std::move(t); return *this; }
@@ -98,6 +104,8 @@ private:
     int m_recorder = 0;
     std::string m_rating;
     std::size_t m_padTo = 4096;
+    std::optional<std::string> m_body;
+    std::optional<std::string> m_heroBlock;
 
     std::u16string m_matchTitle = u"Match";
     std::u16string m_mapTitle = u"Tournament Arena";
@@ -105,6 +113,43 @@ private:
     std::optional<std::uint32_t> m_frames = 19663;
     std::string m_cnc3Version = "1.9.2801.21826";
 };
+
+// Chunks of the Generals and BFME family command streams. Players are given
+// by their index among the listed (human or computer) slots.
+class SageBodyBuilder {
+public:
+    explicit SageBodyBuilder(SageMagic family);
+
+    // Any chunk: pairs of (argument type, count) and the arguments' bytes.
+    SageBodyBuilder& chunk(std::uint32_t frame, std::uint32_t order, std::uint32_t number,
+                           std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs = {}, std::string args = {});
+    // An order that counts as an action (a move, with one integer argument).
+    SageBodyBuilder& action(std::uint32_t frame, std::size_t player);
+    // A leave order; Generals: with a Boolean argument when given (false: dropped).
+    SageBodyBuilder& leave(std::uint32_t frame, std::size_t player, std::optional<bool> connected = std::nullopt);
+    SageBodyBuilder& heartbeat(std::uint32_t frame, std::size_t player);
+    // Generals: a beacon's text, in UTF-16 units, with its closing zero.
+    SageBodyBuilder& beacon(std::uint32_t frame, std::size_t player, const std::u16string& text);
+    // The chunk number of a listed player.
+    std::uint32_t number(std::size_t player) const;
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    bool m_generals;
+    std::string m_bytes;
+};
+
+// The BFME family's custom-hero block: the 1 flag of the first listed player
+// with a block that starts with "ALAE2STR", then for each further listed
+// player a flag (1 with a sized block, else 0), then 24 minus the number of
+// listed players bytes.
+std::string HeroBlock(std::size_t listedPlayers, const std::vector<std::string>& blocks);
+
+// C&C3 chunks: a time code, a type (1-4), a sized payload and a closing zero.
+std::string Cnc3Chunk(std::uint32_t timeCode, std::uint8_t type = 1, const std::string& payload = "abcd",
+                      std::uint32_t closing = 0);
+// The time code that ends a C&C3 body.
+std::string Cnc3EndOfBody();
 
 // Little helpers for hand-made byte layouts.
 void putLE(std::string& out, std::uint32_t v, int count);

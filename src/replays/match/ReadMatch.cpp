@@ -15,6 +15,9 @@ namespace vx {
 
 namespace {
 
+// The header is read as "vantrix-cli info" reads it.
+constexpr unsigned kOptions = kBuildGameType | kNoDatabaseUpdate;
+
 bool bodyIsRead(int game) {
     switch (game) {
         case kZH:
@@ -126,7 +129,6 @@ MatchRead ReadMatch(ReplayContext& ctx, const std::string& path) {
     const std::optional<std::uint64_t> size = source.size();
     if (!size) return notAReplay("read error");
 
-    constexpr unsigned kOptions = kBuildGameType | kNoDatabaseUpdate;
     MatchRead read;
     if (*size > kMatchFileLimit) {
         // Too large to hold: the header says what it is, the body is refused.
@@ -156,13 +158,17 @@ MatchRead ReadMatch(ReplayContext& ctx, const std::string& path) {
     }
     bytes.resize(got);
     source.release();
+    return ReadMatchBytes(ctx, bytes, path);
+}
 
+MatchRead ReadMatchBytes(ReplayContext& ctx, std::string_view bytes, const std::string& name) {
+    MatchRead read;
     if (IsForgedAllianceReplay(bytes)) {
         read.facts = forgedAlliance(bytes);
         return read;
     }
     MemoryReplaySource memory(bytes);
-    const ReplayRead header = ReadReplaySource(ctx, memory, path, kOptions, false);
+    const ReplayRead header = ReadReplaySource(ctx, memory, name, kOptions, false);
     if (!header.valid()) return notAReplay(header.result.reason);
     read.facts = ReadMatchBody(bytes, header.summary);
     return read;

@@ -26,6 +26,10 @@ struct MatchRead {
 // from one read of the file.
 MatchRead ReadMatch(ReplayContext& ctx, const std::string& path);
 
+// The same for a file's bytes held in memory; name gives the file name and
+// its extension.
+MatchRead ReadMatchBytes(ReplayContext& ctx, std::string_view bytes, const std::string& name);
+
 // The body of a replay whose header was already summarised: `file` holds the
 // whole file. The rating markers appended by the program are left out when
 // the body reads whole without them.

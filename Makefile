@@ -49,7 +49,8 @@ tsan: deps
 # bounds each target's run. What a run finds is written to build/fuzz/findings/
 # (move it into fuzz/regressions*/ once fixed, so the test run replays it).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := dispatcher:seeds:regressions database_xml:seeds-xml:regressions-xml \
+FUZZ_TARGETS := dispatcher:seeds:regressions:../shared/corpus/real match:seeds-match:regressions-match:../shared/corpus/real \
+  database_xml:seeds-xml:regressions-xml \
   cheater_page:seeds-page:regressions-page update_answer:seeds-answer:regressions-answer \
   ini:seeds-ini:regressions-ini command:seeds-command:regressions-command uid_share:seeds-share:regressions-share
 fuzz: deps

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FuzzInput.h"
+#include "FuzzMatchInput.h"
 #include "support/TempDir.h"
 
 namespace vx {
@@ -36,6 +37,26 @@ TEST(FuzzInputs, SeedsAreValidReplays) {
             games, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
             << e.path();
     }
+}
+
+// The match target's seeds and the inputs that once failed it: each must end
+// with facts that keep what every read promises.
+TEST(FuzzInputs, SavedMatchInputsKeepTheirPromises) {
+    const GameCatalogue games;
+    int count = 0;
+    for (const char* folder : {"fuzz/seeds-match", "fuzz/regressions-match"}) {
+        const std::filesystem::path dir = std::filesystem::path(VX_SOURCE_DIR) / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            if (!e.is_regular_file() || e.path().filename().string()[0] == '.') continue;
+            const std::string bytes = test::readFile(e.path());
+            const MatchFacts facts =
+                fuzz::readMatchInput(games, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            if (std::string(folder) == "fuzz/seeds-match") EXPECT_EQ(facts.Body, BodyStatus::Read) << e.path();
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 0);
 }
 
 }  // namespace

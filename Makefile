@@ -26,10 +26,11 @@ test: build
 
 bench: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target vx_bench_replays vx_bench_databases vx_bench_library vantrix
+	cmake --build --preset release -j $(JOBS) --target vx_bench_replays vx_bench_databases vx_bench_library vx_bench_match vantrix
 	build/release/bench/vx_bench_replays
 	build/release/bench/vx_bench_databases
 	build/release/bench/vx_bench_library
+	build/release/bench/vx_bench_match
 	./bench/startup.sh build/release
 
 # Core tests under AddressSanitizer and UndefinedBehaviorSanitizer.

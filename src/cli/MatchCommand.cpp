@@ -15,7 +15,8 @@ namespace vx {
 int RunMatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const CliArguments a = CliArguments::parse(args, {{"--json"}, {}});
     if (!a.error().empty() || a.positional().empty()) {
-        if (!a.error().empty()) err << "vantrix-cli match: " << a.error() << '\n';
+        if (!a.error().empty())
+            err << "vantrix-cli match: " << a.error() << '\n';
         err << "usage: vantrix-cli match [--json] FILE...\n";
         return 2;
     }
@@ -41,19 +42,22 @@ int RunMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
             anyMissing = true;
             continue;
         }
-        if (read.file == ReadStatus::Unreadable) err << "vantrix-cli match: " << file << ": " << read.reason << '\n';
+        if (read.file == ReadStatus::Unreadable)
+            err << "vantrix-cli match: " << file << ": " << read.reason << '\n';
         const BodyStatus body = read.facts.Body;
         anyFault = anyFault || body == BodyStatus::NotAReplay || body == BodyStatus::Truncated ||
                    body == BodyStatus::Damaged;
         if (json) {
             out << MatchToJson(games, read.facts, file) << '\n';
         } else {
-            if (!first) out << '\n';
+            if (!first)
+                out << '\n';
             out << MatchToText(games, read.facts, file);
             first = false;
         }
     }
-    if (anyMissing) return 2;
+    if (anyMissing)
+        return 2;
     return anyFault ? 1 : 0;
 }
 

@@ -245,7 +245,8 @@ QPixmap revealMark(int size) {
 }
 
 QPixmap mark(Mark which, int size) {
-    static const char* const names[] = {"observer", "maphacker", "player", "special"};
+    static const char* const names[] = {"observer", "maphacker", "player", "special",
+                                        "winner",   "quit",      "disconnected"};
     return render(QStringLiteral("marks/%1.svg").arg(QLatin1String(names[static_cast<int>(which)])),
                   QSize(size, size));
 }

@@ -34,7 +34,9 @@ QPixmap factionEmblem(const GameClass& game, int factionId, int size);
 QPixmap revealMark(int size);
 
 // The player-state marks of the grid's database column.
-enum class Mark { Observer, MapHacker, Player, Special };
+// The match marks of the APM column: the winning side's crown, a quit flag,
+// and a pulled plug for a dropped or silent player.
+enum class Mark { Observer, MapHacker, Player, Special, Winner, Quit, Disconnected };
 QPixmap mark(Mark which, int size);
 
 // A game's icon set for the player grid, 20 by 18 pixels each: faction

@@ -52,7 +52,9 @@ TEST(FuzzInputs, SavedMatchInputsKeepTheirPromises) {
             const std::string bytes = test::readFile(e.path());
             const MatchFacts facts =
                 fuzz::readMatchInput(games, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-            if (std::string(folder) == "fuzz/seeds-match") EXPECT_EQ(facts.Body, BodyStatus::Read) << e.path();
+            if (std::string(folder) == "fuzz/seeds-match") {
+                EXPECT_EQ(facts.Body, BodyStatus::Read) << e.path();
+            }
             ++count;
         }
     }

@@ -120,7 +120,8 @@ void IconFactoryTest::theRevealMarkLeavesTheEmblemVisible() {
 
 void IconFactoryTest::theMarksAndTheApplicationIconAreDrawn() {
     std::vector<QImage> marks;
-    for (auto m : {icons::Mark::Observer, icons::Mark::MapHacker, icons::Mark::Player, icons::Mark::Special}) {
+    for (auto m : {icons::Mark::Observer, icons::Mark::MapHacker, icons::Mark::Player, icons::Mark::Special,
+                   icons::Mark::Winner, icons::Mark::Quit, icons::Mark::Disconnected}) {
         const QImage image = icons::mark(m, 16).toImage();
         QVERIFY(opaquePixels(image) > 40);
         for (const QImage& other : marks) QVERIFY(difference(image, other) > 0.15);

@@ -31,7 +31,7 @@ std::uint32_t le32(std::string_view b, std::size_t at) {
 
 // A forward cursor over the header that remembers the first failure.
 class HeaderCursor final {
-public:
+  public:
     explicit HeaderCursor(std::string_view file) : m_file(file) {}
 
     bool ok() const { return m_ok; }
@@ -39,14 +39,19 @@ public:
     void moveTo(std::size_t pos) { m_pos = pos; }
 
     void text() {
-        if (!m_ok) return;
-        const std::size_t nul = m_pos <= m_file.size() ? m_file.find('\0', m_pos) : std::string_view::npos;
-        if (nul == std::string_view::npos) return fail();
+        if (!m_ok)
+            return;
+        const std::size_t nul =
+            m_pos <= m_file.size() ? m_file.find('\0', m_pos) : std::string_view::npos;
+        if (nul == std::string_view::npos)
+            return fail();
         m_pos = nul + 1;
     }
     void skip(std::uint64_t n) {
-        if (!m_ok) return;
-        if (m_file.size() - m_pos < n) return fail();
+        if (!m_ok)
+            return;
+        if (m_file.size() - m_pos < n)
+            return fail();
         m_pos += static_cast<std::size_t>(n);
     }
     std::uint8_t u8() {
@@ -70,7 +75,7 @@ public:
         m_pos = m_file.size();
     }
 
-private:
+  private:
     std::string_view m_file;
     std::size_t m_pos = 0;
     bool m_ok = true;
@@ -83,7 +88,8 @@ ForgedAllianceArmy armyFrom(const LuaValue& lua, std::size_t pos, LuaValue::Step
     bool personality = false;
     step = lua.eachPair(pos, [&](std::size_t key, std::size_t value) {
         const auto name = lua.text(key);
-        if (!name) return;
+        if (!name)
+            return;
         if (*name == "Human") {
             army.Human = lua.isTrue(value);
         } else if (*name == "AIPersonality") {
@@ -104,9 +110,11 @@ ForgedAllianceArmy armyFrom(const LuaValue& lua, std::size_t pos, LuaValue::Step
 }
 
 int teamOf(const ForgedAllianceArmy& army) {
-    if (!army.Team || !(*army.Team >= 2.0f)) return -1;
+    if (!army.Team || !(*army.Team >= 2.0f))
+        return -1;
     const double team = std::floor(static_cast<double>(*army.Team)) - 2.0;
-    return team >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(team);
+    return team >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                   : static_cast<int>(team);
 }
 
 // The text and sender of a chat line sent through the resource-giving call;
@@ -117,32 +125,38 @@ struct ChatLine {
 };
 
 std::optional<ChatLine> chatLineIn(std::string_view file, std::size_t payload, std::size_t end) {
-    if (file.substr(payload, std::min(end - payload, kGiveResources.size())) != kGiveResources) return std::nullopt;
+    if (file.substr(payload, std::min(end - payload, kGiveResources.size())) != kGiveResources)
+        return std::nullopt;
     const LuaValue lua(file, end);
     std::optional<std::string_view> sender;
     std::optional<std::size_t> message;
-    const LuaValue::Step table = lua.eachPair(payload + kGiveResources.size(), [&](std::size_t key, std::size_t value) {
-        const auto name = lua.text(key);
-        if (!name) return;
-        if (*name == "Sender") {
-            sender = lua.text(value);
-        } else if (*name == "Msg") {
-            message = lua.isTable(value) ? std::optional(value) : std::nullopt;
-        }
-    });
-    if (!table.ok() || !sender || !message) return std::nullopt;
+    const LuaValue::Step table =
+        lua.eachPair(payload + kGiveResources.size(), [&](std::size_t key, std::size_t value) {
+            const auto name = lua.text(key);
+            if (!name)
+                return;
+            if (*name == "Sender") {
+                sender = lua.text(value);
+            } else if (*name == "Msg") {
+                message = lua.isTable(value) ? std::optional(value) : std::nullopt;
+            }
+        });
+    if (!table.ok() || !sender || !message)
+        return std::nullopt;
     std::optional<std::string_view> text;
     std::optional<std::string_view> to;
     const LuaValue::Step inner = lua.eachPair(*message, [&](std::size_t key, std::size_t value) {
         const auto name = lua.text(key);
-        if (!name) return;
+        if (!name)
+            return;
         if (*name == "text") {
             text = lua.text(value);
         } else if (*name == "to") {
             to = lua.text(value);
         }
     });
-    if (!inner.ok() || !text || !to || *to == "notify") return std::nullopt;
+    if (!inner.ok() || !text || !to || *to == "notify")
+        return std::nullopt;
     return ChatLine{*sender, *text};
 }
 
@@ -155,7 +169,8 @@ ForgedAllianceHeader ReadForgedAllianceHeader(std::string_view file) {
     cur.skip(3);
     cur.text();
     cur.skip(4);
-    for (int i = 0; i < 2; ++i) cur.skip(cur.u32());
+    for (int i = 0; i < 2; ++i)
+        cur.skip(cur.u32());
     const std::uint8_t sources = cur.u8();
     for (std::uint8_t i = 0; i < sources && cur.ok(); ++i) {
         cur.text();
@@ -166,7 +181,8 @@ ForgedAllianceHeader ReadForgedAllianceHeader(std::string_view file) {
     const LuaValue lua(file, file.size());
     for (std::uint8_t i = 0; i < armies && cur.ok(); ++i) {
         cur.skip(4);
-        if (!cur.ok()) break;
+        if (!cur.ok())
+            break;
         LuaValue::Step step;
         ForgedAllianceArmy army = armyFrom(lua, cur.pos(), step);
         if (step.outcome == LuaValue::Outcome::Damaged) {
@@ -205,7 +221,8 @@ void ReadForgedAllianceBody(std::string_view file, MatchFacts& facts) {
     std::vector<std::optional<std::size_t>> listedIndex(header.armies.size());
     for (std::size_t i = 0; i < header.armies.size(); ++i) {
         const ForgedAllianceArmy& army = header.armies[i];
-        if (!army.listed()) continue;
+        if (!army.listed())
+            continue;
         listedIndex[i] = facts.Players.size();
         MatchPlayer p;
         p.Slot = static_cast<int>(i);
@@ -215,12 +232,14 @@ void ReadForgedAllianceBody(std::string_view file, MatchFacts& facts) {
         facts.Players.push_back(std::move(p));
     }
     MatchTally tally(facts);
-    if (header.status != BodyStatus::Read) return tally.stop(header.status, header.errorAt);
+    if (header.status != BodyStatus::Read)
+        return tally.stop(header.status, header.errorAt);
 
     // The army of a command source: the first that belongs to it.
     const auto armyOfSource = [&](int source) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < header.armies.size(); ++i) {
-            if (header.armies[i].Source == source) return i;
+            if (header.armies[i].Source == source)
+                return i;
         }
         return std::nullopt;
     };
@@ -229,15 +248,18 @@ void ReadForgedAllianceBody(std::string_view file, MatchFacts& facts) {
     const std::size_t end = file.size();
     std::size_t pos = header.operations;
     while (pos < end) {
-        if (end - pos < 3) return tally.stop(BodyStatus::Truncated, pos);
+        if (end - pos < 3)
+            return tally.stop(BodyStatus::Truncated, pos);
         const auto type = static_cast<std::uint8_t>(file[pos]);
-        const std::size_t length = static_cast<std::uint8_t>(file[pos + 1]) |
-                                   static_cast<std::size_t>(static_cast<std::uint8_t>(file[pos + 2])) << 8;
+        const std::size_t length =
+            static_cast<std::uint8_t>(file[pos + 1]) |
+            static_cast<std::size_t>(static_cast<std::uint8_t>(file[pos + 2])) << 8;
         if (length < 3 || type > kLastType || (type == kAdvance && length != 7) ||
             (type == kSetSource && length != 4)) {
             return tally.stop(BodyStatus::Damaged, pos);
         }
-        if (end - pos < length) return tally.stop(BodyStatus::Truncated, pos);
+        if (end - pos < length)
+            return tally.stop(BodyStatus::Truncated, pos);
         const std::size_t payload = pos + 3;
         const std::optional<std::size_t> player = current ? listedIndex[*current] : std::nullopt;
         const bool human = player && facts.Players[*player].Human;
@@ -247,17 +269,21 @@ void ReadForgedAllianceBody(std::string_view file, MatchFacts& facts) {
             currentSource = static_cast<std::uint8_t>(file[payload]);
             current = armyOfSource(*currentSource);
         } else if (type == kSourceLeft) {
-            if (human) tally.leave(*player, facts.Frames, LeaveKind::Quit);
+            if (human)
+                tally.leave(*player, facts.Frames, LeaveKind::Quit);
         } else if (type >= kFirstAction && type <= kLastAction) {
-            if (human) tally.action(*player, facts.Frames);
+            if (human)
+                tally.action(*player, facts.Frames);
         } else if (type == kSimCallback && current) {
             // Every recipient records a copy of a line; only the sender's own counts.
             if (const auto line = chatLineIn(file, payload, pos + length)) {
                 for (std::size_t i = 0; i < header.armies.size(); ++i) {
                     const ForgedAllianceArmy& army = header.armies[i];
-                    if (!army.HasPlayerName || army.PlayerName != line->sender) continue;
+                    if (!army.HasPlayerName || army.PlayerName != line->sender)
+                        continue;
                     if (army.Source == currentSource) {
-                        facts.Messages.push_back({facts.Frames, static_cast<int>(i), std::string(line->text)});
+                        facts.Messages.push_back(
+                            {facts.Frames, static_cast<int>(i), std::string(line->text)});
                     }
                     break;
                 }

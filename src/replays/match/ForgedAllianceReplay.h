@@ -19,9 +19,9 @@ struct ForgedAllianceArmy {
     std::string PlayerName;
     bool HasPlayerName = false;
     bool Human = false;
-    bool Computer = false;       // an AI personality, not a civilian
-    std::optional<float> Team;   // the Team number as stored
-    std::optional<int> Source;   // the command source it belongs to; none for 255
+    bool Computer = false;      // an AI personality, not a civilian
+    std::optional<float> Team;  // the Team number as stored
+    std::optional<int> Source;  // the command source it belongs to; none for 255
 
     // Whether the army is one of the game's players (a human or a computer).
     bool listed() const { return Human || Computer; }

@@ -14,7 +14,7 @@ namespace vx {
 // nesting is walked without recursion, so no input can run past the bytes or
 // the stack.
 class LuaValue final {
-public:
+  public:
     enum class Outcome { Ok, Truncated, Damaged };
 
     // Where a walk over a value ended: on success the position after the
@@ -35,16 +35,22 @@ public:
     // order; the table must be whole and well formed.
     template <typename Visit>
     Step eachPair(std::size_t pos, Visit&& visit) const {
-        if (pos >= m_end) return {Outcome::Truncated, pos};
-        if (byte(pos) != kTable) return {Outcome::Damaged, pos};
+        if (pos >= m_end)
+            return {Outcome::Truncated, pos};
+        if (byte(pos) != kTable)
+            return {Outcome::Damaged, pos};
         std::size_t at = pos + 1;
         for (;;) {
-            if (at >= m_end) return {Outcome::Truncated, at};
-            if (byte(at) == kTableEnd) return {Outcome::Ok, at + 1};
+            if (at >= m_end)
+                return {Outcome::Truncated, at};
+            if (byte(at) == kTableEnd)
+                return {Outcome::Ok, at + 1};
             const Step key = skip(at);
-            if (!key.ok()) return key;
+            if (!key.ok())
+                return key;
             const Step value = skip(key.pos);
-            if (!value.ok()) return value;
+            if (!value.ok())
+                return value;
             visit(at, key.pos);
             at = value.pos;
         }
@@ -62,7 +68,7 @@ public:
     static constexpr std::uint8_t kTable = 4;
     static constexpr std::uint8_t kTableEnd = 5;
 
-private:
+  private:
     std::uint8_t byte(std::size_t pos) const { return static_cast<std::uint8_t>(m_bytes[pos]); }
 
     std::string_view m_bytes;

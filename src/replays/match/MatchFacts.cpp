@@ -5,7 +5,8 @@
 namespace vx {
 
 std::uint64_t TenthsOf(std::uint64_t a, std::uint64_t b) {
-    if (b == 0) return 0;
+    if (b == 0)
+        return 0;
     return (20 * a + b) / (2 * b);
 }
 
@@ -23,7 +24,8 @@ std::uint64_t ApmTenths(const MatchFacts& facts, const MatchPlayer& player) {
 }
 
 std::optional<std::uint64_t> LeftAtTenths(const MatchFacts& facts, const MatchPlayer& player) {
-    if (!player.LeftFrame) return std::nullopt;
+    if (!player.LeftFrame)
+        return std::nullopt;
     return TenthsOf(*player.LeftFrame, facts.Rate);
 }
 

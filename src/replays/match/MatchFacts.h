@@ -48,7 +48,7 @@ struct MatchPlayer {
     int Team = -1;  // -1 (or any value below 0): no team
     bool Human = false;
     bool Observer = false;
-    std::uint64_t Actions = 0;             // always 0 for computers
+    std::uint64_t Actions = 0;               // always 0 for computers
     std::optional<std::uint64_t> LeftFrame;  // set with Left, also for "silent"
     LeaveKind Left = LeaveKind::None;
     PlayerResult Result = PlayerResult::Unknown;
@@ -71,10 +71,10 @@ struct MatchMessage {
 // how fast each player played and, only where the stream proves it, who won.
 struct MatchFacts {
     BodyStatus Body = BodyStatus::NotAReplay;
-    int Game = -1;                            // catalogue index; -1 for "not a replay"
+    int Game = -1;                           // catalogue index; -1 for "not a replay"
     std::optional<std::uint64_t> BodyError;  // offset of the first chunk not read
-    std::uint32_t Rate = 0;                   // time codes per second
-    std::uint64_t Frames = 0;                 // last time code read
+    std::uint32_t Rate = 0;                  // time codes per second
+    std::uint64_t Frames = 0;                // last time code read
     std::optional<int> Recorder;
     bool ActionsKnown = true;  // false where the stream's orders are not told apart (C&C3)
     std::vector<MatchPlayer> Players;
@@ -85,7 +85,8 @@ struct MatchFacts {
 
     // Whether the body was read at all (read, truncated or damaged).
     bool hasBody() const {
-        return Body == BodyStatus::Read || Body == BodyStatus::Truncated || Body == BodyStatus::Damaged;
+        return Body == BodyStatus::Read || Body == BodyStatus::Truncated ||
+               Body == BodyStatus::Damaged;
     }
 
     bool operator==(const MatchFacts&) const = default;
@@ -105,8 +106,8 @@ std::optional<std::uint64_t> LeftAtTenths(const MatchFacts& facts, const MatchPl
 
 // The texts of the command line and the index.
 std::string_view BodyStatusText(BodyStatus status);
-std::string_view LeaveKindText(LeaveKind kind);      // "" for None
-std::string_view PlayerResultText(PlayerResult r);   // "" for None
+std::string_view LeaveKindText(LeaveKind kind);     // "" for None
+std::string_view PlayerResultText(PlayerResult r);  // "" for None
 std::string_view MatchReasonText(MatchReason reason);
 
 // Time codes per second of a game's command stream; 0 when it is not read.

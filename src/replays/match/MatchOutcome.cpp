@@ -10,8 +10,8 @@ namespace {
 struct Side {
     std::vector<std::size_t> members;  // indexes into facts.Players
     bool hasComputer = false;
-    bool hasHumanPlaying = false;       // a human who has not left
-    std::uint64_t outFrame = 0;         // latest leave frame of its humans
+    bool hasHumanPlaying = false;  // a human who has not left
+    std::uint64_t outFrame = 0;    // latest leave frame of its humans
 
     bool out() const { return !hasComputer && !hasHumanPlaying; }
 };
@@ -21,12 +21,14 @@ std::vector<Side> sidesOf(const MatchFacts& facts) {
     std::map<int, std::size_t> byTeam;
     for (std::size_t i = 0; i < facts.Players.size(); ++i) {
         const MatchPlayer& p = facts.Players[i];
-        if (p.Observer) continue;
+        if (p.Observer)
+            continue;
         std::size_t at = sides.size();
         if (p.Team >= 0) {
             const auto [it, added] = byTeam.emplace(p.Team, sides.size());
             at = it->second;
-            if (added) sides.emplace_back();
+            if (added)
+                sides.emplace_back();
         } else {
             sides.emplace_back();
         }
@@ -44,13 +46,16 @@ std::vector<Side> sidesOf(const MatchFacts& facts) {
 }
 
 // Whether a human outside the side still played after it was out.
-bool outlastedByAnother(const MatchFacts& facts, const std::vector<Side>& sides, std::size_t sideIndex) {
+bool outlastedByAnother(const MatchFacts& facts, const std::vector<Side>& sides,
+                        std::size_t sideIndex) {
     const Side& side = sides[sideIndex];
     for (std::size_t s = 0; s < sides.size(); ++s) {
-        if (s == sideIndex) continue;
+        if (s == sideIndex)
+            continue;
         for (std::size_t i : sides[s].members) {
             const MatchPlayer& p = facts.Players[i];
-            if (p.Human && (!p.LeftFrame || *p.LeftFrame > side.outFrame)) return true;
+            if (p.Human && (!p.LeftFrame || *p.LeftFrame > side.outFrame))
+                return true;
         }
     }
     return false;
@@ -66,7 +71,8 @@ void DecideMatch(MatchFacts& facts) {
 
     std::vector<std::size_t> playing;
     for (std::size_t s = 0; s < sides.size(); ++s) {
-        if (!sides[s].out()) playing.push_back(s);
+        if (!sides[s].out())
+            playing.push_back(s);
     }
     if (sides.size() < 2) {
         facts.Reason = MatchReason::SingleSide;
@@ -96,12 +102,15 @@ void DecideMatch(MatchFacts& facts) {
             facts.Reason = MatchReason::LastSideToLeave;
         }
     } else {
-        const bool computerSide = std::any_of(playing.begin(), playing.end(),
-                                              [&](std::size_t s) { return !sides[s].hasHumanPlaying; });
-        facts.Reason = computerSide ? MatchReason::ComputerSideRemains : MatchReason::SeveralSidesRemain;
+        const bool computerSide = std::any_of(playing.begin(), playing.end(), [&](std::size_t s) {
+            return !sides[s].hasHumanPlaying;
+        });
+        facts.Reason =
+            computerSide ? MatchReason::ComputerSideRemains : MatchReason::SeveralSidesRemain;
     }
 
-    for (MatchPlayer& p : facts.Players) p.Result = p.Observer ? PlayerResult::None : PlayerResult::Unknown;
+    for (MatchPlayer& p : facts.Players)
+        p.Result = p.Observer ? PlayerResult::None : PlayerResult::Unknown;
     for (std::size_t s = 0; s < sides.size(); ++s) {
         PlayerResult result = PlayerResult::Unknown;
         if (winner && *winner == s) {
@@ -109,11 +118,13 @@ void DecideMatch(MatchFacts& facts) {
         } else if (sides[s].out() && outlastedByAnother(facts, sides, s)) {
             result = PlayerResult::Lost;
         }
-        for (std::size_t i : sides[s].members) facts.Players[i].Result = result;
+        for (std::size_t i : sides[s].members)
+            facts.Players[i].Result = result;
     }
     if (winner) {
         facts.Decided = true;
-        for (std::size_t i : sides[*winner].members) facts.Winners.push_back(facts.Players[i].Slot);
+        for (std::size_t i : sides[*winner].members)
+            facts.Winners.push_back(facts.Players[i].Slot);
         std::sort(facts.Winners.begin(), facts.Winners.end());
     }
 }

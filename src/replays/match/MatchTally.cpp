@@ -5,7 +5,8 @@
 
 namespace vx {
 
-MatchTally::MatchTally(MatchFacts& facts) : m_facts(facts), m_framesPerMinute(std::uint64_t{60} * facts.Rate) {
+MatchTally::MatchTally(MatchFacts& facts)
+    : m_facts(facts), m_framesPerMinute(std::uint64_t{60} * facts.Rate) {
     facts.Body = BodyStatus::Read;
     facts.BodyError.reset();
     facts.Frames = 0;
@@ -32,7 +33,8 @@ void MatchTally::action(std::size_t index, std::uint64_t frame) {
 
 void MatchTally::leave(std::size_t index, std::uint64_t frame, LeaveKind kind) {
     MatchPlayer& p = m_facts.Players[index];
-    if (p.LeftFrame) return;
+    if (p.LeftFrame)
+        return;
     p.LeftFrame = frame;
     p.Left = kind;
 }

@@ -12,7 +12,7 @@ namespace vx {
 // total and per game minute), note the first leave, and say where and why the
 // reading stopped. Starting a tally clears what an earlier read left.
 class MatchTally final {
-public:
+  public:
     explicit MatchTally(MatchFacts& facts);
 
     // One action of the listed player at index.
@@ -22,7 +22,7 @@ public:
     // The end of the read: its status and, when not read to the end, where it stopped.
     void stop(BodyStatus status, std::optional<std::uint64_t> at);
 
-private:
+  private:
     MatchFacts& m_facts;
     std::uint64_t m_framesPerMinute;
 };

@@ -39,7 +39,8 @@ bool isDigit(char c) {
 // The file without the rating markers ("R" and two digits) at its end.
 std::size_t withoutRatings(std::string_view file) {
     std::size_t size = file.size();
-    while (size >= 3 && file[size - 3] == 'R' && isDigit(file[size - 2]) && isDigit(file[size - 1])) size -= 3;
+    while (size >= 3 && file[size - 3] == 'R' && isDigit(file[size - 2]) && isDigit(file[size - 1]))
+        size -= 3;
     return size;
 }
 
@@ -59,7 +60,8 @@ void readWithRatings(std::string_view file, MatchFacts& facts) {
     const std::size_t bare = withoutRatings(file);
     if (bare < file.size()) {
         readBody(file.substr(0, bare), facts);
-        if (facts.Body == BodyStatus::Read) return;
+        if (facts.Body == BodyStatus::Read)
+            return;
     }
     readBody(file, facts);
 }
@@ -70,7 +72,8 @@ MatchFacts listedFrom(const ReplaySummary& summary) {
     facts.Rate = MatchRate(summary.Game);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const PlayerSlot& s = summary.Players[static_cast<std::size_t>(slot)];
-        if (s.Kind != 'H' && s.Kind != 'C') continue;
+        if (s.Kind != 'H' && s.Kind != 'C')
+            continue;
         MatchPlayer p;
         p.Slot = slot;
         p.Name = s.Name;
@@ -85,6 +88,21 @@ MatchFacts listedFrom(const ReplaySummary& summary) {
     return facts;
 }
 
+// A body that is not read at all (too large, or unreadable): damaged from
+// its start, nothing counted.
+MatchFacts refusedBody(MatchFacts listed, int game) {
+    listed.Game = game;
+    listed.Rate = MatchRate(game);
+    if (game != kSUPCOM && !bodyIsRead(game)) {
+        listed.Body = BodyStatus::NotRead;
+        return listed;
+    }
+    listed.Body = BodyStatus::Damaged;
+    listed.BodyError = 0;
+    DecideMatch(listed);
+    return listed;
+}
+
 MatchFacts forgedAlliance(std::string_view file) {
     MatchFacts facts;
     facts.Game = kSUPCOM;
@@ -92,6 +110,23 @@ MatchFacts forgedAlliance(std::string_view file) {
     readWithRatings(file, facts);
     DecideMatch(facts);
     return facts;
+}
+
+// The whole file; false on a read error.
+bool readWhole(ReplaySource& source, std::uint64_t size, std::string& bytes) {
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const auto n = source.readAt(got, bytes.data() + got, bytes.size() - got);
+        if (!n)
+            return false;
+        if (*n == 0)
+            break;
+        got += *n;
+    }
+    bytes.resize(got);
+    source.release();
+    return true;
 }
 
 MatchRead notAReplay(std::string reason) {
@@ -127,7 +162,8 @@ MatchRead ReadMatch(ReplayContext& ctx, const std::string& path) {
         return read;
     }
     const std::optional<std::uint64_t> size = source.size();
-    if (!size) return notAReplay("read error");
+    if (!size)
+        return notAReplay("read error");
 
     MatchRead read;
     if (*size > kMatchFileLimit) {
@@ -135,29 +171,18 @@ MatchRead ReadMatch(ReplayContext& ctx, const std::string& path) {
         char head[kForgedAllianceMagic.size()] = {};
         const auto got = source.readAt(0, head, sizeof head);
         const bool forged = got && IsForgedAllianceReplay(std::string_view(head, *got));
-        const ReplayRead header = forged ? ReplayRead{} : ReadReplaySource(ctx, source, path, kOptions, false);
-        if (!forged && !header.valid()) return notAReplay(header.result.reason);
-        read.facts = forged ? MatchFacts{} : listedFrom(header.summary);
-        read.facts.Game = forged ? int{kSUPCOM} : header.summary.Game;
-        read.facts.Rate = MatchRate(read.facts.Game);
-        read.facts.Body = forged || bodyIsRead(read.facts.Game) ? BodyStatus::Damaged : BodyStatus::NotRead;
-        if (read.facts.Body == BodyStatus::Damaged) {
-            read.facts.BodyError = 0;
-            DecideMatch(read.facts);
-        }
+        const ReplayRead header =
+            forged ? ReplayRead{} : ReadReplaySource(ctx, source, path, kOptions, false);
+        if (!forged && !header.valid())
+            return notAReplay(header.result.reason);
+        read.facts = forged ? refusedBody(MatchFacts{}, kSUPCOM)
+                            : refusedBody(listedFrom(header.summary), header.summary.Game);
         return read;
     }
 
-    std::string bytes(static_cast<std::size_t>(*size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const auto n = source.readAt(got, bytes.data() + got, bytes.size() - got);
-        if (!n) return notAReplay("read error");
-        if (*n == 0) break;
-        got += *n;
-    }
-    bytes.resize(got);
-    source.release();
+    std::string bytes;
+    if (!readWhole(source, *size, bytes))
+        return notAReplay("read error");
     return ReadMatchBytes(ctx, bytes, path);
 }
 
@@ -169,9 +194,22 @@ MatchRead ReadMatchBytes(ReplayContext& ctx, std::string_view bytes, const std::
     }
     MemoryReplaySource memory(bytes);
     const ReplayRead header = ReadReplaySource(ctx, memory, name, kOptions, false);
-    if (!header.valid()) return notAReplay(header.result.reason);
+    if (!header.valid())
+        return notAReplay(header.result.reason);
     read.facts = ReadMatchBody(bytes, header.summary);
     return read;
+}
+
+MatchFacts ReadMatchFile(const std::string& path, const ReplaySummary& summary) {
+    FileReplaySource source(path);
+    const std::optional<std::uint64_t> size = source.isOpen() ? source.size() : std::nullopt;
+    std::string bytes;
+    if (!size || *size > kMatchFileLimit || !readWhole(source, *size, bytes)) {
+        return refusedBody(listedFrom(summary), summary.Game);
+    }
+    if (IsForgedAllianceReplay(bytes))
+        return forgedAlliance(bytes);
+    return ReadMatchBody(bytes, summary);
 }
 
 }  // namespace vx

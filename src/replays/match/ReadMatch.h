@@ -35,6 +35,11 @@ MatchRead ReadMatchBytes(ReplayContext& ctx, std::string_view bytes, const std::
 // the body reads whole without them.
 MatchFacts ReadMatchBody(std::string_view file, const ReplaySummary& summary);
 
+// The body of the replay at path, whose header the caller has read already
+// (its summary); a Forged Alliance file reads its own header. A file that
+// cannot be read whole counts as damaged.
+MatchFacts ReadMatchFile(const std::string& path, const ReplaySummary& summary);
+
 // Whether the file's bytes begin as a Forged Alliance replay.
 bool IsForgedAllianceReplay(std::string_view head);
 

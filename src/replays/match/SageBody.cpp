@@ -50,7 +50,8 @@ std::uint8_t byteAt(std::string_view b, std::size_t at) {
 
 bool isAction(const OrderTable& t, std::uint32_t order) {
     for (std::size_t i = 0; i < t.notActionCount; ++i) {
-        if (t.notActions[i] == order) return false;
+        if (t.notActions[i] == order)
+            return false;
     }
     return true;
 }
@@ -68,7 +69,8 @@ struct ChunkView {
         for (std::size_t i = 0; i < pairCount; ++i) {
             const std::uint8_t type = byteAt(file, pairs + 2 * i);
             const std::uint8_t count = byteAt(file, pairs + 2 * i + 1);
-            if (type == kBooleanType && count > 0) return byteAt(file, at);
+            if (type == kBooleanType && count > 0)
+                return byteAt(file, at);
             at += std::size_t{kArgumentBytes[type]} * count;
         }
         return std::nullopt;
@@ -86,8 +88,10 @@ struct ChunkView {
                 continue;
             }
             for (std::size_t k = 0; k < count; ++k, at += 2) {
-                const auto unit = static_cast<char16_t>(byteAt(file, at) | byteAt(file, at + 1) << 8);
-                if (unit == 0) return text::fromUtf16(units);
+                const auto unit =
+                    static_cast<char16_t>(byteAt(file, at) | byteAt(file, at + 1) << 8);
+                if (unit == 0)
+                    return text::fromUtf16(units);
                 units.push_back(unit);
             }
         }
@@ -99,10 +103,12 @@ struct ChunkView {
 // silence limit before the last heartbeat of anybody left at their last one.
 void markSilent(MatchFacts& facts, const std::vector<std::optional<std::uint64_t>>& heartbeats) {
     std::uint64_t latest = 0;
-    for (const auto& h : heartbeats) latest = std::max(latest, h.value_or(0));
+    for (const auto& h : heartbeats)
+        latest = std::max(latest, h.value_or(0));
     for (std::size_t i = 0; i < facts.Players.size(); ++i) {
         MatchPlayer& p = facts.Players[i];
-        if (!p.Human || p.LeftFrame) continue;
+        if (!p.Human || p.LeftFrame)
+            continue;
         const std::uint64_t last = heartbeats[i].value_or(0);
         if (latest - last > kSilenceFrames) {
             p.LeftFrame = last;
@@ -113,33 +119,43 @@ void markSilent(MatchFacts& facts, const std::vector<std::optional<std::uint64_t
 
 }  // namespace
 
-std::optional<std::size_t> SageFirstChunk(std::string_view file, int game, std::size_t listedPlayers) {
+std::optional<std::size_t> SageFirstChunk(std::string_view file, int game,
+                                          std::size_t listedPlayers) {
     const std::size_t setup = file.find("M=");
-    if (setup == std::string_view::npos) return std::nullopt;
+    if (setup == std::string_view::npos)
+        return std::nullopt;
     const std::size_t setupEnd = file.find('\0', setup);
-    if (setupEnd == std::string_view::npos) return std::nullopt;
+    if (setupEnd == std::string_view::npos)
+        return std::nullopt;
     const std::size_t recorderEnd = file.find('\0', setupEnd + 1);
-    if (recorderEnd == std::string_view::npos) return std::nullopt;
+    if (recorderEnd == std::string_view::npos)
+        return std::nullopt;
     std::size_t at = recorderEnd + 1;
     if (!isBfmeFamily(game)) {
         at += 16;
-    } else if (at + 13 <= file.size() && byteAt(file, at) == 1 && file.substr(at + 5, 8) == "ALAE2STR") {
+    } else if (at + 13 <= file.size() && byteAt(file, at) == 1 &&
+               file.substr(at + 5, 8) == "ALAE2STR") {
         // Custom heroes: per listed player a flag and, when it is 1, a sized block.
         for (std::size_t i = 0; i < listedPlayers; ++i) {
-            if (at >= file.size()) return std::nullopt;
+            if (at >= file.size())
+                return std::nullopt;
             const std::uint8_t flag = byteAt(file, at++);
-            if (flag != 1) continue;
-            if (file.size() - at < 4) return std::nullopt;
+            if (flag != 1)
+                continue;
+            if (file.size() - at < 4)
+                return std::nullopt;
             const std::uint64_t length = le32(file, at);
             at += 4;
-            if (file.size() - at < length) return std::nullopt;
+            if (file.size() - at < length)
+                return std::nullopt;
             at += static_cast<std::size_t>(length);
         }
         at += 24 - listedPlayers;
     } else {
         at += 24;
     }
-    if (at > file.size()) return std::nullopt;
+    if (at > file.size())
+        return std::nullopt;
     return at;
 }
 
@@ -157,7 +173,8 @@ std::optional<Stop> readChunks(std::string_view file, std::size_t pos, const Ord
     const std::size_t end = file.size();
     const std::size_t listed = facts.Players.size();
     while (pos < end) {
-        if (end - pos < kChunkHead) return Stop{BodyStatus::Truncated, pos};
+        if (end - pos < kChunkHead)
+            return Stop{BodyStatus::Truncated, pos};
         const std::uint32_t frame = le32(file, pos);
         const std::uint32_t order = le32(file, pos + 4);
         const std::uint32_t number = le32(file, pos + 8);
@@ -166,29 +183,36 @@ std::optional<Stop> readChunks(std::string_view file, std::size_t pos, const Ord
         std::size_t argBytes = 0;
         for (std::size_t i = 0; i < pairCount; ++i) {
             const std::size_t at = pairs + 2 * i;
-            if (end - at < 2) return Stop{BodyStatus::Truncated, pos};
+            if (end - at < 2)
+                return Stop{BodyStatus::Truncated, pos};
             const std::uint8_t type = byteAt(file, at);
-            if (type >= kArgumentBytes.size()) return Stop{BodyStatus::Damaged, pos};
+            if (type >= kArgumentBytes.size())
+                return Stop{BodyStatus::Damaged, pos};
             argBytes += std::size_t{kArgumentBytes[type]} * byteAt(file, at + 1);
         }
         const std::size_t args = pairs + 2 * pairCount;
-        if (end - args < argBytes) return Stop{BodyStatus::Truncated, pos};
+        if (end - args < argBytes)
+            return Stop{BodyStatus::Truncated, pos};
 
         facts.Frames = frame;
         const std::uint32_t index = number - orders.firstPlayerNumber;
         if (number >= orders.firstPlayerNumber && index < listed) {
             MatchPlayer& player = facts.Players[index];
             const ChunkView chunk{file, pairs, pairCount, args};
-            if (order == orders.heartbeat) heartbeats[index] = frame;
-            if (player.Human && isAction(orders, order)) tally.action(index, frame);
+            if (order == orders.heartbeat)
+                heartbeats[index] = frame;
+            if (player.Human && isAction(orders, order))
+                tally.action(index, frame);
             if (player.Human && order == orders.leave && !player.LeftFrame) {
                 const auto boolean = chunk.firstBoolean();
                 tally.leave(index, frame,
-                            orders.generals && boolean && *boolean == 0 ? LeaveKind::Dropped : LeaveKind::Quit);
+                            orders.generals && boolean && *boolean == 0 ? LeaveKind::Dropped
+                                                                        : LeaveKind::Quit);
             }
             if (orders.generals && order == kBeaconText) {
                 std::string text = chunk.text();
-                if (!text.empty()) facts.Messages.push_back({frame, player.Slot, std::move(text)});
+                if (!text.empty())
+                    facts.Messages.push_back({frame, player.Slot, std::move(text)});
             }
         }
         pos = args + argBytes;

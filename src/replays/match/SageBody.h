@@ -12,7 +12,8 @@ namespace vx {
 // begins: after the game-setup text, the recorder's index text and the fixed
 // block (with the custom-hero block of the BFME family); nullopt when that
 // runs past the end of the bytes.
-std::optional<std::size_t> SageFirstChunk(std::string_view file, int game, std::size_t listedPlayers);
+std::optional<std::size_t> SageFirstChunk(std::string_view file, int game,
+                                          std::size_t listedPlayers);
 
 // Reads the chunks of such a replay to the end of `file` (the file as read)
 // into facts, whose Players come listed from the header: Body, BodyError,

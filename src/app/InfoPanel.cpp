@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,6 +84,23 @@ InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent) {
     grid->setSpacing(1);
     otherLayout->addWidget(m_shortcuts);
     layout->addWidget(other);
+
+    m_match = new QGroupBox(QStringLiteral("Match"), this);
+    m_match->setObjectName(QStringLiteral("GroupMatch"));
+    auto* matchLayout = new QVBoxLayout(m_match);
+    m_matchLength = line(m_match, "MatchLengthLine");
+    m_matchResult = line(m_match, "MatchResultLine");
+    m_matchQuiet = line(m_match, "MatchQuietLine");
+    m_matchQuiet->setEnabled(false);
+    m_matchDetails = new QPushButton(QStringLiteral("Actions per minute..."), m_match);
+    m_matchDetails->setObjectName(QStringLiteral("MatchDetails"));
+    m_matchDetails->setToolTip(QStringLiteral("Each player's actions over the game, and the messages"));
+    for (QWidget* w : {static_cast<QWidget*>(m_matchLength), static_cast<QWidget*>(m_matchResult),
+                       static_cast<QWidget*>(m_matchQuiet), static_cast<QWidget*>(m_matchDetails)}) {
+        matchLayout->addWidget(w);
+    }
+    setMatchLines({}, {}, {});
+    layout->addWidget(m_match);
 
     m_links = new QGroupBox(QStringLiteral("Links"), this);
     m_links->setObjectName(QStringLiteral("GroupLinks"));
@@ -172,6 +190,25 @@ void InfoPanel::setPatchOpen(bool open) {
 
 bool InfoPanel::patchOpen() const {
     return !m_version->isHidden();
+}
+
+void InfoPanel::setMatchLines(const QString& length, const QString& result, const QString& quiet) {
+    m_matchLength->setText(length);
+    m_matchLength->setVisible(!length.isEmpty());
+    m_matchResult->setText(result);
+    m_matchResult->setVisible(!result.isEmpty());
+    m_matchQuiet->setText(quiet);
+    m_matchQuiet->setVisible(!quiet.isEmpty());
+    m_matchDetails->setVisible(!length.isEmpty());
+    m_match->setVisible(!length.isEmpty() || !quiet.isEmpty());
+}
+
+QString InfoPanel::matchLengthLine() const {
+    return m_matchLength->text();
+}
+
+QString InfoPanel::matchResultLine() const {
+    return m_matchResult->text();
 }
 
 QToolButton* InfoPanel::addShortcut(const QIcon& icon, const QString& hint, const QString& name) {

@@ -5,6 +5,7 @@
 class QGroupBox;
 class QLabel;
 class QMovie;
+class QPushButton;
 class QToolButton;
 
 namespace vx {
@@ -43,6 +44,14 @@ public:
     void setPatchOpen(bool open);
     bool patchOpen() const;
 
+    // The "Match" box: the real length and the result, or one quiet line for
+    // a game whose body is not read; empty texts hide their lines.
+    void setMatchLines(const QString& length, const QString& result, const QString& quiet);
+    QString matchLengthLine() const;
+    QString matchResultLine() const;
+    // "Actions per minute...": opens the Match window; enabled while there is a chart to show.
+    QPushButton* matchDetails() const { return m_matchDetails; }
+
     // Adds one replay folder shortcut (in catalogue order).
     QToolButton* addShortcut(const QIcon& icon, const QString& hint, const QString& name);
 
@@ -58,6 +67,11 @@ private:
     QLabel* m_build;
     QLabel* m_mode;
     QLabel* m_settings;
+    QGroupBox* m_match;
+    QLabel* m_matchLength;
+    QLabel* m_matchResult;
+    QLabel* m_matchQuiet;
+    QPushButton* m_matchDetails;
     QWidget* m_shortcuts;
     int m_shortcutCount = 0;
     Picture m_picture = Picture::None;

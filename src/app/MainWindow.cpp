@@ -177,6 +177,8 @@ void MainWindow::buildRegions() {
         m_grid->setColumnWidth(c, m_services.settings.get(keys::gridColumn(c)));
     }
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The APM column after the replay's own: room for "123.4" and its mark.
+    m_grid->setColumnWidth(PlayerGridModel::kApmColumn, 72);
     for (int r = 0; r <= kPlayerRows; ++r) m_grid->setRowHeight(r, 20);
     m_gridMenu = new QMenu(m_grid);
     m_gridMenu->setObjectName(QStringLiteral("GridMenu"));

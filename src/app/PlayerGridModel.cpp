@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "uikit/QtText.h"
 
@@ -18,7 +19,7 @@ namespace vx {
 PlayerGridModel::PlayerGridModel(QObject* parent)
     : QAbstractTableModel(parent),
       m_headers{QStringLiteral("Player"), QStringLiteral("Name"), QStringLiteral("Faction"), QStringLiteral("Color"),
-                QStringLiteral("Team"),   QStringLiteral("UID"),  QStringLiteral("DB")} {}
+                QStringLiteral("Team"),   QStringLiteral("UID"),  QStringLiteral("DB"),      QStringLiteral("APM")} {}
 
 void PlayerGridModel::setRows(const std::array<ShownRow, kGridRows>& rows, const std::array<QIcon, kGridRows>& factions,
                               const std::array<QIcon, kGridRows>& states) {
@@ -26,15 +27,28 @@ void PlayerGridModel::setRows(const std::array<ShownRow, kGridRows>& rows, const
     m_factions = factions;
     m_states = states;
     m_filled = true;
-    emit dataChanged(index(0, 0), index(kGridRows - 1, kGridColumns - 1));
+    emit dataChanged(index(0, 0), index(kGridRows - 1, kApmColumn));
 }
 
 void PlayerGridModel::clear() {
     m_rows = {};
     m_factions = {};
     m_states = {};
+    m_match = {};
+    m_marks = {};
     m_filled = false;
-    emit dataChanged(index(0, 0), index(kGridRows - 1, kGridColumns - 1));
+    emit dataChanged(index(0, 0), index(kGridRows - 1, kApmColumn));
+}
+
+void PlayerGridModel::setMatch(const std::array<ShownMatchRow, kGridRows>& rows,
+                               const std::array<QIcon, kGridRows>& marks) {
+    m_match = rows;
+    m_marks = marks;
+    emit dataChanged(index(0, kApmColumn), index(kGridRows - 1, kApmColumn));
+}
+
+void PlayerGridModel::clearMatch() {
+    setMatch({}, {});
 }
 
 void PlayerGridModel::setStateIcon(int row, const QIcon& icon) {
@@ -54,7 +68,7 @@ int PlayerGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int PlayerGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kGridColumns;
+    return parent.isValid() ? 0 : kApmColumn + 1;
 }
 
 namespace {
@@ -100,6 +114,7 @@ QIcon colourChip(const QColor& colour) {
 QVariant PlayerGridModel::data(const QModelIndex& index, int role) const {
     if (!m_filled || !index.isValid() || index.row() >= kGridRows) return {};
     const auto r = static_cast<std::size_t>(index.row());
+    if (index.column() == kApmColumn) return matchData(r, role);
     const ShownRow& row = m_rows[r];
     const auto column = static_cast<GridColumn>(index.column());
     switch (role) {
@@ -121,6 +136,22 @@ QVariant PlayerGridModel::data(const QModelIndex& index, int role) const {
             if (column == GridColumn::Faction && !m_factions[r].isNull()) return m_factions[r];
             if (column == GridColumn::State && !m_states[r].isNull()) return m_states[r];
             return {};
+        default:
+            return {};
+    }
+}
+
+QVariant PlayerGridModel::matchData(std::size_t row, int role) const {
+    const ShownMatchRow& match = m_match[row];
+    switch (role) {
+        case Qt::DisplayRole:
+            return match.apm.empty() ? QVariant() : QVariant(qs(match.apm));
+        case Qt::DecorationRole:
+            return m_marks[row].isNull() ? QVariant() : QVariant(m_marks[row]);
+        case Qt::ToolTipRole:
+            return match.tip.empty() ? QVariant() : QVariant(qs(match.tip));
+        case Qt::TextAlignmentRole:
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         default:
             return {};
     }

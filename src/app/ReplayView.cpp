@@ -25,6 +25,7 @@
 #include "app/AppServices.h"
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
+#include "app/MatchView.h"
 #include "app/PlayerGridModel.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
@@ -68,7 +69,8 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
       m_services(services),
       m_window(window),
       m_sounds(sounds),
-      m_patches(services.file(files::kMods)) {
+      m_patches(services.file(files::kMods)),
+      m_match(new MatchView(services, window)) {
     setIconSet(0);
 
     QMenu* menu = window.gridMenu();
@@ -192,6 +194,7 @@ void ReplayView::clearReplayView() {
     m_lastMapKey.clear();
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
     clearSlotRows();
+    m_match->clear();
 }
 
 void ReplayView::showReplay(const std::string& path, const ReplayRead& read) {
@@ -210,6 +213,8 @@ void ReplayView::showReplay(const std::string& path, const ReplayRead& read) {
     const std::string rawMapKey = text::toUpper(read.summary.Map);
     m_shown = ShownReplay::Build(read, s.games, in);
     paint(rawMapKey);
+    // The header is on screen; what the body proves fills in when it is read.
+    m_match->readFor(path, read, m_shown, m_live);
 }
 
 void ReplayView::paint(const std::string& rawMapKey) {
@@ -331,6 +336,7 @@ void ReplayView::emptyForFolder() {
     m_window.statusPanel(StatusPanel::GameIcon)->clear();
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
     clearSlotRows();
+    m_match->clear();
     info->hidePictures();
     info->setMapCaption(QStringLiteral("No MAP For Folder"));
     m_lastMapKey = QStringLiteral("No MAP For Folder");

@@ -19,6 +19,7 @@ namespace vx {
 
 struct AppServices;
 class MainWindow;
+class MatchView;
 namespace platform {
 class SoundPlayer;
 }
@@ -62,6 +63,8 @@ public:
     int shownGame() const { return m_lastGame; }
     // The replay on screen (empty before the first one).
     const ReplayRead& shownReplay() const { return m_shown.read; }
+    // The shown replay's match facts (read after the header is on screen).
+    MatchView* match() const { return m_match; }
     bool live() const { return m_live; }
     // Whether the grid's background picture covers every cell.
     bool backgroundBehindAllCells() const { return m_backgroundAll; }
@@ -97,6 +100,7 @@ private:
     MainWindow& m_window;
     platform::SoundPlayer* m_sounds;
     PatchLabels m_patches;
+    MatchView* m_match;
     ShownReplay m_shown;  // the replay on screen, as the view shows it
     int m_lastGame = 0;
     QString m_lastMapKey;

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -19,6 +21,8 @@
 
 #include "app/AppController.h"
 #include "app/InfoPanel.h"
+#include "app/MatchView.h"
+#include "app/PlayerGridModel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
@@ -30,6 +34,7 @@
 #include "support/OtherReplayBuilders.h"
 #include "support/ReplayBuilder.h"
 #include "support/TempDir.h"
+#include "replays/ui/MatchWindow.h"
 #include "uikit/IconFactory.h"
 
 namespace vx {
@@ -127,6 +132,7 @@ private slots:
     void folderAndInvalidReplayEmptyTheView();
     void folderShortcutsAndNewFolder();
     void everySampleAndRealReplayShowsACompleteView();
+    void matchFactsFillInAfterTheHeader();
 };
 
 void ReplayViewTest::zeroHourReplayFillsTheView() {
@@ -558,6 +564,61 @@ void ReplayViewTest::everySampleAndRealReplayShowsACompleteView() {
                                       QString::fromUtf8(name) + QStringLiteral(".png"));
         }
     }
+}
+
+}  // namespace vx
+
+namespace vx {
+
+void ReplayViewTest::matchFactsFillInAfterTheHeader() {
+    ViewRun v;
+    const int apm = PlayerGridModel::kApmColumn;
+    test::SageBodyBuilder body(SageMagic::Generals);
+    for (std::uint32_t f = 0; f < 1800; f += 30) body.action(f, 0);
+    body.beacon(600, 1, u"gl hf").leave(1800, 1);
+    const fs::path won = v.write("won.rep", SageReplayBuilder(SageMagic::Generals).body(body.bytes()).build());
+    QSignalSpy shown(v.view().match(), &MatchView::factsShown);
+    v.select(won);
+    // The header is on screen at once; the body's facts come from a job.
+    QCOMPARE(v.cell(0, 1), QStringLiteral("Alpha"));
+    QVERIFY(v.cell(0, apm).isEmpty());
+    QTRY_COMPARE(shown.count(), 1);
+    QCOMPARE(v.cell(0, apm), QStringLiteral("60.0"));
+    QCOMPARE(v.cell(1, apm), QStringLiteral("1.0"));  // his beacon, in the minute before he left
+    QVERIFY(!v.icon(0, apm).isNull());
+    QCOMPARE(v.data(1, apm, Qt::ToolTipRole).toString(), QStringLiteral("Left at 1:00 (quit)\nLost"));
+    QCOMPARE(v.data(0, apm, Qt::ToolTipRole).toString(), QStringLiteral("Won (one side remains)"));
+    QCOMPARE(v.info()->matchLengthLine(), QStringLiteral("Real length: 1:00"));
+    QCOMPARE(v.info()->matchResultLine(), QStringLiteral("Won: Alpha \u2014 one side remains"));
+
+    // The chart: a line per player who played, the beacon in the list.
+    v.run.window->infoPanel()->matchDetails()->click();
+    auto* window = v.run.window->findChild<MatchWindow*>(QStringLiteral("MatchWindow"));
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->lineCount(), 2);
+    auto* messages = window->findChild<QTableWidget*>(QStringLiteral("MatchMessages"));
+    QCOMPARE(messages->rowCount(), 1);
+    QCOMPARE(messages->item(0, 2)->text(), QStringLiteral("gl hf"));
+    window->close();
+
+    // A replay shown before the first one's facts arrive: only its own facts are shown.
+    const fs::path other = v.write("other.rep", SageReplayBuilder(SageMagic::Generals).body("").build());
+    v.select(won);
+    v.select(other);
+    QTRY_COMPARE(shown.count(), 2);
+    QTest::qWait(50);
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(v.info()->matchResultLine(), QStringLiteral("Result unknown: several sides remain"));
+    QCOMPARE(v.cell(0, apm), QStringLiteral("0.0"));
+
+    // A game whose body is not read says so in one quiet line; a folder clears the facts.
+    const fs::path supcom = v.write("old.SupremeCommanderReplay", test::SupComReplayBuilder().build());
+    v.select(supcom);
+    QTRY_COMPARE(shown.count(), 3);
+    QVERIFY(v.info()->matchLengthLine().isEmpty());
+    QVERIFY(!v.info()->matchDetails()->isVisible());
+    v.select(v.replays);
+    QVERIFY(v.cell(0, apm).isEmpty());
 }
 
 }  // namespace vx

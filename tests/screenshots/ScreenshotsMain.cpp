@@ -1,7 +1,7 @@
 // Renders the program's windows into pictures, for people to look at (make
 // screenshots): the main window on a sample replay of each game, Find with
 // results, the Database window, the engine window, every Options page and
-// the Updater. Writes into VX_SCREENSHOT_DIR; skipped without it.
+// the Updater, the Match window. Writes into VX_SCREENSHOT_DIR; skipped without it.
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +75,16 @@ void Screenshots::windows() {
         QTest::qWait(500);  // the grid, the map preview and the panels follow the selection
         save(*run.window, QString::fromLatin1(name));
     }
+
+    // The Match window of a 1v1: each player's actions per minute, the beacons.
+    run.window->browser()->selectPath(QString::fromStdString((program.replays / "ZH 1v1 Tournament Desert.rep").string()));
+    QTest::qWait(500);
+    run.window->findChild<QPushButton*>(QStringLiteral("MatchDetails"))->click();
+    auto* match = run.window->findChild<QWidget*>(QStringLiteral("MatchWindow"));
+    QVERIFY(match != nullptr);
+    match->resize(820, 560);
+    save(*match, QStringLiteral("match-window"));
+    match->close();
 
     // Find with results.
     ToolWindows& tools = run.controller->tools();

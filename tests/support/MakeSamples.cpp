@@ -100,6 +100,52 @@ void drawMap(const std::filesystem::path& root, const MapLook& look) {
     std::cout << file.string() << '\n';
 }
 
+// How one listed player plays a sample game: his pace in actions a minute,
+// and when (in seconds) and how he leaves; computers neither act nor leave
+// in the stream.
+struct Pace {
+    bool human = true;
+    int apm = 0;
+    int leaveAt = -1;          // seconds; -1 plays to the end
+    bool silent = false;       // his heartbeats stop instead of a leave order
+    bool dropped = false;
+};
+
+// The command stream of a sample game: actions spread over each minute with
+// a pace that wanders, heartbeats every two seconds, the leaves, and a few
+// beacons (Generals).
+std::string playedBody(SageMagic family, const std::vector<Pace>& players, int seconds, int rate,
+                       const std::vector<std::pair<int, std::u16string>>& beacons = {}) {
+    SageBodyBuilder body(family);
+    std::uint32_t noise = 12345;
+    auto next = [&noise] {
+        noise = noise * 1103515245u + 12345u;
+        return (noise >> 16) & 0x7FFF;
+    };
+    std::size_t beacon = 0;
+    for (int second = 0; second < seconds; ++second) {
+        const auto frame = static_cast<std::uint32_t>(second * rate);
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            const Pace& p = players[i];
+            if (!p.human) continue;
+            const bool gone = p.leaveAt >= 0 && second >= p.leaveAt;
+            if (second == p.leaveAt && !p.silent) body.leave(frame, i, p.dropped ? std::optional(false) : std::nullopt);
+            if (gone) continue;
+            if (second % 2 == 0) body.heartbeat(frame, i);
+            // Slow at the start, fastest in the middle game.
+            const double phase = std::min(1.0, second / 240.0);
+            const int perMinute = static_cast<int>(p.apm * (0.45 + 0.55 * phase) * (0.8 + (next() % 400) / 1000.0));
+            const int now = perMinute / 60 + (static_cast<int>(next() % 60) < perMinute % 60 ? 1 : 0);
+            for (int a = 0; a < now; ++a) body.action(frame + static_cast<std::uint32_t>(a), i);
+        }
+        if (beacon < beacons.size() && beacons[beacon].first == second) {
+            body.beacon(frame, 0, beacons[beacon].second);
+            ++beacon;
+        }
+    }
+    return body.bytes();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +172,8 @@ int main(int argc, char** argv) {
         .seed(1534920373)
         .withSlots(fill({SageSlot::human("Vortex", 2, 5, -1, "C0A80102"),
                      SageSlot::human("Kestrel", 3, 10, -1, "C0A80103")}))
+        .body(playedBody(SageMagic::Generals, {{true, 96}, {true, 74, 880}}, 882, 30,
+                         {{195, u"tanks at the bridge"}, {610, u"gg soon"}}))
         .rating("R08");
     write(dir, "ZH 1v1 Tournament Desert.rep", zh1v1.build());
 
@@ -139,7 +187,9 @@ int main(int argc, char** argv) {
         .withSlots(fill({SageSlot::human("Nimbus", 2, -1, 0, "1AD69000"),
                      SageSlot::human("Halyard", -1, 7, 0, "1A6F5000"),
                      SageSlot::human("Marlin", 4, 12, 1, "1ADF2000"),
-                     SageSlot::computer('H', 5, -1, 1)}));
+                     SageSlot::computer('H', 5, -1, 1)}))
+        .body(playedBody(SageMagic::Generals, {{true, 88}, {true, 61}, {true, 120, 1580, false, true}, {false}},
+                         1650, 30));
     write(dir, "ZH 2v2 Twilight Flame.rep", zh2v2.build());
 
     SageReplayBuilder bfme2(SageMagic::Bfme2);
@@ -149,7 +199,8 @@ int main(int argc, char** argv) {
         .map("387maps/map mp fords of isen ii")
         .seed(232204328)
         .withSlots(fill({SageSlot::human("Elendur", 1, 3, 0, "AA94501"),
-                     SageSlot::human("Grimbold", 2, 8, 1, "AA94502")}));
+                     SageSlot::human("Grimbold", 2, 8, 1, "AA94502")}))
+        .body(playedBody(SageMagic::Bfme2, {{true, 64}, {true, 58, 1120, true}}, 1260, 5));
     write(dir, "BFME2 Fords of Isen II.bfme2replay", bfme2.build());
 
     SageReplayBuilder cnc3(SageMagic::Cnc3);
@@ -161,7 +212,12 @@ int main(int argc, char** argv) {
         .withSlots(fill({tagged, SageSlot::human("Physick", -1, 8, -1, "4232E874"),
                      SageSlot::human("Watcher", -1, 2, -1, "0")}))
         .onlinePlayers({{419226412u, u"Lewin"}, {410958777u, u"Physick"}})
-        .footerFrames(8621);
+        .footerFrames(8621)
+        .body([] {
+            std::string chunks;
+            for (std::uint32_t t = 1; t <= 8621; t += 7) chunks += Cnc3Chunk(t, 1 + t % 4, "cmd");
+            return chunks + Cnc3EndOfBody();
+        }());
     write(dir, "CNC3 Tournament Arena.CNC3Replay", cnc3.build());
 
     SupComArmy commander;

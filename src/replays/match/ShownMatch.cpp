@@ -1,5 +1,8 @@
 #include "replays/match/ShownMatch.h"
 
+#include <algorithm>
+#include <map>
+
 #include "replays/GameCatalogue.h"
 #include "replays/match/MatchText.h"
 
@@ -36,6 +39,33 @@ ShownMatchRow rowOf(const MatchFacts& facts, const MatchPlayer& p) {
     return row;
 }
 
+ShownMatchSeries seriesOf(const MatchFacts& facts, const MatchPlayer& p, const ShownReplay& shown) {
+    ShownMatchSeries series;
+    series.name = nameOf(facts, shown, p.Slot);
+    if (p.Slot >= 0 && p.Slot < kGridRows)
+        series.colour = shown.rows[static_cast<std::size_t>(p.Slot)].colour;
+    const std::uint64_t framesPerMinute =
+        std::uint64_t{60} * std::max<std::uint32_t>(facts.Rate, 1);
+    const std::uint64_t endFrame = p.LeftFrame.value_or(facts.Frames);
+    const auto last = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(endFrame / framesPerMinute, kChartMinutes));
+    std::map<std::uint32_t, std::uint32_t> byMinute;
+    for (const MinuteActions& m : p.PerMinute) {
+        if (m.minute <= last)
+            byMinute[m.minute] += m.actions;
+    }
+    for (std::uint32_t minute = 0; minute <= last; ++minute) {
+        const auto it = byMinute.find(minute);
+        series.perMinute.emplace_back(minute, it == byMinute.end() ? 0 : it->second);
+    }
+    if (p.LeftFrame) {
+        series.leftMinute =
+            static_cast<double>(*p.LeftFrame) / static_cast<double>(framesPerMinute);
+        series.leftTip = LeaveLine(facts, p);
+    }
+    return series;
+}
+
 }  // namespace
 
 ShownMatch ShownMatch::Build(const MatchFacts& facts, const ShownReplay& shown,
@@ -62,8 +92,16 @@ ShownMatch ShownMatch::Build(const MatchFacts& facts, const ShownReplay& shown,
         s.resultLine = MatchResultLine(facts);
     }
     for (const MatchPlayer& p : facts.Players) {
-        if (p.Slot >= 0 && p.Slot < kGridRows)
+        if (p.Slot >= 0 && p.Slot < kGridRows) {
             s.rows[static_cast<std::size_t>(p.Slot)] = rowOf(facts, p);
+        }
+        if (p.Human && !p.Observer && facts.ActionsKnown) {
+            s.series.push_back(seriesOf(facts, p, shown));
+        }
+    }
+    for (const MatchMessage& m : facts.Messages) {
+        s.messages.push_back(
+            {ClockText(TenthsOf(m.Frame, facts.Rate) / 10), nameOf(facts, shown, m.Slot), m.Text});
     }
     return s;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "replays/ShownReplay.h"
 #include "replays/match/MatchFacts.h"
@@ -20,6 +24,23 @@ struct ShownMatchRow {
     std::string tip;  // "Left at 12:34 (quit)", "Won (one side remains)"
 };
 
+// One human's actions over the game, for the chart: actions in each game
+// minute from the first to the one he left in (or the last), and when he left.
+struct ShownMatchSeries {
+    std::string name;
+    std::optional<std::uint32_t> colour;                             // 0xRRGGBB, the player's own
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> perMinute;  // minute, actions
+    std::optional<double> leftMinute;
+    std::string leftTip;  // "Left at 12:34 (quit)"
+};
+
+// A message line with its time and sender.
+struct ShownMatchMessage {
+    std::string at;  // "12:34"
+    std::string name;
+    std::string text;
+};
+
 // Match facts laid out for the main window: the APM column, the real length
 // and the result line, or the one quiet line of a game whose body is not
 // read. Rows are grid rows (slots); names are the grid's.
@@ -32,6 +53,11 @@ struct ShownMatch {
     std::string resultLine;  // "Won: Alpha, Bravo — one side remains"
     std::string quietLine;   // "Only the header of Rise of Legends replays is read."
     std::array<ShownMatchRow, kGridRows> rows;
+    std::vector<ShownMatchSeries> series;  // the humans who played (observers left out)
+    std::vector<ShownMatchMessage> messages;
 };
+
+// Charts end after a day of game time, whatever the stream claims.
+inline constexpr std::uint32_t kChartMinutes = 24 * 60;
 
 }  // namespace vx

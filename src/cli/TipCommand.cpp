@@ -10,6 +10,7 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplayDispatcher.h"
+#include "replays/match/ReadMatch.h"
 
 namespace vx {
 
@@ -45,6 +46,17 @@ int RunTipCommand(const std::vector<std::string>& args, std::ostream& out, std::
             j["Valid"] = read.valid();
             j["Tip"] = read.valid() ? nlohmann::json(tip) : nlohmann::json();
             j["PostPage"] = read.valid() ? nlohmann::json(PostPagePath(read.summary.Game)) : nlohmann::json();
+            // What the body proves beside the tip: the winners' slots and each slot's APM.
+            const MatchFacts facts = read.valid() ? ReadMatchFile(file, read.summary) : MatchFacts{};
+            j["Winners"] = facts.Winners;
+            nlohmann::json apm = nlohmann::json::array();
+            for (int slot = 0; slot < kSlotCount; ++slot) apm.push_back(nullptr);
+            for (const MatchPlayer& p : facts.Players) {
+                if (facts.ActionsKnown && facts.hasBody() && p.Slot >= 0 && p.Slot < kSlotCount) {
+                    apm[static_cast<std::size_t>(p.Slot)] = nlohmann::json::parse(TenthsText(ApmTenths(facts, p)));
+                }
+            }
+            j["Apm"] = std::move(apm);
             out << JsonLine(j) << '\n';
         } else if (read.valid()) {
             if (!first) out << '\n';

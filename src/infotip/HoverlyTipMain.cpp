@@ -17,6 +17,7 @@
 #include "infotip/InfoTip.h"
 #include "infotip/hoverly.h"
 #include "infotip/ui/ReplayThumbnail.h"
+#include "replays/match/ReadMatch.h"
 #include "platform/InstallLayout.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -126,7 +127,9 @@ int thumbnail(char* argv0, const std::string& sizeText, const std::string& file,
     std::vector<char*> args = {argv0, platform, offscreen, nullptr};
     int count = 3;
     QGuiApplication app(count, args.data());
-    const QImage image = vx::DrawReplayThumbnail(read, games, size);
+    // The winning side wears a crown when the body proves one.
+    const vx::MatchFacts facts = vx::ReadMatchFile(file, read.summary);
+    const QImage image = vx::DrawReplayThumbnail(read, games, size, facts.Winners);
     if (!image.save(QString::fromStdString(output), "PNG")) {
         std::cerr << "hoverly-tip: cannot write " << output << '\n';
         return 2;

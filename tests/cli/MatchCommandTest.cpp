@@ -1,4 +1,5 @@
 #include "cli/MatchCommand.h"
+#include "cli/TipCommand.h"
 
 #include <filesystem>
 #include <sstream>
@@ -109,6 +110,23 @@ TEST_F(MatchCommandTest, PlainFormSaysTheResultAndHowEachLeft) {
     EXPECT_NE(r.out.find("Result: Won: Alpha \u2014 one side remains"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Left at 12:34 (dropped)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Length: 12:34"), std::string::npos) << r.out;
+}
+
+TEST_F(MatchCommandTest, TipCarriesTheWinnersAndEachSlotsApm) {
+    SageBodyBuilder body(SageMagic::Generals);
+    body.action(30, 0).action(60, 0).leave(1800, 1);
+    const auto won = dir.write("won.rep", SageReplayBuilder(SageMagic::Generals).body(body.bytes()).build());
+    const auto supcom = dir.write("old.SupremeCommanderReplay", test::SupComReplayBuilder().build());
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunTipCommand({"--json", won.string(), supcom.string()}, out, err), 0) << err.str();
+    const auto lines = jsonLines(out.str());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["Winners"], nlohmann::json::array({0}));
+    EXPECT_EQ(lines[0]["Apm"].dump(), "[2.0,0.0,null,null,null,null,null,null]");
+    EXPECT_TRUE(lines[0]["Tip"].is_string());
+    EXPECT_EQ(lines[1]["Winners"], nlohmann::json::array());
+    EXPECT_EQ(lines[1]["Apm"].dump(), "[null,null,null,null,null,null,null,null]");
 }
 
 // Facts of real replays, checked by hand against the leave orders in the files.

@@ -22,7 +22,8 @@ QColor fromRgb(std::uint32_t rgb) {
 
 }  // namespace
 
-QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, int size) {
+QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, int size,
+                           const std::vector<int>& winners) {
     size = std::clamp(size, 16, 1024);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -30,7 +31,7 @@ QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, i
     const int gameIndex = rec.Game < kGameCount ? rec.Game : 0;
     const GameClass& game = games[gameIndex];
     const std::string caption = MapCaption(rec, games);
-    SortSlotsByTeam(rec.Players);
+    const std::array<int, kSlotCount> order = SlotOrderByTeam(rec.Players);
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -68,7 +69,8 @@ QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, i
     small.setPixelSize(std::max(5, static_cast<int>(line * 0.32)));
     p.setFont(font);
     const int emblem = std::max(8, static_cast<int>(line * 0.85));
-    for (const PlayerSlot& slot : rec.Players) {
+    for (const int index : order) {
+        const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(index)];
         if (!IsShownPlayer(slot) || y + line > card.bottom() - unit * 1.6) continue;
         qreal x = card.left() + unit * 0.5;
         p.drawPixmap(QPointF(x, y + (line - emblem) / 2), icons::factionEmblem(game, slot.Faction, emblem));
@@ -85,7 +87,14 @@ QImage DrawReplayThumbnail(const ReplayRead& read, const GameCatalogue& games, i
         p.setPen(QColor(30, 30, 30));
         const std::string name = slot.Kind == 'H' ? slot.Name : summary_text::ComputerName(slot, game);
         const std::string team = slot.Team >= 0 && slot.Team <= 3 ? " (" + std::to_string(slot.Team + 1) + ")" : "";
-        const qreal width = card.right() - unit * 0.4 - x;
+        qreal width = card.right() - unit * 0.4 - x;
+        if (std::find(winners.begin(), winners.end(), index) != winners.end()) {
+            // The winners' crown at the end of their line.
+            const int crown = std::max(6, static_cast<int>(std::min(line * 0.7, unit * 1.6)));
+            width -= crown + unit * 0.2;
+            p.drawPixmap(QPointF(card.right() - unit * 0.4 - crown, y + (line - crown) / 2),
+                         icons::mark(icons::Mark::Winner, crown));
+        }
         if (twoLines) {
             p.setFont(font);
             p.drawText(QRectF(x, y, width, line * 0.55), Qt::AlignLeft | Qt::AlignBottom,

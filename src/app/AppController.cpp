@@ -67,7 +67,8 @@ AppController::AppController(AppServices& services, MainWindow& window)
     const MainWindowActions& a = window.actions();
     m_databases = new DatabaseController(
         DatabaseControllerContext{*services.databases, services.games, services.prefs, services.replay, services.messages,
-                                  &services.settings, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); }},
+                                  &services.settings, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
+                                  services.jobs.get()},
         window, DatabaseMenuActions{a.dbUpdateFromFile, a.dbUpdateFromFolder, a.dbOptimize, a.dbShare});
     m_maps = new MapImportController(services, window);
     connect(a.importMapPreviews, &QAction::triggered, m_maps, [this] {
@@ -81,10 +82,9 @@ AppController::AppController(AppServices& services, MainWindow& window)
                                               [this] { return writeAssociation(); },
                                               [this] { return m_association.clear(); }});
     connect(this, &AppController::databasesLoaded, &m_tools->database(), &DatabaseWindow::reloadAll);
-    connect(m_databases, &DatabaseController::gameTablesChanged, this, [this] {
-        m_tools->database().reloadAll();
-        m_view->rowChanged(m_window.playerGrid()->currentIndex().row());
-    });
+    // The shown player's lists may have changed: the player panel looks again.
+    connect(m_databases, &DatabaseController::tablesChanged, this,
+            [this] { m_view->rowChanged(m_window.playerGrid()->currentIndex().row()); });
     m_plugins = new PluginController(services, window, m_tools->options(), *m_engine);
     m_commands = new ReplayCommands(
         services, window, *m_view, *m_engine,
@@ -266,7 +266,7 @@ bool AppController::closeQuery() {
     // closes once it has (the tables are saved whole, never under a job).
     if (!refuse && m_databases->busy()) {
         m_databases->cancel();
-        connect(&m_databases->job(), &Job::finished, &m_window, [this] { m_window.close(); },
+        connect(&m_databases->job(), &JobBase::finished, &m_window, [this] { m_window.close(); },
                 Qt::SingleShotConnection);
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "databases/ListsOffNotice.h"
 #include "settings/ProgramFiles.h"
+#include "uikit/JobTracker.h"
 
 namespace vx {
 
@@ -23,6 +24,7 @@ AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver
         games, settings, programFolder,
         [this](int game) { return prefs.databaseInUse[static_cast<std::size_t>(game)]; });
     databases->setDatabasesOff(switches.noDatabases);
+    jobs = std::make_unique<JobTracker>();
     replay.databases = databases.get();
     settingsFlush = std::make_unique<QTimer>();
     settingsFlush->setSingleShot(true);

@@ -18,6 +18,7 @@ class QTimer;
 
 namespace vx {
 
+class JobTracker;
 class UserMessages;
 namespace platform {
 class Trash;
@@ -63,6 +64,8 @@ struct AppServices {
     int savedCounter = 0;
 
     std::unique_ptr<PlayerDatabases> databases;
+    // Every job of the program: the close waits for them.
+    std::unique_ptr<JobTracker> jobs;
     UserMessages* messages = nullptr;
     platform::Trash* trash = nullptr;  // the desktop's trash (a recording one in tests)
 

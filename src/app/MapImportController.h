@@ -2,10 +2,14 @@
 
 #include <QObject>
 
+#include <vector>
+
+#include "replays/MapPreviewImport.h"
+#include "uikit/Job.h"
+
 namespace vx {
 
 struct AppServices;
-class Job;
 class MainWindowHook;
 
 // "Import map previews" of the Databases menu: the previews the installed
@@ -27,7 +31,9 @@ signals:
 private:
     AppServices& m_services;
     MainWindowHook& m_window;
-    Job* m_job;
+    void showSummary(const std::vector<GameMapImport>& results);
+
+    Job<std::vector<GameMapImport>>* m_job;
 };
 
 }  // namespace vx

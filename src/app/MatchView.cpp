@@ -13,6 +13,7 @@
 #include "replays/ui/MatchWindow.h"
 #include "uikit/IconFactory.h"
 #include "uikit/Job.h"
+#include "uikit/JobTracker.h"
 #include "uikit/QtText.h"
 
 namespace vx {
@@ -58,13 +59,12 @@ void MatchView::readFor(const std::string& path, const ReplayRead& read, const S
     }
     const std::uint64_t serial = m_serial;
     const ReplaySummary summary = read.summary;
-    auto facts = std::make_shared<MatchFacts>();
-    auto* job = new Job(this);
-    job->start([path, summary, facts](WorkControl&) { *facts = ReadMatchFile(path, summary); },
-               [this, job, serial, facts] {
+    auto* job = new Job<MatchFacts>(QStringLiteral("Reading a replay's match facts"), m_services.jobs.get(), this);
+    job->start([path, summary](JobControl<std::nullptr_t>&) { return ReadMatchFile(path, summary); },
+               [this, job, serial](JobOutcome<MatchFacts> outcome) {
                    job->deleteLater();
                    // Another replay was shown meanwhile: these facts are not its.
-                   if (serial == m_serial) apply(*facts);
+                   if (serial == m_serial && outcome.ok()) apply(*outcome.value);
                });
 }
 

@@ -34,6 +34,7 @@
 #include "search/ui/FindWindow.h"
 #include "settings/ProgramFiles.h"
 #include "uikit/WindowPlacement.h"
+#include "uikit/JobTracker.h"
 #include "uikit/QtText.h"
 #include "uikit/WebPageWindow.h"
 #include "updater/ui/SiteController.h"
@@ -53,7 +54,7 @@ void ToolWindows::createFindWindow() {
     AppServices& s = m_services;
     m_findWindow = new FindWindow(
         FindWindowContext{s.games, s.settings, std::filesystem::path(s.programFolder) / files::kMaps, *s.messages,
-                          s.trash},
+                          s.trash, s.jobs.get()},
         &m_window);
     m_findWindow->setWindowFlag(Qt::Window);
     for (QAction* find : {m_window.actions().find, m_window.actions().trayFind}) {
@@ -87,7 +88,7 @@ void ToolWindows::createDatabaseWindow() {
     m_databaseWindow = new DatabaseWindow(
         DatabaseWindowContext{*s.databases, s.settings, s.messages,
                               [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
-                              [] { QApplication::beep(); }, [this] { return m_parts.databases.busy(); },
+                              [] { QApplication::beep(); },
                               [this](const QString& url, const QString& caption) {
                                   auto* whois = new WebPageWindow(
                                       caption, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); },
@@ -101,13 +102,15 @@ void ToolWindows::createDatabaseWindow() {
     m_window.actions().trayUidDatabase->setEnabled(true);
     connect(m_window.actions().trayUidDatabase, &QAction::triggered, this,
             [this] { openDatabaseWindow(m_services.prefs.curGame); });
-    connect(&m_parts.databases, &DatabaseController::tablesBusy, m_databaseWindow, &DatabaseWindow::setTablesBusy);
+    connect(&m_parts.databases, &DatabaseController::jobRunning, m_databaseWindow,
+            [this](bool running) { m_databaseWindow->setEditable(!running); });
+    connect(&m_parts.databases, &DatabaseController::tablesChanged, m_databaseWindow, &DatabaseWindow::reloadGame);
 
     auto* client = new platform::HttpClient(this);
     m_webUpdateWindow = new WebUpdateWindow(
         WebUpdateContext{*s.databases, s.settings, s.messages, [] { QApplication::beep(); },
-                         [this] { return m_parts.databases.busy(); },
-                         [&s](int game) { return s.listsOffNotice(game); }},
+                         [this](DatabaseJob job) { m_parts.databases.run(std::move(job)); },
+                         [&s](int game) { return s.listsOffNotice(game); }, s.jobs.get()},
         client, &m_window);
     m_window.actions().dbUpdateWeb->setEnabled(true);
     connect(m_window.actions().dbUpdateWeb, &QAction::triggered, this, [this] {
@@ -181,14 +184,12 @@ void ToolWindows::createLibraryWindow() {
     auto listed = [&store]() -> std::function<bool(const ReplaySummary&, int)> {
         // The lists as they are now, copied: the job reads them on its own thread.
         std::array<std::set<std::string>, kGameCount> uids;
-        if (!store.busy()) {
-            for (int g = 0; g < kGameCount; ++g) {
-                for (DbType type : {DbType::MapHacker, DbType::Special}) {
-                    const DatabaseTable* t = store.table(g, type);
-                    if (t == nullptr) continue;
-                    for (std::size_t r = 0; r < t->rowCount(); ++r) {
-                        uids[static_cast<std::size_t>(g)].insert(text::toUpper(t->row(r).uid));
-                    }
+        for (int g = 0; g < kGameCount; ++g) {
+            for (DbType type : {DbType::MapHacker, DbType::Special}) {
+                const DatabaseTable* t = std::as_const(store).table(g, type);
+                if (t == nullptr) continue;
+                for (std::size_t r = 0; r < t->rowCount(); ++r) {
+                    uids[static_cast<std::size_t>(g)].insert(text::toUpper(t->row(r).uid));
                 }
             }
         }
@@ -199,7 +200,8 @@ void ToolWindows::createLibraryWindow() {
         };
     };
     m_libraryWindow = new LibraryWindow(
-        LibraryWindowContext{s.games, std::filesystem::path(s.programFolder), *s.messages, s.trash, listed},
+        LibraryWindowContext{s.games, std::filesystem::path(s.programFolder), *s.messages, s.trash, listed,
+                             s.jobs.get()},
         &m_window);
     for (QAction* a : {m_window.actions().library, m_window.actions().trayLibrary}) {
         a->setEnabled(true);

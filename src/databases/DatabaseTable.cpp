@@ -40,7 +40,7 @@ void eraseEntry(Map& map, const std::string& key, const void* node) {
 DatabaseTable::DatabaseTable(DbType type) : m_type(type) {}
 DatabaseTable::~DatabaseTable() = default;
 
-void DatabaseTable::refreshStarts() const {
+void DatabaseTable::refreshStarts() {
     if (!m_startsDirty) return;
     std::size_t start = 0;
     for (std::size_t i = 0; i < m_chunks.size(); ++i) {
@@ -53,7 +53,6 @@ void DatabaseTable::refreshStarts() const {
 
 DatabaseTable::Node* DatabaseTable::nodeAt(std::size_t index) const {
     if (index >= m_count) throw std::out_of_range("database row");
-    refreshStarts();
     auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), index,
                                [](std::size_t i, const std::unique_ptr<Chunk>& c) { return i < c->start; });
     const Chunk& c = **(it - 1);
@@ -61,14 +60,12 @@ DatabaseTable::Node* DatabaseTable::nodeAt(std::size_t index) const {
 }
 
 std::size_t DatabaseTable::positionOf(const Node* node) const {
-    refreshStarts();
     return node->chunk->start + node->offset;
 }
 
 DatabaseTable::Node* DatabaseTable::nextNode(const Node* node) const {
     const Chunk* c = node->chunk;
     if (node->offset + 1 < c->rows.size()) return c->rows[node->offset + 1].get();
-    refreshStarts();
     for (std::size_t i = c->indexInTable + 1; i < m_chunks.size(); ++i) {
         if (!m_chunks[i]->rows.empty()) return m_chunks[i]->rows.front().get();
     }
@@ -130,6 +127,7 @@ void DatabaseTable::insertNode(std::size_t index, std::unique_ptr<Node> node) {
                         std::move(tail));
     }
     m_startsDirty = true;
+    refreshStarts();
 }
 
 std::unique_ptr<DatabaseTable::Node> DatabaseTable::removeNode(std::size_t index) {
@@ -145,6 +143,7 @@ std::unique_ptr<DatabaseTable::Node> DatabaseTable::removeNode(std::size_t index
         m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(chunk->indexInTable));
     }
     m_startsDirty = true;
+    refreshStarts();
     out->chunk = nullptr;
     return out;
 }
@@ -254,10 +253,27 @@ void DatabaseTable::setColour(std::size_t index, std::uint32_t colour) {
     nodeAt(index)->data.colour = colour;
 }
 
+std::unique_ptr<DatabaseTable> DatabaseTable::clone() const {
+    auto copy = std::make_unique<DatabaseTable>(m_type);
+    copy->assign(rows());
+    copy->modified = modified;
+    return copy;
+}
+
+void DatabaseTable::takeContentOf(DatabaseTable& other) {
+    m_chunks.swap(other.m_chunks);
+    std::swap(m_count, other.m_count);
+    std::swap(m_startsDirty, other.m_startsDirty);
+    m_upperUid.swap(other.m_upperUid);
+    m_prefix.swap(other.m_prefix);
+    m_names.swap(other.m_names);
+    std::swap(modified, other.modified);
+}
+
 void DatabaseTable::clear() {
     m_chunks.clear();
     m_count = 0;
-    m_startsDirty = true;
+    m_startsDirty = false;
     m_upperUid.clear();
     m_prefix.clear();
     m_names.clear();
@@ -280,6 +296,7 @@ void DatabaseTable::assign(std::vector<DbRow> rows) {
     }
     m_count = rows.size();
     m_startsDirty = true;
+    refreshStarts();
     rebuildIndexes();
 }
 

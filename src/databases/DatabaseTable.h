@@ -50,6 +50,11 @@ public:
     void insertRow(std::size_t index, DbRow row);
     void deleteRow(std::size_t index);
     void clear();
+    // A copy of the rows (colours and the modified flag included) with indexes of its own.
+    std::unique_ptr<DatabaseTable> clone() const;
+    // Takes the content of other (of the same type), which gets this one's:
+    // the table stays the same object for whoever shows it.
+    void takeContentOf(DatabaseTable& other);
     // Replaces the whole content (one index rebuild).
     void assign(std::vector<DbRow> rows);
 
@@ -93,7 +98,9 @@ private:
     Node* nodeAt(std::size_t index) const;
     std::size_t positionOf(const Node* node) const;
     Node* nextNode(const Node* node) const;
-    void refreshStarts() const;
+    // Every change leaves the chunk starts right, so that reading a table
+    // never writes to it (readers on two threads at once are safe).
+    void refreshStarts();
     void insertNode(std::size_t index, std::unique_ptr<Node> node);
     std::unique_ptr<Node> removeNode(std::size_t index);
 
@@ -108,7 +115,7 @@ private:
     DbType m_type;
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     std::size_t m_count = 0;
-    mutable bool m_startsDirty = false;
+    bool m_startsDirty = false;
     std::unordered_multimap<std::string, Node*> m_upperUid;  // heads by upper-case UID
     std::unordered_multimap<std::string, Node*> m_prefix;    // heads by upper-case first four
     std::unordered_map<std::string, int> m_names;            // block prefix + name (UID lists)

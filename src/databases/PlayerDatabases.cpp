@@ -1,6 +1,8 @@
 #include "databases/PlayerDatabases.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/Text.h"
 #include "databases/DatabaseXml.h"
@@ -42,7 +44,36 @@ PlayerDatabases::PlayerDatabases(const GameCatalogue& games, Settings& settings,
         if (m_pageGame[page] >= 0) continue;
         m_pageGame[page] = i;
         for (DbType t : kDbTypes) {
-            m_tables[page][static_cast<std::size_t>(DbTypeIndex(t))] = std::make_unique<DatabaseTable>(t);
+            m_tables[page][static_cast<std::size_t>(DbTypeIndex(t))].own = std::make_unique<DatabaseTable>(t);
+        }
+    }
+}
+
+PlayerDatabases::PlayerDatabases(const PlayerDatabases& owner)
+    : m_games(owner.m_games),
+      m_settings(owner.m_settings),
+      m_programFolder(owner.m_programFolder),
+      m_ui(owner.m_ui),
+      m_loaded(owner.m_loaded),
+      m_databasesOff(owner.m_databasesOff),
+      m_newVersionStart(owner.m_newVersionStart),
+      m_pageGame(owner.m_pageGame),
+      m_inUse(owner.m_inUse),
+      m_rejected(owner.m_rejected),
+      m_fromBackup(owner.m_fromBackup),
+      m_saveStep(owner.m_saveStep),
+      m_inJob(true) {
+    for (std::size_t p = 0; p < m_tables.size(); ++p) {
+        for (std::size_t t = 0; t < kDbTypeCount; ++t) m_tables[p][t].base = owner.m_tables[p][t].get();
+    }
+    // What the job needs of the settings, as they are now: the working copy
+    // never touches the settings store.
+    for (int g = 0; g < kGameCount; ++g) {
+        m_jobChecked[static_cast<std::size_t>(g)] = owner.checked(g);
+        if (!m_games[g].has(kKeepsPlayerDatabases)) continue;
+        for (DbType t : kDbTypes) {
+            const IntKey key = keys::databaseSize(m_games[g].Code, DbTypeName(t));
+            m_jobSizes[key.name] = owner.m_settings.get(key);
         }
     }
 }
@@ -62,6 +93,14 @@ int PlayerDatabases::pageOf(int game) const {
 
 DatabaseTable* PlayerDatabases::pageTable(int page, DbType type) {
     if (page < 0 || page >= kDbPages) return nullptr;
+    TableSlot& slot = m_tables[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))];
+    // A working copy changes its own copy, never the program's table.
+    if (!slot.own && slot.base != nullptr) slot.own = slot.base->clone();
+    return slot.own.get();
+}
+
+const DatabaseTable* PlayerDatabases::pageTable(int page, DbType type) const {
+    if (page < 0 || page >= kDbPages) return nullptr;
     return m_tables[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))].get();
 }
 
@@ -70,7 +109,7 @@ DatabaseTable* PlayerDatabases::table(int game, DbType type) {
 }
 
 const DatabaseTable* PlayerDatabases::table(int game, DbType type) const {
-    return const_cast<PlayerDatabases*>(this)->table(game, type);
+    return pageTable(pageOf(game), type);
 }
 
 bool PlayerDatabases::inUse(int game) const {
@@ -81,6 +120,21 @@ bool PlayerDatabases::inUse(int game) const {
 void PlayerDatabases::setInUse(int game, bool inUse) {
     const int page = pageOf(game);
     if (page >= 0) m_inUse[static_cast<std::size_t>(page)] = inUse;
+}
+
+void PlayerDatabases::releaseTables(int game) {
+    const int page = pageOf(game);
+    if (page < 0) return;
+    for (DbType type : kDbTypes) {
+        TableSlot& slot = m_tables[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))];
+        if (slot.get() == nullptr) continue;
+        if (slot.own) {
+            slot.own->clear();
+        } else {
+            slot.own = std::make_unique<DatabaseTable>(type);
+        }
+    }
+    m_inUse[static_cast<std::size_t>(page)] = false;
 }
 
 fs::path PlayerDatabases::databaseFolder() const {
@@ -105,22 +159,27 @@ fs::path PlayerDatabases::backupFile(int game, DbType type) const {
 }
 
 int PlayerDatabases::loadTable(int game, DbType type) {
-    DatabaseTable* t = table(game, type);
-    if (t == nullptr) return -1;
     const int page = pageOf(game);
+    if (page < 0) return -1;
+    TableSlot& slot = m_tables[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))];
+    if (slot.get() == nullptr) return -1;
     const int owner = m_pageGame[static_cast<std::size_t>(page)];
     const GameClass& g = m_games[owner];
     const std::size_t ti = static_cast<std::size_t>(DbTypeIndex(type));
-    t->modified = false;
     m_inUse[static_cast<std::size_t>(page)] = true;
     m_rejected[static_cast<std::size_t>(page)][ti] = false;
     m_fromBackup[static_cast<std::size_t>(page)][ti] = false;
 
     // An unchecked game is never in use, whatever files it has.
     if (!gameChecked(owner)) {
+        if (slot.own) slot.own->modified = false;
         m_inUse[static_cast<std::size_t>(page)] = false;
         return -1;
     }
+    // A load replaces the whole table: a working copy starts from an empty one.
+    if (!slot.own) slot.own = std::make_unique<DatabaseTable>(type);
+    DatabaseTable* t = slot.own.get();
+    t->modified = false;
     const fs::path file = tableFile(owner, type);
     const fs::path backup = backupFile(owner, type);
     std::error_code ec;
@@ -183,7 +242,7 @@ int PlayerDatabases::loadTable(int game, DbType type) {
 
 bool PlayerDatabases::saveTable(int game, DbType type) {
     if (m_databasesOff || !m_loaded) return true;
-    DatabaseTable* t = table(game, type);
+    const DatabaseTable* t = std::as_const(*this).table(game, type);
     if (t == nullptr) return true;
     const int page = pageOf(game);
     const std::size_t ti = static_cast<std::size_t>(DbTypeIndex(type));
@@ -255,26 +314,47 @@ void PlayerDatabases::loadTables(WorkControl& work) {
     m_ui->loadingGameIcon(-1);
 }
 
-void PlayerDatabases::beginJob() {
+std::shared_ptr<PlayerDatabases> PlayerDatabases::beginJob() {
+    if (m_busy || m_inJob) return nullptr;
     m_busy = true;
-    m_inJob = true;
-    m_jobSizes.clear();
-    m_jobSizeWrites.clear();
-    for (int g = 0; g < kGameCount; ++g) {
-        m_jobChecked[static_cast<std::size_t>(g)] = checked(g);
-        if (!m_games[g].has(kKeepsPlayerDatabases)) continue;
-        for (DbType t : kDbTypes) {
-            const IntKey key = keys::databaseSize(m_games[g].Code, DbTypeName(t));
-            m_jobSizes[key.name] = m_settings.get(key);
-        }
-    }
+    return std::shared_ptr<PlayerDatabases>(new PlayerDatabases(*this));
 }
 
-void PlayerDatabases::endJob() {
-    m_inJob = false;
+std::vector<int> PlayerDatabases::endJob(std::shared_ptr<PlayerDatabases> working, bool apply) {
+    std::vector<int> changed;
+    if (working && apply) {
+        for (std::size_t p = 0; p < m_tables.size(); ++p) {
+            bool pageChanged = m_inUse[p] != working->m_inUse[p];
+            for (std::size_t t = 0; t < kDbTypeCount; ++t) {
+                TableSlot& mine = m_tables[p][t];
+                TableSlot& theirs = working->m_tables[p][t];
+                if (!theirs.own || !mine.own) continue;
+                // The program's table object stays: whoever shows it sees the new rows.
+                mine.own->takeContentOf(*theirs.own);
+                pageChanged = true;
+            }
+            if (pageChanged && m_pageGame[p] >= 0) changed.push_back(m_pageGame[p]);
+        }
+        m_inUse = working->m_inUse;
+        m_rejected = working->m_rejected;
+        m_fromBackup = working->m_fromBackup;
+        for (const auto& [name, value] : working->m_jobSizeWrites) m_settings.set(IntKey{kSizeSection, name, 1}, value);
+    }
+    working.reset();
     m_busy = false;
-    for (const auto& [name, value] : m_jobSizeWrites) m_settings.set(IntKey{kSizeSection, name, 1}, value);
-    m_jobSizeWrites.clear();
+    // The writes that came meanwhile, in their order, on the job's result.
+    std::vector<WaitingAdd> waiting;
+    waiting.swap(m_waiting);
+    for (const WaitingAdd& w : waiting) {
+        if (addPlayer(w.name, w.uid, w.game, w.type, w.colour, w.desc) > 0) {
+            const int page = pageOf(w.game);
+            if (page >= 0 && std::find(changed.begin(), changed.end(), m_pageGame[static_cast<std::size_t>(page)]) ==
+                                 changed.end()) {
+                changed.push_back(m_pageGame[static_cast<std::size_t>(page)]);
+            }
+        }
+    }
+    return changed;
 }
 
 int PlayerDatabases::sizeSetting(const IntKey& key) const {
@@ -295,7 +375,7 @@ void PlayerDatabases::setSizeSetting(const IntKey& key, int value) {
 }
 
 bool PlayerDatabases::gameChecked(int game) const {
-    return m_inJob ? m_jobChecked[static_cast<std::size_t>(game)] : checked(game);
+    return m_inJob ? m_jobChecked[static_cast<std::size_t>(game)] : (m_checked ? m_checked(game) : true);
 }
 
 bool PlayerDatabases::showsDisabledNotice(int game) const {
@@ -306,6 +386,11 @@ bool PlayerDatabases::showsDisabledNotice(int game) const {
 int PlayerDatabases::addPlayer(std::string_view name, std::string_view uid, int game, DbType type,
                                std::uint32_t colour, std::string_view desc) {
     if (m_databasesOff || !inUse(game) || !IsValidUid(uid)) return 0;
+    if (m_busy) {
+        // A job works on a copy of the tables: this write is made after it.
+        m_waiting.push_back({std::string(name), std::string(uid), std::string(desc), game, type, colour});
+        return 0;
+    }
     DatabaseTable* t = table(game, type);
     if (t == nullptr) {
         m_ui->beep();
@@ -345,8 +430,7 @@ int PlayerDatabases::addPlayer(std::string_view name, std::string_view uid, int 
 std::array<UidMatches, kDbTypeCount> PlayerDatabases::lookup(const std::string& uid, int game,
                                                              int maxStatic) const {
     std::array<UidMatches, kDbTypeCount> result;
-    // Nothing is looked up in tables a job owns.
-    if (m_busy || uid.empty() || game < 0 || game >= kGameCount || !m_games[game].has(kKeepsPlayerDatabases) ||
+    if (uid.empty() || game < 0 || game >= kGameCount || !m_games[game].has(kKeepsPlayerDatabases) ||
         !inUse(game)) {
         return result;
     }
@@ -362,7 +446,6 @@ std::array<UidMatches, kDbTypeCount> PlayerDatabases::lookup(const std::string& 
 
 void PlayerDatabases::add(const ReplaySummary& rec, int slot, int game, DbType type,
                           const std::optional<std::string>& description) {
-    if (m_busy) return;
     addFromReplay(rec, slot, game, type, description);
 }
 
@@ -373,13 +456,13 @@ void PlayerDatabases::addFromReplay(const ReplaySummary& rec, int slot, int game
 }
 
 bool PlayerDatabases::isOnList(ReplaySummary& rec, int slot, DbType type) {
-    return !m_busy && findOnList(rec, slot, type);
+    return findOnList(rec, slot, type);
 }
 
 bool PlayerDatabases::findOnList(ReplaySummary& rec, int slot, DbType type) {
     PlayerSlot& p = rec.Players[static_cast<std::size_t>(slot - 1)];
     if (!m_loaded || p.Uid.empty() || p.Uid == "0") return false;
-    const DatabaseTable* t = table(rec.Game, type);
+    const DatabaseTable* t = std::as_const(*this).table(rec.Game, type);
     if (t == nullptr) {
         m_ui->beep();
         return false;

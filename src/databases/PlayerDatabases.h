@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "databases/DatabaseTable.h"
 #include "databases/DatabaseXml.h"
@@ -28,6 +29,14 @@ inline constexpr int kDbPages = 6;
 // The per-game UID, map-hacker and special lists: their tables, files and
 // flags, the add rule that replays feed, the membership test and the UID
 // lookup. Tables change in memory; saveAll writes them back with a backup.
+//
+// One owner: the program's tables belong to the GUI thread. A long piece of
+// work (load, import, scan, merge, optimise, web update) runs on a working
+// copy from beginJob: the copy reads the program's tables as they are and
+// copies a table the first time it changes it. Meanwhile nobody writes the
+// program's tables (the add rule's writes wait, and are made after the job),
+// so readers on the GUI thread always see whole tables. endJob takes the
+// copy's tables into the program's own table objects.
 class PlayerDatabases final : public PlayerDatabaseHook {
 public:
     // checked answers whether a game's box in Options, Databases is ticked.
@@ -45,14 +54,18 @@ public:
     bool loaded() const { return m_loaded; }
     void setLoaded(bool loaded) { m_loaded = loaded; }
 
-    // The table of a game's page (nullptr for games without databases).
+    // The table of a game's page (nullptr for games without databases). In
+    // a working copy the first non-const access copies the table.
     DatabaseTable* table(int game, DbType type);
     const DatabaseTable* table(int game, DbType type) const;
     DatabaseTable* pageTable(int page, DbType type);
+    const DatabaseTable* pageTable(int page, DbType type) const;
     // The game whose files a page holds (-1 for an unused page).
     int pageGame(int page) const { return m_pageGame[static_cast<std::size_t>(page)]; }
     bool inUse(int game) const;
     void setInUse(int game, bool inUse);
+    // Lets go of a game's lists: empty tables, not in use.
+    void releaseTables(int game);
 
     // Loading and saving.
     std::filesystem::path databaseFolder() const;
@@ -79,20 +92,22 @@ public:
     // The UID lookup of the player panel.
     std::array<UidMatches, kDbTypeCount> lookup(const std::string& uid, int game, int maxStatic) const;
 
-    // A job off the GUI thread owns the tables from beginJob to endJob: the
-    // GUI thread's readers (replays read meanwhile, the lookup, the lists'
-    // views) leave them alone, and the job sees the settings it needs as they
-    // were at the start (the database sizes, the ticked games); what it
-    // writes of them reaches the settings at endJob. Both run on the GUI thread.
-    void beginJob();
-    void endJob();
+    // The working copy of a job (see the class comment), or nullptr while
+    // another job runs: one database job at a time. It sees the settings it
+    // needs as they were at the start (the database sizes, the ticked games).
+    // Both run on the GUI thread.
+    std::shared_ptr<PlayerDatabases> beginJob();
+    // The job is over: with apply, its tables, flags and size settings become
+    // the program's; then the writes that waited are made. Returns the games
+    // whose tables changed.
+    std::vector<int> endJob(std::shared_ptr<PlayerDatabases> working, bool apply);
+    // Whether a job runs on a working copy (the program's tables then take no writes).
     bool busy() const { return m_busy; }
-    // What the job's own replay reads file players through (never refused
-    // for the job running).
+    // What the working copy's own replay reads file players through.
     PlayerDatabaseHook& jobHook() { return m_jobHook; }
 
     // PlayerDatabaseHook: what the replay readers use.
-    bool databasesLoaded() const override { return m_loaded && !m_busy; }
+    bool databasesLoaded() const override { return m_loaded; }
     void add(const ReplaySummary& rec, int slot, int game, DbType type,
              const std::optional<std::string>& description) override;
     bool isOnList(ReplaySummary& rec, int slot, DbType type) override;
@@ -100,7 +115,7 @@ public:
     const GameCatalogue& games() const { return m_games; }
     Settings& settings() { return m_settings; }
     const std::string& programFolder() const { return m_programFolder; }
-    bool checked(int game) const { return m_checked ? m_checked(game) : true; }
+    bool checked(int game) const { return gameChecked(game); }
 
 private:
     // Files players for the job that owns the tables.
@@ -116,6 +131,24 @@ private:
 
     private:
         PlayerDatabases& m_store;
+    };
+
+    // A working copy of owner for a job.
+    explicit PlayerDatabases(const PlayerDatabases& owner);
+
+    // One table: the program's own, or in a working copy the program's
+    // (read only) until the copy makes its own.
+    struct TableSlot {
+        std::unique_ptr<DatabaseTable> own;
+        const DatabaseTable* base = nullptr;
+        const DatabaseTable* get() const { return own ? own.get() : base; }
+    };
+    // A write of the add rule that came while a job ran.
+    struct WaitingAdd {
+        std::string name, uid, desc;
+        int game;
+        DbType type;
+        std::uint32_t colour;
     };
 
     int pageOf(int game) const;
@@ -139,7 +172,8 @@ private:
     bool m_newVersionStart = false;
     std::array<int, kDbPages> m_pageGame{};
     std::array<bool, kDbPages> m_inUse{};
-    std::array<std::array<std::unique_ptr<DatabaseTable>, kDbTypeCount>, kDbPages> m_tables;
+    std::array<std::array<TableSlot, kDbTypeCount>, kDbPages> m_tables;
+    std::vector<WaitingAdd> m_waiting;
     // Tables whose file was found but rejected: they are never written back,
     // so the file survives until someone repairs it.
     std::array<std::array<bool, kDbTypeCount>, kDbPages> m_rejected{};

@@ -4,7 +4,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <stdexcept>
+
 #include "AppTestSupport.h"
+#include "databases/PlayerDatabases.h"
 #include "databases/ui/DatabaseController.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "support/ReplayBuilder.h"
@@ -28,6 +35,8 @@ private slots:
     void reloadAsksAboutNextTime();
     void databaseWindowOpensOnTheEnginesGame();
     void shareAsksOnlyAfterAWrittenZip();
+    void jobsAndWritesThatMeetAllLand();
+    void aJobThatThrowsShowsItsErrorAndChangesNothing();
 };
 
 void DatabaseControllerTest::startupLoadsAndShutdownSavesWithABackup() {
@@ -82,7 +91,9 @@ void DatabaseControllerTest::optimiseRunsOnAWorker() {
     run.controller->databases().optimise();
     // The window is not held up: the job runs while its events go on.
     QVERIFY(run.controller->databases().busy());
-    QVERIFY(!run.controller->tools().database().isEnabled());
+    // Readers go on reading the program's tables meanwhile.
+    QVERIFY(run.controller->tools().database().isEnabled());
+    QCOMPARE(std::as_const(*run.services.databases).table(kZH, DbType::Uid)->rowCount(), std::size_t{2});
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.front().front().toInt(), 1);
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Removed 1 aliases"));
@@ -185,6 +196,80 @@ void DatabaseControllerTest::shareAsksOnlyAfterAWrittenZip() {
     QVERIFY(run.messages.shown.contains(upload));
     // No sharing site is configured: nothing is opened.
     QCOMPARE(run.messages.shown.last(), QStringLiteral("error: Cannot open URL "));
+}
+
+// An import, a web update's filing and a replay's add rule at the same time:
+// one database job at a time, each on a copy of the tables, the writes that
+// came meanwhile made after; nothing is lost.
+void DatabaseControllerTest::jobsAndWritesThatMeetAllLand() {
+    test::TempDir home;
+    notFirstStart(home);
+    ProgramRun run(home);
+    run.window->show();
+    QTRY_VERIFY(run.services.databases->loaded());
+    PlayerDatabases& store = *run.services.databases;
+    DatabaseController& controller = run.controller->databases();
+    QSignalSpy changed(&controller, &DatabaseController::tablesChanged);
+    QSignalSpy running(&controller, &DatabaseController::jobRunning);
+    std::atomic<bool> release{false};
+    // A long import: it holds its copy until released.
+    controller.run({QStringLiteral("Importing..."), false,
+                    [&release](PlayerDatabases& working, WorkControl&) {
+                        for (int i = 0; i < 500; ++i) {
+                            char uid[9];
+                            std::snprintf(uid, sizeof uid, "0C%06X", i + 1);
+                            working.addPlayer("Imported" + std::to_string(i), uid, kZH, DbType::Uid, kNoColour);
+                        }
+                        while (!release) QThread::yieldCurrentThread();
+                    },
+                    {}});
+    QVERIFY(controller.busy());
+    // Meanwhile: the web update files its entries (waits for the import) ...
+    bool filed = false;
+    controller.run({QStringLiteral("Updating MH databases..."), false,
+                    [](PlayerDatabases& working, WorkControl&) {
+                        working.addPlayer("Hacker", "0D000001", kZH, DbType::MapHacker, kNoColour);
+                    },
+                    [&filed](bool ok) { filed = ok; }});
+    // ... and a replay read on the GUI thread files its player (made after the jobs).
+    QCOMPARE(store.addPlayer("Shown", "0E000001", kZH, DbType::Uid, kNoColour), 0);
+    // Readers see whole tables all along: the program's, untouched by the jobs.
+    QCOMPARE(std::as_const(store).table(kZH, DbType::Uid)->rowCount(), std::size_t{0});
+    release = true;
+    QTRY_VERIFY(filed);
+    QTRY_VERIFY(!controller.busy());
+    const DatabaseTable& uids = *std::as_const(store).table(kZH, DbType::Uid);
+    QCOMPARE(uids.rowCount(), std::size_t{501});
+    QVERIFY(uids.findHead("0E000001").has_value());
+    QCOMPARE(std::as_const(store).table(kZH, DbType::MapHacker)->rowCount(), std::size_t{1});
+    QVERIFY(changed.count() >= 2);
+    for (const QList<QVariant>& signal : changed) QCOMPARE(signal.front().toInt(), static_cast<int>(kZH));
+    // One "running" for the two jobs in a row, one "done".
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(running.front().front().toBool(), true);
+    QCOMPARE(running.back().front().toBool(), false);
+    run.window->close();
+}
+
+void DatabaseControllerTest::aJobThatThrowsShowsItsErrorAndChangesNothing() {
+    test::TempDir home;
+    notFirstStart(home);
+    ProgramRun run(home);
+    run.window->show();
+    QTRY_VERIFY(run.services.databases->loaded());
+    PlayerDatabases& store = *run.services.databases;
+    std::optional<bool> ended;
+    run.controller->databases().run({QStringLiteral("Loading Databases..."), false,
+                                     [](PlayerDatabases& working, WorkControl&) {
+                                         working.addPlayer("Half", "0A000009", kZH, DbType::Uid, kNoColour);
+                                         throw std::runtime_error("the disk went away");
+                                     },
+                                     [&ended](bool ok) { ended = ok; }});
+    QTRY_VERIFY(ended.has_value());
+    QVERIFY(!*ended);
+    QCOMPARE(run.messages.shown.last(), QStringLiteral("error: Loading Databases... failed: the disk went away"));
+    QCOMPARE(std::as_const(store).table(kZH, DbType::Uid)->rowCount(), std::size_t{0});
+    run.window->close();
 }
 
 }  // namespace vx

@@ -136,7 +136,7 @@ void OptionsWindowTest::aDatabaseTickIsTheUsersAndActsAtOnce() {
     QVERIFY(db.inUse(kZH));
     db.addPlayer("Alpha", "0A1B2C3D", kZH, DbType::Uid, kNoColour, "");
     auto* games = o.find<QListWidget>("RzCheckList2");
-    QSignalSpy changed(&o.run.controller->databases(), &DatabaseController::gameTablesChanged);
+    QSignalSpy changed(&o.run.controller->databases(), &DatabaseController::tablesChanged);
 
     // Unticked: saved first, then let go; the choice is in Options.ini at once.
     games->item(0)->setCheckState(Qt::Unchecked);

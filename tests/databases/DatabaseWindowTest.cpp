@@ -32,14 +32,19 @@ struct Window {
     RecordingMessages messages;
     QStringList opened;
     int beeps = 0;
-    bool busy = false;
     std::unique_ptr<DatabaseWindow> window;
 
     Window() {
         store.loadAll();
         window = std::make_unique<DatabaseWindow>(DatabaseWindowContext{
-            store, settings, &messages, [this](const QString& url) { opened << url; }, [this] { ++beeps; },
-            [this] { return busy; }, {}});
+            store, settings, &messages, [this](const QString& url) { opened << url; }, [this] { ++beeps; }, {}});
+    }
+    // A database job run at once, as the program's job runner runs it off the GUI thread.
+    void runNow(DatabaseJob job) {
+        std::shared_ptr<PlayerDatabases> working = store.beginJob();
+        job.work(*working, NoWork());
+        store.endJob(std::move(working), true);
+        if (job.done) job.done(true);
     }
     DatabaseTable& table(DbType type) { return *store.table(kZH, type); }
 };
@@ -121,11 +126,12 @@ private slots:
         QCOMPARE(w.window->selectedRow(), 0);
         // Delete keeps the block: the alias becomes the head.
         w.window->selectRow(0);
-        w.busy = true;
+        // While a database job works on a copy of the lists, hand edits would be lost: refused.
+        w.window->setEditable(false);
         w.window->deleteSelectedRow();
         QCOMPARE(w.beeps, 1);
         QCOMPARE(w.table(DbType::Uid).rowCount(), std::size_t{3});
-        w.busy = false;
+        w.window->setEditable(true);
         w.window->deleteSelectedRow();
         QVERIFY(w.messages.shown.contains(QStringLiteral("question: Delete this row?")));
         QCOMPARE(w.table(DbType::Uid).rowCount(), std::size_t{2});
@@ -171,7 +177,7 @@ private slots:
         Window w;
         platform::HttpClient client;
         WebUpdateWindow update(WebUpdateContext{w.store, w.settings, &w.messages, [&w] { ++w.beeps; },
-                                                [&w] { return w.busy; }, {}},
+                                                [&w](DatabaseJob job) { w.runNow(std::move(job)); }, {}},
                                &client);
         // No community host set: nothing is sent, the honest message.
         QCOMPARE(update.pageAddress(0), QString());
@@ -198,11 +204,7 @@ private slots:
         update.pageReceived(0, QByteArrayLiteral("<b>IPB WARNING</b> busy"));
         QTRY_COMPARE(w.messages.shown.last(),
                      QStringLiteral("error: The page you requested is currently unavailable, try again later"));
-        // A busy store refuses the update with a beep.
-        w.busy = true;
-        const int beeps = w.beeps;
-        update.startUpdate();
-        QCOMPARE(w.beeps, beeps + 1);
+        QTRY_VERIFY(!update.running());
     }
 
     void whoisWindowShowsThePageOrWhyNot() {

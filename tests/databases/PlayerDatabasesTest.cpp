@@ -234,3 +234,55 @@ TEST_F(PlayerDatabasesTest, NewVersionStartStoresEverySize) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// A job works on a copy: the program's tables stay whole and untouched until
+// the job ends, the add rule's writes meanwhile wait and are made after, and
+// the table objects stay the ones the windows show.
+TEST_F(PlayerDatabasesTest, AJobWorksOnACopyAndItsResultLandsWithTheWritesThatWaited) {
+    put(kZhUid, "<UID><ID1>0A1B2C3D<Plr1>Alpha</Plr1></ID1></UID>");
+    ready();
+    const DatabaseTable* shown = std::as_const(*db).table(kZH, DbType::Uid);
+    std::shared_ptr<PlayerDatabases> working = db->beginJob();
+    ASSERT_TRUE(working);
+    EXPECT_TRUE(db->busy());
+    EXPECT_EQ(db->beginJob(), nullptr);  // one job at a time
+    EXPECT_EQ(working->addPlayer("Bravo", "0B000001", kZH, DbType::Uid, kNoColour), 1);
+    EXPECT_EQ(shown->rowCount(), 1u);  // the program's table is not the job's
+    EXPECT_EQ(std::as_const(*working).table(kZH, DbType::Special), std::as_const(*db).table(kZH, DbType::Special));
+    EXPECT_EQ(db->addPlayer("Charlie", "0C000001", kZH, DbType::Uid, kNoColour), 0);  // waits
+    EXPECT_EQ(shown->rowCount(), 1u);
+
+    const std::vector<int> changed = db->endJob(std::move(working), true);
+    EXPECT_EQ(changed, std::vector<int>{kZH});
+    EXPECT_FALSE(db->busy());
+    EXPECT_EQ(std::as_const(*db).table(kZH, DbType::Uid), shown);
+    EXPECT_EQ(shown->rows(), (std::vector<DbRow>{row("0A1B2C3D", "Alpha"), row("0B000001", "Bravo"),
+                                                 row("0C000001", "Charlie")}));
+    EXPECT_TRUE(shown->modified);
+}
+
+TEST_F(PlayerDatabasesTest, AFailedJobLeavesTheTablesAsTheyWereButNotTheWaitingWrites) {
+    ready();
+    std::shared_ptr<PlayerDatabases> working = db->beginJob();
+    working->addPlayer("Bravo", "0B000001", kZH, DbType::Uid, kNoColour);
+    db->addPlayer("Charlie", "0C000001", kZH, DbType::Uid, kNoColour);
+    db->endJob(std::move(working), false);
+    EXPECT_EQ(std::as_const(*db).table(kZH, DbType::Uid)->rows(),
+              (std::vector<DbRow>{row("0C000001", "Charlie")}));
+}
+
+TEST_F(PlayerDatabasesTest, AJobsSizesReachTheSettingsOnlyAtItsEnd) {
+    put(kZhUid, "<UID><ID1>0A1B2C3D<Plr1>Alpha</Plr1></ID1><ID2>0A1B2C3E<Plr1>Bob</Plr1></ID2></UID>");
+    std::shared_ptr<PlayerDatabases> working = db->beginJob();
+    working->loadTables(NoWork());
+    EXPECT_NE(settings.get(keys::databaseSize("ZH", "UID")), 2);
+    db->endJob(std::move(working), true);
+    EXPECT_EQ(settings.get(keys::databaseSize("ZH", "UID")), 2);
+    EXPECT_EQ(std::as_const(*db).table(kZH, DbType::Uid)->rowCount(), 2u);
+}
+
+}  // namespace
+}  // namespace vx

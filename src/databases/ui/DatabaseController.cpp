@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "databases/DatabaseImports.h"
 #include "databases/DatabaseMaintenance.h"
@@ -35,7 +37,10 @@ const QString kBusyHint =
 
 DatabaseController::DatabaseController(DatabaseControllerContext context, MainWindowHook& window,
                                        DatabaseMenuActions menu)
-    : QObject(window.hookWidget()), m_ctx(context), m_window(window), m_job(new Job(this)) {
+    : QObject(window.hookWidget()),
+      m_ctx(context),
+      m_window(window),
+      m_job(new Job<void>(QStringLiteral("Working on the player databases"), context.jobs, this)) {
     if (menu.updateFromFile != nullptr) {
         connect(menu.updateFromFile, &QAction::triggered, this, &DatabaseController::updateFromFile);
     }
@@ -47,46 +52,80 @@ DatabaseController::DatabaseController(DatabaseControllerContext context, MainWi
         menu.share->setEnabled(true);
         connect(menu.share, &QAction::triggered, this, &DatabaseController::share);
     }
-    connect(m_job, &Job::progressed, this, [this](int done, int total, const QString& text) {
+    connect(m_job, &JobBase::progressed, this, [this](int done, int total, const QString& text) {
         m_window.waitPanel()->setProgress(done, total);
         if (!text.isEmpty()) m_window.setMessagePanel(text);
     });
-    connect(m_window.waitPanel(), &WaitPanel::cancelRequested, m_job, &Job::cancel);
+    connect(m_window.waitPanel(), &WaitPanel::cancelRequested, m_job, &JobBase::cancel);
 }
 
-void DatabaseController::runJob(const QString& caption, bool cancellable, std::function<void(WorkControl&)> work,
-                                std::function<void()> done) {
+void DatabaseController::run(DatabaseJob job) {
+    // One database job at a time: a later one waits for the running one.
+    if (m_job->running()) {
+        m_waiting.push_back(std::move(job));
+        return;
+    }
+    start(std::move(job));
+}
+
+void DatabaseController::cancel() {
+    m_waiting.clear();
+    m_job->cancel();
+}
+
+void DatabaseController::start(DatabaseJob job) {
     PlayerDatabases& store = m_ctx.store;
-    store.beginJob();
-    emit tablesBusy(true);
+    std::shared_ptr<PlayerDatabases> working = store.beginJob();
+    if (!working) return;  // cannot be: this controller is the tables' only job runner
+    if (!m_announced) {
+        m_announced = true;
+        emit jobRunning(true);
+    }
     m_window.setFileListEnabled(false);
     m_window.waitPanel()->setToolTip(kBusyHint);
-    m_window.showWaitPanel(caption);
-    m_window.waitPanel()->setCancellable(cancellable);
-    m_job->start(std::move(work), [this, &store, done = std::move(done)] {
-        store.endJob();
-        m_window.hideWaitPanel();
-        m_window.setFileListEnabled(true);
-        emit tablesBusy(false);
-        if (done) done();
-    });
+    m_window.showWaitPanel(job.caption);
+    m_window.waitPanel()->setCancellable(job.cancellable);
+    m_job->setHonoursCancel(job.cancellable);
+    m_job->start([working, work = std::move(job.work)](JobControl<std::nullptr_t>& control) { work(*working, control); },
+                 [this, working, caption = job.caption, done = std::move(job.done)](JobOutcome<void> outcome) mutable {
+                     // The job's tables become the program's, then the writes that waited.
+                     const std::vector<int> changed = m_ctx.store.endJob(std::move(working), outcome.ok());
+                     m_window.hideWaitPanel();
+                     m_window.setFileListEnabled(true);
+                     for (int game : changed) emit tablesChanged(game);
+                     if (!outcome.error.isEmpty() && m_ctx.messages != nullptr) {
+                         m_ctx.messages->error(caption + QStringLiteral(" failed: ") + outcome.error);
+                     }
+                     if (done) done(outcome.ok());
+                     if (!m_waiting.empty()) {
+                         DatabaseJob next = std::move(m_waiting.front());
+                         m_waiting.pop_front();
+                         start(std::move(next));
+                         return;
+                     }
+                     if (!m_job->running()) {
+                         m_announced = false;
+                         emit jobRunning(false);
+                     }
+                 });
 }
 
 void DatabaseController::loadAll(std::function<void()> done) {
-    PlayerDatabases& store = m_ctx.store;
-    if (busy()) return;
-    runJob(QStringLiteral("Loading Databases..."), false, [&store](WorkControl& work) { store.loadTables(work); },
-           [&store, done = std::move(done)] {
-               store.setLoaded(true);
-               if (done) done();
-           });
+    run({QStringLiteral("Loading Databases..."), false,
+         [](PlayerDatabases& working, WorkControl& work) { working.loadTables(work); },
+         [this, done = std::move(done)](bool ok) {
+             // Tables that failed to load do not count as loaded: nothing is
+             // saved over the files at the end.
+             if (ok) m_ctx.store.setLoaded(true);
+             if (done) done();
+         }});
 }
 
 void DatabaseController::offerShippedDatabases() {
     PlayerDatabases& store = m_ctx.store;
     const std::filesystem::path shipped = NewDatabasesFolder(store);
     std::error_code ec;
-    if (!std::filesystem::is_directory(shipped, ec) || busy()) return;
+    if (!std::filesystem::is_directory(shipped, ec)) return;
     if (std::filesystem::is_directory(store.databaseFolder(), ec)) {
         if (m_ctx.messages == nullptr) return;
         switch (m_ctx.messages->askYesNoCancel(
@@ -95,11 +134,13 @@ void DatabaseController::offerShippedDatabases() {
             false)) {
             case UserMessages::Answer::Yes: {
                 auto added = std::make_shared<int>(0);
-                runJob(QStringLiteral("Updating your databases..."), true,
-                       [&store, added](WorkControl& work) { *added = MergeShippedDatabases(store, work); },
-                       [this, added] {
-                           if (*added >= 0) m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(*added));
-                       });
+                run({QStringLiteral("Updating your databases..."), true,
+                     [added](PlayerDatabases& working, WorkControl& work) {
+                         *added = MergeShippedDatabases(working, work);
+                     },
+                     [this, added](bool ok) {
+                         if (ok && *added >= 0) m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(*added));
+                     }});
                 break;
             }
             case UserMessages::Answer::No:
@@ -115,7 +156,7 @@ void DatabaseController::offerShippedDatabases() {
 
 void DatabaseController::reloadCurrentGame(int game) {
     PlayerDatabases& store = m_ctx.store;
-    const DatabaseTable* uid = store.table(game, DbType::Uid);
+    const DatabaseTable* uid = std::as_const(store).table(game, DbType::Uid);
     if (game < 0 || game >= kGameCount || !m_ctx.games[game].has(kKeepsPlayerDatabases) ||
         uid == nullptr || uid->modified || busy()) {
         return;
@@ -123,31 +164,30 @@ void DatabaseController::reloadCurrentGame(int game) {
     const std::string code = m_ctx.games[game].Code;
     // The tick goes on before the job takes its copy of the ticked games.
     m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = true;
-    runJob(m_window.waitPanel()->caption(), false,
-           [&store, game, code](WorkControl& work) {
-               std::size_t done = 0;
-               for (DbType t : kDbTypes) {
-                   const std::string text = "Loading " + code + " " + std::string(DbTypeName(t)) + " database...";
-                   store.ui().waitLabel(text);
-                   work.progress(++done, kDbTypeCount, text);
-                   store.loadTable(game, t);
-               }
-           },
-           [this, game] {
-               if (m_ctx.messages != nullptr) {
-                   m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] =
-                       m_ctx.messages->question(QStringLiteral("Whould you like to load this database next time?"));
-               }
-               m_window.setMessagePanel(QString());
-           });
+    run({m_window.waitPanel()->caption(), false,
+         [game, code](PlayerDatabases& working, WorkControl& work) {
+             std::size_t done = 0;
+             for (DbType t : kDbTypes) {
+                 work.progress(++done, kDbTypeCount,
+                               "Loading " + code + " " + std::string(DbTypeName(t)) + " database...");
+                 working.loadTable(game, t);
+             }
+         },
+         [this, game](bool) {
+             if (m_ctx.messages != nullptr) {
+                 m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] =
+                     m_ctx.messages->question(QStringLiteral("Whould you like to load this database next time?"));
+             }
+             m_window.setMessagePanel(QString());
+         }});
 }
 
 void DatabaseController::setGameTicked(int game, bool on) {
     PlayerDatabases& store = m_ctx.store;
     if (game < 0 || game >= kGameCount || !m_ctx.games[game].has(kKeepsPlayerDatabases)) return;
     if (busy()) {
-        // After the running job; by then the tick may have changed again.
-        connect(m_job, &Job::finished, this, [this, game] {
+        // Once the jobs are over; by then the tick may have changed again.
+        connect(m_job, &JobBase::finished, this, [this, game] {
             setGameTicked(game, m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)]);
         }, Qt::SingleShotConnection);
         return;
@@ -156,38 +196,31 @@ void DatabaseController::setGameTicked(int game, bool on) {
     const std::string code = m_ctx.games[game].Code;
     if (on) {
         if (store.inUse(game)) return;
-        runJob(QStringLiteral("Loading %1 databases...").arg(qs(code)), false,
-               [&store, game, code](WorkControl& work) {
-                   std::size_t done = 0;
-                   for (DbType t : kDbTypes) {
-                       work.progress(done++, kDbTypeCount, "Loading " + code + " " + std::string(DbTypeName(t)) + " database...");
-                       store.loadTable(game, t);
-                   }
-               },
-               [this, game] {
-                   m_window.setMessagePanel(QString());
-                   m_window.setLoadingGameIcon(-1);
-                   emit gameTablesChanged(game);
-               });
+        run({QStringLiteral("Loading %1 databases...").arg(qs(code)), false,
+             [game, code](PlayerDatabases& working, WorkControl& work) {
+                 std::size_t done = 0;
+                 for (DbType t : kDbTypes) {
+                     work.progress(done++, kDbTypeCount, "Loading " + code + " " + std::string(DbTypeName(t)) + " database...");
+                     working.loadTable(game, t);
+                 }
+             },
+             [this](bool) {
+                 m_window.setMessagePanel(QString());
+                 m_window.setLoadingGameIcon(-1);
+             }});
         return;
     }
     if (!store.inUse(game)) return;
-    runJob(QStringLiteral("Saving %1 databases...").arg(qs(code)), false,
-           [&store, game](WorkControl& work) {
-               std::size_t done = 0;
-               for (DbType t : kDbTypes) {
-                   work.progress(done++, kDbTypeCount, {});
-                   store.saveTable(game, t);
-               }
-               for (DbType t : kDbTypes) {
-                   if (DatabaseTable* table = store.table(game, t)) table->clear();
-               }
-               store.setInUse(game, false);
-           },
-           [this, game] {
-               m_window.setMessagePanel(QString());
-               emit gameTablesChanged(game);
-           });
+    run({QStringLiteral("Saving %1 databases...").arg(qs(code)), false,
+         [game](PlayerDatabases& working, WorkControl& work) {
+             std::size_t done = 0;
+             for (DbType t : kDbTypes) {
+                 work.progress(done++, kDbTypeCount, {});
+                 if (!working.saveTable(game, t)) throw std::runtime_error("the lists could not be saved");
+             }
+             working.releaseTables(game);
+         },
+         [this](bool) { m_window.setMessagePanel(QString()); }});
 }
 
 void DatabaseController::updateFromFile() {
@@ -198,8 +231,7 @@ void DatabaseController::updateFromFile() {
 }
 
 void DatabaseController::importFile(const QString& file) {
-    if (m_ctx.messages == nullptr || busy()) return;
-    PlayerDatabases& store = m_ctx.store;
+    if (m_ctx.messages == nullptr) return;
     int game = -1;
     for (int g = 0; g < kGameCount && game < 0; ++g) {
         if (!m_ctx.games[g].has(kKeepsPlayerDatabases)) continue;
@@ -214,18 +246,20 @@ void DatabaseController::importFile(const QString& file) {
     if (suffix == QStringLiteral("XML")) {
         auto added = std::make_shared<int>(0);
         const std::string label = "(" + QFileInfo(file).fileName().toStdString() + ")";
-        runJob(QStringLiteral("Updating your databases..."), true,
-               [&store, added, path, game, label](WorkControl& work) {
-                   *added = ImportDatabaseXml(store, path, game, label, work);
-               },
-               [this, added] { m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(std::max(0, *added))); });
+        run({QStringLiteral("Updating your databases..."), true,
+             [added, path, game, label](PlayerDatabases& working, WorkControl& work) {
+                 *added = ImportDatabaseXml(working, path, game, label, work);
+             },
+             [this, added](bool ok) {
+                 if (ok) m_window.showStatusMessage(QStringLiteral("Done (Added: %1)").arg(std::max(0, *added)));
+             }});
     } else if (suffix == QStringLiteral("TXT")) {
         const bool go = m_ctx.messages->question(
             QStringLiteral("WARNING !!!\r\nThat format exists only for Update MapHacker\r\nlist purposes. "
                            "TXT file format should be:\r\n<Player name>#9<Player UID>. Would you like to continue?"));
         if (!go) return;
-        runJob(QStringLiteral("Updating your databases..."), false,
-               [&store, path, game](WorkControl&) { ImportMapHackerText(store, path, game); }, {});
+        run({QStringLiteral("Updating your databases..."), false,
+             [path, game](PlayerDatabases& working, WorkControl&) { ImportMapHackerText(working, path, game); }, {}});
     }
 }
 
@@ -235,30 +269,34 @@ void DatabaseController::updateFromFolder() {
 }
 
 void DatabaseController::scanFolder(const QString& folder) {
-    if (busy()) return;
-    PlayerDatabases& store = m_ctx.store;
-    // The job reads replays with a context of its own, filing players into
-    // the tables it owns.
-    auto replays = std::make_shared<ReplayContext>(m_ctx.games);
-    replays->databases = &store.jobHook();
-    replays->RecPreference = m_ctx.replays.RecPreference;
     auto files = std::make_shared<int>(0);
     const std::string path = folder.toStdString();
-    runJob(QStringLiteral("Updating databases..."), true,
-           [&store, replays, files, path](WorkControl& work) { *files = ScanReplayFolder(store, *replays, path, work); },
-           [this, files] { m_window.showStatusMessage(QStringLiteral("Done (processed %1 files)").arg(*files)); });
+    const GameCatalogue& games = m_ctx.games;
+    const int preference = m_ctx.replays.RecPreference;
+    run({QStringLiteral("Updating databases..."), true,
+         [&games, preference, files, path](PlayerDatabases& working, WorkControl& work) {
+             // The job reads replays with a context of its own, filing
+             // players into its working copy.
+             ReplayContext replays(games);
+             replays.databases = &working.jobHook();
+             replays.RecPreference = preference;
+             *files = ScanReplayFolder(working, replays, path, work);
+         },
+         [this, files](bool ok) {
+             if (ok) m_window.showStatusMessage(QStringLiteral("Done (processed %1 files)").arg(*files));
+         }});
 }
 
 void DatabaseController::optimise() {
-    PlayerDatabases& store = m_ctx.store;
-    if (!store.loaded() || busy()) return;
+    if (!m_ctx.store.loaded()) return;
     auto removed = std::make_shared<int>(0);
-    runJob(QStringLiteral("Optimizing ..."), true,
-           [&store, removed](WorkControl& work) { *removed = OptimiseDatabases(store, work); },
-           [this, removed] {
-               m_window.showStatusMessage(QStringLiteral("Removed %1 aliases").arg(*removed));
-               emit optimiseFinished(*removed);
-           });
+    run({QStringLiteral("Optimizing ..."), true,
+         [removed](PlayerDatabases& working, WorkControl& work) { *removed = OptimiseDatabases(working, work); },
+         [this, removed](bool ok) {
+             if (!ok) return;
+             m_window.showStatusMessage(QStringLiteral("Removed %1 aliases").arg(*removed));
+             emit optimiseFinished(*removed);
+         }});
 }
 
 void DatabaseController::share() {

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 #include "uikit/Job.h"
 
@@ -12,6 +14,7 @@ class QAction;
 namespace vx {
 
 class GameCatalogue;
+class JobTracker;
 class MainWindowHook;
 class PlayerDatabases;
 class Settings;
@@ -28,6 +31,22 @@ struct DatabaseControllerContext {
     UserMessages* messages;
     Settings* settings = nullptr;  // the [Web] addresses
     std::function<void(const QString& url)> openUrl;
+    JobTracker* jobs = nullptr;  // knows every running job of the program
+};
+
+// Work on the tables: it gets the job's working copy (never the program's
+// tables) and runs off the GUI thread.
+using DatabaseWork = std::function<void(PlayerDatabases& working, WorkControl& work)>;
+
+// One database job: what the wait panel says, whether Cancel is offered (the
+// work then stops early when asked), the work, and what runs on the GUI
+// thread once its tables are the program's (ok: the work returned; else it
+// failed and the program's tables stayed as they were).
+struct DatabaseJob {
+    QString caption;
+    bool cancellable = false;
+    DatabaseWork work;
+    std::function<void(bool ok)> done;
 };
 
 // The Databases menu's entries the controller serves (any may be null).
@@ -40,10 +59,13 @@ struct DatabaseMenuActions {
 
 // The player databases in the main program: the start-up load, the
 // shipped-database merge, the reload of the current game and the Databases
-// menu (update from a file or a folder, optimise). Every long step is a job
-// off the GUI thread that owns the tables while it runs: the wait panel shows
-// its progress (with Cancel where stopping early makes sense), the file list
-// and the windows that show the tables stand still, nothing waits.
+// menu (update from a file or a folder, optimise), and the web update's
+// filing. Every long step is a database job: it works on a working copy of
+// the tables off the GUI thread, and its done step makes the copy's tables
+// the program's and tells tablesChanged. One database job runs at a time: a
+// job asked for meanwhile waits for the running one (here, and only here).
+// The wait panel shows progress (with Cancel where stopping early makes
+// sense); nothing waits.
 class DatabaseController final : public QObject {
     Q_OBJECT
 
@@ -71,28 +93,30 @@ public:
     // The user ticked (on) or unticked a game in Options: its tables load at
     // once, or are saved and let go. Waits for a running job to end first.
     void setGameTicked(int game, bool on);
-    // Whether a job owns the tables.
-    bool busy() const { return m_job->running(); }
-    // Asks the running job to stop early.
-    void cancel() { m_job->cancel(); }
-    Job& job() { return *m_job; }
+    // Runs a database job now, or after the ones running and waiting.
+    void run(DatabaseJob job);
+    // Whether a database job runs (or waits to).
+    bool busy() const { return m_job->running() || !m_waiting.empty(); }
+    // Asks the running job to stop early and drops the waiting ones.
+    void cancel();
+    JobBase& job() { return *m_job; }
 
 signals:
-    // A job took the tables (true) or gave them back (false).
-    void tablesBusy(bool busy);
+    // A database job started (true) or the last one ended (false): the
+    // program's tables take no hand edits meanwhile.
+    void jobRunning(bool running);
+    // A game's tables changed (a job's result, or the writes that waited for it).
+    void tablesChanged(int game);
     void optimiseFinished(int removed);
-    // A game's tables were loaded or let go after a tick in Options.
-    void gameTablesChanged(int game);
 
 private:
-    // Runs work as a job owning the tables, under the wait panel's caption;
-    // done runs on the GUI thread once the tables are back.
-    void runJob(const QString& caption, bool cancellable, std::function<void(WorkControl&)> work,
-                std::function<void()> done);
+    void start(DatabaseJob job);
 
     DatabaseControllerContext m_ctx;
     MainWindowHook& m_window;
-    Job* m_job;
+    Job<void>* m_job;
+    std::deque<DatabaseJob> m_waiting;
+    bool m_announced = false;  // jobRunning(true) was told and the run of jobs goes on
 };
 
 }  // namespace vx

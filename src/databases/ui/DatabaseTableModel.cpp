@@ -12,7 +12,7 @@ DatabaseTableModel::DatabaseTableModel(DatabaseTable* table, QString idCaption, 
     : QAbstractTableModel(parent), m_table(table), m_idCaption(std::move(idCaption)) {}
 
 int DatabaseTableModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || m_table == nullptr || m_frozen) return 0;
+    if (parent.isValid() || m_table == nullptr) return 0;
     return static_cast<int>(m_table->rowCount());
 }
 
@@ -22,7 +22,7 @@ int DatabaseTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatabaseTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || m_table == nullptr || m_frozen ||
+    if (!index.isValid() || m_table == nullptr ||
         static_cast<std::size_t>(index.row()) >= m_table->rowCount()) {
         return {};
     }
@@ -54,11 +54,5 @@ void DatabaseTableModel::reload() {
     endResetModel();
 }
 
-void DatabaseTableModel::setFrozen(bool frozen) {
-    if (m_frozen == frozen) return;
-    beginResetModel();
-    m_frozen = frozen;
-    endResetModel();
-}
 
 }  // namespace vx

@@ -23,13 +23,9 @@ public:
     DatabaseTable* table() const { return m_table; }
     // The table changed behind the model (load, import, delete): show it anew.
     void reload();
-    // While a job owns the table the model shows nothing of it (and reads
-    // nothing); unfrozen, it shows the table anew.
-    void setFrozen(bool frozen);
 
 private:
     DatabaseTable* m_table;
-    bool m_frozen = false;
     QString m_idCaption;
 };
 

@@ -215,12 +215,16 @@ void DatabaseWindow::reloadAll() {
     }
 }
 
-void DatabaseWindow::setTablesBusy(bool busy) {
+void DatabaseWindow::reloadGame(int game) {
     for (const Tab& t : m_tabs) {
-        t.model->setFrozen(busy);
+        if (t.game != game) continue;
+        t.model->reload();
         updateTotal(t);
     }
-    setEnabled(!busy);
+}
+
+void DatabaseWindow::setEditable(bool editable) {
+    m_editable = editable;
 }
 
 void DatabaseWindow::updateEnabledPages() {
@@ -294,8 +298,8 @@ void DatabaseWindow::deleteSelectedRow() {
     const Tab* t = currentTab();
     const int selected = selectedRow();
     if (t == nullptr || t->model->table() == nullptr || selected < 0) return;
-    // The optimiser and the imports work on the same tables.
-    if (m_ctx.storeBusy && m_ctx.storeBusy()) {
+    // A database job works on a copy of the tables: an edit now would be lost.
+    if (!m_editable) {
         m_ctx.beep();
         return;
     }
@@ -312,7 +316,7 @@ void DatabaseWindow::whoisSelectedRow() {
     const int selected = selectedRow();
     const GameClass& game = m_ctx.store.games()[t->game];
     const bool pad = !game.has(kPlayerId);
-    if (pad && m_ctx.storeBusy && m_ctx.storeBusy()) {
+    if (pad && !m_editable) {
         m_ctx.beep();
         return;
     }

@@ -26,7 +26,6 @@ struct DatabaseWindowContext {
     UserMessages* messages;
     std::function<void(const QString& url)> openUrl;
     std::function<void()> beep;
-    std::function<bool()> storeBusy;  // a job on the tables (optimise, import) is running
     // Shows a whois service page in a window of its own (caption "Whois" or
     // "WHOIS"); without it the address goes to openUrl.
     std::function<void(const QString& url, const QString& caption)> showWhois;
@@ -44,9 +43,12 @@ public:
     void showGame(int game, int type = -1);
     // The tables were loaded or changed outside the window.
     void reloadAll();
-    // A job owns the tables (true) or gave them back: the grids show nothing
-    // of them meanwhile and the window takes no edits.
-    void setTablesBusy(bool busy);
+    // One game's tables changed (a database job's result): its grids show them anew.
+    void reloadGame(int game);
+    // While a database job works on a copy of the tables, the lists take no
+    // hand edits (they would be lost under the job's result); the grids
+    // still show the tables as they are.
+    void setEditable(bool editable);
     // A name of the player panel: selects its row in the block of the player's
     // network and shows the window; false when no row qualifies.
     bool locateName(int game, int type, const QString& name, const QString& playerUid);
@@ -98,6 +100,7 @@ private:
     QTabWidget* m_games = nullptr;
     std::vector<QTabWidget*> m_pages;  // parallel to m_pageGames
     std::vector<int> m_pageGames;
+    bool m_editable = true;
     std::vector<Tab> m_tabs;
     QLineEdit* m_uid = nullptr;
     QLineEdit* m_name = nullptr;

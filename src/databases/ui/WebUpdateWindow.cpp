@@ -36,7 +36,7 @@ WebUpdateWindow::WebUpdateWindow(WebUpdateContext context, platform::HttpClient*
     : QWidget(parent, Qt::Tool),
       m_ctx(std::move(context)),
       m_client(client),
-      m_job(new Job(this)) {
+      m_job(new Job<CheaterPage>(QStringLiteral("Decoding the cheater list"), m_ctx.jobs, this)) {
     setWindowTitle(QStringLiteral("Update databases"));
     setObjectName(QStringLiteral("Form8"));
     resize(250, 95);
@@ -95,17 +95,16 @@ QString WebUpdateWindow::pageAddress(int game) const {
     return host.isEmpty() ? QString() : host + path;
 }
 
-bool WebUpdateWindow::running() const { return !m_update->isEnabled(); }
+void WebUpdateWindow::setState(State state) {
+    m_state = state;
+    m_update->setEnabled(state == State::Idle);
+    if (state == State::Idle) m_progress->setRange(0, 1);
+}
 
 QString WebUpdateWindow::statusText() const { return m_status->currentMessage(); }
 
 void WebUpdateWindow::startUpdate() {
     if (running()) return;
-    // The optimiser and the imports work on the same lists.
-    if (m_ctx.storeBusy && m_ctx.storeBusy()) {
-        if (m_ctx.beep) m_ctx.beep();
-        return;
-    }
     const int game = m_game->currentIndex();
     if (m_ctx.listsOff) {
         if (const std::string off = m_ctx.listsOff(game); !off.empty()) {
@@ -114,12 +113,11 @@ void WebUpdateWindow::startUpdate() {
         }
     }
     const QString address = pageAddress(game);
-    m_update->setEnabled(false);
+    setState(State::Downloading);
     m_progress->setRange(0, 0);
     m_status->showMessage(QStringLiteral("Downloading page..."));
     auto failed = [this](const QString& message) {
-        m_update->setEnabled(true);
-        m_progress->setRange(0, 1);
+        setState(State::Idle);
         m_status->showMessage(QString());
         if (m_ctx.messages != nullptr) m_ctx.messages->error(message);
     };
@@ -138,33 +136,61 @@ void WebUpdateWindow::startUpdate() {
 }
 
 void WebUpdateWindow::pageReceived(int game, const QByteArray& page) {
+    setState(State::Decoding);
+    m_progress->setRange(0, 0);
     m_status->showMessage(QStringLiteral("Decoding page..."));
-    // The page is decoded in a job; the entries are filed here once it is back.
-    auto result = std::make_shared<CheaterPage>();
-    m_job->start([result, text = page.toStdString(), game, checked = m_ctx.store.checked(game)](WorkControl&) mutable {
-        *result = ReadCheaterPage(std::move(text), game, checked);
-    },
-                 [this, game, result] { pageDecoded(game, std::move(*result)); });
-}
-
-bool WebUpdateWindow::decoding() const {
-    return m_job->running();
+    // The page is decoded in a job; its entries are filed by a database job.
+    m_job->start(
+        [text = page.toStdString(), game, checked = m_ctx.store.checked(game)](JobControl<std::nullptr_t>&) mutable {
+            return ReadCheaterPage(std::move(text), game, checked);
+        },
+        [this, game](JobOutcome<CheaterPage> outcome) {
+            if (!outcome.ok()) {
+                setState(State::Idle);
+                m_status->showMessage(QString());
+                if (m_ctx.messages != nullptr) m_ctx.messages->error(QStringLiteral("The page could not be read: ") + outcome.error);
+                return;
+            }
+            pageDecoded(game, std::move(*outcome.value));
+        });
 }
 
 void WebUpdateWindow::pageDecoded(int game, CheaterPage result) {
     m_text->setPlainText(qs(result.text));
     m_grid->setRowCount(0);
-    m_update->setEnabled(true);
     if (!result.error.empty()) {
-        m_progress->setRange(0, 1);
+        setState(State::Idle);
         m_status->showMessage(QString());
         if (m_ctx.messages != nullptr) m_ctx.messages->error(qs(result.error));
         return;
     }
-    const int added = FileCheaterEntries(m_ctx.store, game, result.entries);
-    m_grid->setRowCount(static_cast<int>(result.entries.size()));
+    if (!m_ctx.runDatabaseJob) {
+        setState(State::Idle);
+        return;
+    }
+    // The entries go through the add rule on the database job's working copy.
+    setState(State::Filing);
+    m_status->showMessage(QStringLiteral("Updating databases..."));
+    auto entries = std::make_shared<std::vector<CheaterEntry>>(std::move(result.entries));
+    auto added = std::make_shared<int>(0);
+    m_ctx.runDatabaseJob({QStringLiteral("Updating MH databases..."), false,
+                          [entries, added, game](PlayerDatabases& working, WorkControl&) {
+                              *added = FileCheaterEntries(working, game, *entries);
+                          },
+                          [this, entries, added](bool ok) {
+                              setState(State::Idle);
+                              if (!ok) {
+                                  m_status->showMessage(QString());
+                                  return;
+                              }
+                              showFiled(*entries, *added);
+                          }});
+}
+
+void WebUpdateWindow::showFiled(const std::vector<CheaterEntry>& entries, int added) {
+    m_grid->setRowCount(static_cast<int>(entries.size()));
     for (int r = 0; r < m_grid->rowCount(); ++r) {
-        const CheaterEntry& e = result.entries[static_cast<std::size_t>(r)];
+        const CheaterEntry& e = entries[static_cast<std::size_t>(r)];
         const QStringList cells{qs(e.name), qs(e.uid), QString::number(e.category)};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
@@ -172,7 +198,6 @@ void WebUpdateWindow::pageDecoded(int game, CheaterPage result) {
             m_grid->setItem(r, c, item);
         }
     }
-    m_progress->setRange(0, 1);
     m_status->showMessage(QStringLiteral("%1 new players (highlighted)").arg(added));
     emit finished(added);
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "databases/ui/DatabaseController.h"
+
 class QComboBox;
 class QPlainTextEdit;
 class QProgressBar;
@@ -14,8 +16,9 @@ class QToolButton;
 
 namespace vx {
 
-class Job;
+class JobTracker;
 class PlayerDatabases;
+struct CheaterEntry;
 struct CheaterPage;
 class Settings;
 class UserMessages;
@@ -29,10 +32,12 @@ struct WebUpdateContext {
     Settings& settings;  // [Web] Community: the forum's host
     UserMessages* messages;
     std::function<void()> beep;
-    std::function<bool()> storeBusy;
+    // Files the entries as a database job (after the running one, if any).
+    std::function<void(DatabaseJob job)> runDatabaseJob;
     // Why a game's player lists are off ("" when they are on): the update
     // refuses then, as it could add nobody.
     std::function<std::string(int game)> listsOff;
+    JobTracker* jobs = nullptr;
 };
 
 // "Update databases": downloads the community's cheater-list topic of Zero
@@ -51,19 +56,24 @@ public:
     // Runs the update on a page already received (the download's end).
     void pageReceived(int game, const QByteArray& page);
     // Whether a page is being decoded.
-    bool decoding() const;
-    bool running() const;
+    bool decoding() const { return m_state == State::Decoding; }
+    // Whether an update runs (download, decoding, filing).
+    bool running() const { return m_state != State::Idle; }
     QString statusText() const;
 
 signals:
     void finished(int added);
 
 private:
+    enum class State { Idle, Downloading, Decoding, Filing };
     void pageDecoded(int game, CheaterPage result);
+    void showFiled(const std::vector<CheaterEntry>& entries, int added);
+    void setState(State state);
 
     WebUpdateContext m_ctx;
     platform::HttpClient* m_client;
-    Job* m_job;
+    Job<CheaterPage, std::nullptr_t>* m_job;
+    State m_state = State::Idle;
     QComboBox* m_game = nullptr;
     QToolButton* m_update = nullptr;
     QProgressBar* m_progress = nullptr;

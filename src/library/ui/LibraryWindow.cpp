@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "library/Duplicates.h"
 #include "library/LibraryQuery.h"
@@ -131,7 +132,7 @@ QChartView* pieChart(const QString& title, const std::vector<std::pair<std::stri
 }  // namespace
 
 LibraryWindow::LibraryWindow(LibraryWindowContext context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ctx(std::move(context)), m_job(new Job(this)) {
+    : QWidget(parent, Qt::Window), m_ctx(std::move(context)), m_job(new Job<void>(QStringLiteral("Working on the replay library"), m_ctx.jobs, this)) {
     setObjectName(QStringLiteral("LibraryWindow"));
     setWindowTitle(QStringLiteral("Library"));
     resize(980, 640);
@@ -156,8 +157,8 @@ LibraryWindow::LibraryWindow(LibraryWindowContext context, QWidget* parent)
     bottom->addWidget(m_progress);
     bottom->addWidget(m_stop);
     layout->addLayout(bottom);
-    connect(m_stop, &QPushButton::clicked, m_job, &Job::cancel);
-    connect(m_job, &Job::progressed, this, [this](int done, int total, const QString& text) {
+    connect(m_stop, &QPushButton::clicked, m_job, &JobBase::cancel);
+    connect(m_job, &JobBase::progressed, this, [this](int done, int total, const QString& text) {
         m_progress->setRange(0, total);
         if (total > 0) m_progress->setValue(done);
         if (!text.isEmpty()) setStatus(text);
@@ -418,29 +419,22 @@ bool LibraryWindow::runJob(const QString& caption, std::function<void(ReplayLibr
                            std::function<void()> done) {
     if (busy()) return false;
     setBusy(true, caption);
-    auto error = std::make_shared<std::string>();
     auto notice = std::make_shared<std::string>();
     const bool started = m_job->start(
-        [folder = m_ctx.programFolder, &games = m_ctx.games, work = std::move(work), error, notice](WorkControl& w) {
+        [folder = m_ctx.programFolder, &games = m_ctx.games, work = std::move(work), notice](
+            JobControl<std::nullptr_t>& w) {
             // The job's own connection: the index is never shared between threads.
             ReplayLibrary::Opened opened = ReplayLibrary::Open(folder, games);
             *notice = opened.notice;
-            if (!opened.library) {
-                *error = opened.error;
-                return;
-            }
-            try {
-                work(*opened.library, w);
-            } catch (const std::exception& e) {
-                *error = e.what();
-            }
+            if (!opened.library) throw std::runtime_error(opened.error);
+            work(*opened.library, w);
         },
-        [this, error, notice, done = std::move(done)] {
+        [this, notice, done = std::move(done)](JobOutcome<void> outcome) {
             setBusy(false);
             if (!notice->empty()) m_ctx.messages.warning(qs(*notice));
-            if (!error->empty()) {
-                setStatus(QStringLiteral("The library could not be used: ") + qs(*error));
-                m_ctx.messages.error(QStringLiteral("The library could not be used: ") + qs(*error));
+            if (!outcome.ok()) {
+                setStatus(QStringLiteral("The library could not be used: ") + outcome.error);
+                m_ctx.messages.error(QStringLiteral("The library could not be used: ") + outcome.error);
             } else if (done) {
                 done();
             }

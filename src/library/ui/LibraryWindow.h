@@ -8,6 +8,7 @@
 
 #include "library/LibraryStats.h"
 #include "library/ReplayLibrary.h"
+#include "uikit/Job.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +30,7 @@ namespace vx {
 
 class GameCatalogue;
 class WorkControl;
-class Job;
+class JobTracker;
 class LibraryResultsModel;
 class UserMessages;
 struct LibraryQuery;
@@ -47,6 +48,7 @@ struct LibraryWindowContext {
     // Makes, on the GUI thread, a test of whether a replay's player is on a
     // map-hacker or special list that a job may use on its own thread.
     std::function<std::function<bool(const ReplaySummary&, int)>()> listedSnapshot;
+    JobTracker* jobs = nullptr;
 };
 
 // "Library": every replay of the player's folders. Folders (add, remove,
@@ -113,7 +115,7 @@ private:
     void trashCheckedDuplicates();
 
     LibraryWindowContext m_ctx;
-    Job* m_job;
+    Job<void>* m_job;
     QTabWidget* m_tabs;
     QLabel* m_status;
     QProgressBar* m_progress;

@@ -32,6 +32,7 @@
 #include "search/FolderWalk.h"
 #include "search/SearchRunner.h"
 #include "uikit/Job.h"
+#include "uikit/JobTracker.h"
 #include "search/ui/ResultCardDelegate.h"
 #include "search/ui/ResultCardModel.h"
 #include "uikit/IconFactory.h"
@@ -70,10 +71,15 @@ FindWindow::FindWindow(FindWindowContext context, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_ctx(std::move(context)),
       m_model(new ResultCardModel(m_ctx.mapsFolder, this)),
-      m_job(new Job(this)) {
+      m_job(new SearchJob(QStringLiteral("Searching replays"), m_ctx.jobs, this)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Find ..."));
     resize(900, 600);
+    connect(m_job, &JobBase::progressed, this, [this](int done, int total, const QString&) {
+        if (total <= 0) return;
+        m_progress->setRange(0, total);
+        m_progress->setValue(done);
+    });
 
     auto* tools = new QHBoxLayout;
     m_searchButton = named(new QPushButton(QStringLiteral("Search")), "BitBtn2");
@@ -462,51 +468,45 @@ void FindWindow::searchFolders(const SearchCriteria& c, const fs::path& root) {
     }
     const bool subfolders = m_subfolders->isChecked();
     const std::uint64_t generation = m_generation;
-    QPointer<FindWindow> self(this);
     const GameCatalogue& games = m_ctx.games;
-    m_job->start([self, generation, c, root, subfolders, &games](WorkControl& work) {
-        const std::stop_token stop = work.stopToken();
-        auto post = [&](auto&& f) {
-            QMetaObject::invokeMethod(
-                self.data(), [self, generation, f = std::forward<decltype(f)>(f)]() mutable {
-                    if (self && self->m_generation == generation) f(*self);
-                },
-                Qt::QueuedConnection);
-        };
-        const FolderWalkResult walk = WalkReplayFolder(root, games[c.game].Extension, subfolders, stop);
-        post([total = walk.files.size()](FindWindow& w) { w.m_progress->setRange(0, static_cast<int>(total)); });
-        std::vector<ResultCard> batch;
-        QElapsedTimer clock;
-        clock.start();
-        auto flush = [&] {
-            post([cards = std::move(batch)](FindWindow& w) mutable {
-                w.m_found += static_cast<int>(cards.size());
-                w.m_model->append(std::move(cards));
-                w.setStatus(QStringLiteral("Searching...") + QStringLiteral(" (") + QStringLiteral("found:") +
-                            QStringLiteral(" %1)").arg(w.m_found));
-            });
-            batch = {};
-            clock.restart();
-        };
-        const SearchRunner runner(games, c);
-        std::size_t lastDone = 0;
-        runner.run(
-            walk.files, stop,
-            [&](const SearchMatch& m) {
-                batch.push_back(ResultCard::Build(m.file, m.read, games));
-                if (batch.size() >= kBatchCards || clock.elapsed() >= kBatchMs) flush();
-            },
-            [&](std::size_t done, std::size_t) {
-                if (done - lastDone >= 64) {
-                    lastDone = done;
-                    post([done](FindWindow& w) { w.m_progress->setValue(static_cast<int>(done)); });
-                }
-            });
-        if (!batch.empty()) flush();
-    }, [this, generation] {
-        // The job's end comes after everything it posted.
-        if (m_generation == generation) finish(m_found);
+    // Cards stream in batches while the search runs, in the walk's order.
+    m_job->onPartial([this, generation](std::vector<ResultCard> cards) {
+        if (m_generation != generation) return;
+        m_found += static_cast<int>(cards.size());
+        m_model->append(std::move(cards));
+        setStatus(QStringLiteral("Searching...") + QStringLiteral(" (") + QStringLiteral("found:") +
+                  QStringLiteral(" %1)").arg(m_found));
     });
+    m_job->start(
+        [c, root, subfolders, &games](JobControl<std::vector<ResultCard>>& work) {
+            const std::stop_token stop = work.stopToken();
+            const FolderWalkResult walk = WalkReplayFolder(root, games[c.game].Extension, subfolders, stop);
+            work.progress(0, walk.files.size(), {});
+            std::vector<ResultCard> batch;
+            QElapsedTimer clock;
+            clock.start();
+            auto flush = [&] {
+                work.partial(std::move(batch));
+                batch = {};
+                clock.restart();
+            };
+            const SearchRunner runner(games, c);
+            runner.run(
+                walk.files, stop,
+                [&](const SearchMatch& m) {
+                    batch.push_back(ResultCard::Build(m.file, m.read, games));
+                    if (batch.size() >= kBatchCards || clock.elapsed() >= kBatchMs) flush();
+                },
+                [&](std::size_t done, std::size_t total) { work.progress(done, total, {}); });
+            if (!batch.empty()) flush();
+            return std::vector<int>{};
+        },
+        [this, generation](JobOutcome<std::vector<int>> outcome) {
+            // The job's end comes after every batch it streamed.
+            if (m_generation != generation) return;
+            if (!outcome.ok()) m_ctx.messages.error(QStringLiteral("The search stopped: ") + outcome.error);
+            finish(m_found);
+        });
 }
 
 void FindWindow::searchResults(const SearchCriteria& c) {
@@ -515,31 +515,36 @@ void FindWindow::searchResults(const SearchCriteria& c) {
     for (const ResultCard& card : m_model->cards()) files.push_back(card.file());
     m_progress->setRange(0, static_cast<int>(files.size()));
     const std::uint64_t generation = m_generation;
-    QPointer<FindWindow> self(this);
     const GameCatalogue& games = m_ctx.games;
-    m_job->start([self, generation, c, files, &games](WorkControl& work) {
-        const std::stop_token stop = work.stopToken();
-        std::vector<bool> keep(files.size(), false);
-        std::size_t checked = 0;
-        const SearchRunner runner(games, c);
-        runner.run(
-            files, stop, [&](const SearchMatch& m) { keep[m.index] = true; },
-            [&](std::size_t done, std::size_t) { checked = done; });
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, generation, keep = std::move(keep), checked] {
-                if (!self || self->m_generation != generation) return;
-                // Only cards that were looked at and failed go; after a stop the rest stay.
-                std::vector<int> drop;
-                for (std::size_t i = 0; i < checked && i < keep.size(); ++i) {
-                    if (!keep[i]) drop.push_back(static_cast<int>(i));
-                }
-                self->m_model->removeRows(drop);
-            },
-            Qt::QueuedConnection);
-    }, [this, generation] {
-        if (m_generation == generation) finish(m_model->rowCount());
-    });
+    m_job->onPartial({});
+    m_job->start(
+        [c, files, &games](JobControl<std::vector<ResultCard>>& work) {
+            const std::stop_token stop = work.stopToken();
+            std::vector<bool> keep(files.size(), false);
+            std::size_t checked = 0;
+            const SearchRunner runner(games, c);
+            runner.run(
+                files, stop, [&](const SearchMatch& m) { keep[m.index] = true; },
+                [&](std::size_t done, std::size_t total) {
+                    checked = done;
+                    work.progress(done, total, {});
+                });
+            // Only cards that were looked at and failed go; after a stop the rest stay.
+            std::vector<int> drop;
+            for (std::size_t i = 0; i < checked && i < keep.size(); ++i) {
+                if (!keep[i]) drop.push_back(static_cast<int>(i));
+            }
+            return drop;
+        },
+        [this, generation](JobOutcome<std::vector<int>> outcome) {
+            if (m_generation != generation) return;
+            if (outcome.ok()) {
+                m_model->removeRows(*outcome.value);
+            } else {
+                m_ctx.messages.error(QStringLiteral("The search stopped: ") + outcome.error);
+            }
+            finish(m_model->rowCount());
+        });
 }
 
 void FindWindow::finish(int found) {

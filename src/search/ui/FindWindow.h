@@ -9,6 +9,7 @@
 
 #include "search/ResultCard.h"
 #include "search/SearchCriteria.h"
+#include "uikit/Job.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -26,9 +27,8 @@ class QToolButton;
 
 namespace vx {
 
-class Job;
-
 class GameCatalogue;
+class JobTracker;
 class ResultCardModel;
 class Settings;
 class UserMessages;
@@ -43,6 +43,7 @@ struct FindWindowContext {
     std::filesystem::path mapsFolder; // map previews for the cards
     UserMessages& messages;
     platform::Trash* trash;
+    JobTracker* jobs = nullptr;
 };
 
 // The Find window "Find ...": one criterion group open beside "Basic Game",
@@ -114,7 +115,9 @@ private:
     ResultCardModel* m_model;
     bool m_idle = true;
     bool m_balloonShown = false;
-    Job* m_job;
+    // A search: the rows that failed a refinement; the cards it finds as they come.
+    using SearchJob = Job<std::vector<int>, std::vector<ResultCard>>;
+    SearchJob* m_job;
     std::uint64_t m_generation = 0;  // results of an earlier search are ignored
     int m_found = 0;
 

@@ -125,7 +125,20 @@ UpdateWizard::UpdateWizard(UpdateSessionContext session, UpdateWizardContext con
         m_checkTimer->stop();
         checkUpdates();
     });
-    m_job = new Job(this);
+    m_job = new Job<bool, InstallNote>(QStringLiteral("Installing updates"), nullptr, this);
+    m_job->onPartial([this](InstallNote note) {
+        switch (note.kind) {
+            case InstallNote::Kind::Status:
+                m_installStatus->setText(qs(note.text));
+                break;
+            case InstallNote::Kind::Failed:
+                m_statusBar->showMessage(qs(note.text));
+                break;
+            case InstallNote::Kind::StepDone:
+                m_installProgress->setValue(m_installProgress->value() + 1);
+                break;
+        }
+    });
     m_blinkTimer = new QTimer(this);
     connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_blinking->setVisible(!m_blinking->isVisible()); });
     showPage(Welcome);
@@ -326,10 +339,9 @@ void UpdateWizard::startDownload() {
     const std::vector<int> rows = m_rows->checkedRows();
     // Vantrix goes first, so that none of its files is in use; waiting for it
     // to go is a job, the window keeps running.
-    auto closed = std::make_shared<bool>(true);
-    m_job->start([close = m_ctx.closeVantrix, closed](WorkControl&) { *closed = !close || close(); },
-                 [this, closed, rows] {
-                     if (!*closed) {
+    m_job->start([close = m_ctx.closeVantrix](JobControl<InstallNote>&) { return !close || close(); },
+                 [this, rows](JobOutcome<bool> closed) {
+                     if (!closed.ok() || !*closed.value) {
                          m_ctx.messages.error(qs(ProgramCloser::describe(ProgramCloser::Outcome::StillRunning)));
                          downloadFinished(0, true);
                          return;
@@ -386,29 +398,19 @@ void UpdateWizard::installUpdates() {
     const std::vector<std::string> archives = m_rows->savedPaths();
     // The archives are unpacked and their setups run off the window's
     // thread; what the run says comes back here as it goes.
-    QPointer<UpdateWizard> self(this);
-    auto result = std::make_shared<ArchiveInstaller::RunResult>();
     const ArchiveInstaller installer(m_session->context().programFolder, m_ctx.runSetup);
     const int count = m_downloaded;
     m_job->start(
-        [installer, archives, count, result, self](WorkControl&) {
+        [installer, archives, count](JobControl<InstallNote>& work) {
             ArchiveInstaller::RunReport report;
-            auto post = [self](std::function<void(UpdateWizard&)> step) {
-                QMetaObject::invokeMethod(
-                    self.data(), [self, step] { if (self) step(*self); }, Qt::QueuedConnection);
+            report.status = [&work](const std::string& line) { work.partial({InstallNote::Kind::Status, line}); };
+            report.failed = [&work](const std::string&, const std::string& why) {
+                work.partial({InstallNote::Kind::Failed, why});
             };
-            report.status = [post](const std::string& line) {
-                post([line](UpdateWizard& w) { w.m_installStatus->setText(qs(line)); });
-            };
-            report.failed = [post](const std::string&, const std::string& why) {
-                post([why](UpdateWizard& w) { w.m_statusBar->showMessage(qs(why)); });
-            };
-            report.stepDone = [post] {
-                post([](UpdateWizard& w) { w.m_installProgress->setValue(w.m_installProgress->value() + 1); });
-            };
-            *result = installer.installAll(archives, count, report);
+            report.stepDone = [&work] { work.partial({InstallNote::Kind::StepDone, {}}); };
+            return installer.installAll(archives, count, report).ok();
         },
-        [this, result] { installFinished(result->ok()); });
+        [this](JobOutcome<bool> result) { installFinished(result.ok() && *result.value); });
 }
 
 void UpdateWizard::installFinished(bool ok) {

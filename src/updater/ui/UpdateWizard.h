@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <string>
+
+#include "uikit/Job.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +25,6 @@ class QTimer;
 
 namespace vx {
 
-class Job;
 class UpdateRowsModel;
 
 class ProgramCloser;
@@ -96,7 +99,12 @@ private:
     QTextBrowser* m_description = nullptr;
     UpdateRowsModel* m_rows = nullptr;
     QTableView* m_grid = nullptr;
-    Job* m_job = nullptr;
+    // What the install tells as it goes.
+    struct InstallNote {
+        enum class Kind { Status, Failed, StepDone } kind;
+        std::string text;
+    };
+    Job<bool, InstallNote>* m_job = nullptr;
     QPushButton* m_download = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_next2 = nullptr;

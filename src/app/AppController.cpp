@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/AppServices.h"
+#include "app/ClosingWindow.h"
 #include "app/EngineParts.h"
 #include "app/MapImportController.h"
 #include "app/MainWindow.h"
@@ -35,6 +36,7 @@
 #include "settings/ProgramFiles.h"
 #include "settings/StartRules.h"
 #include "uikit/Job.h"
+#include "uikit/JobTracker.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 #include "updater/InstallLocation.h"
@@ -45,6 +47,8 @@ namespace vx {
 namespace {
 
 constexpr int kStartupDelayMs = 500;
+// How long the close waits for a plug-in's call to return.
+constexpr int kPluginCloseBoundMs = 10000;
 // How soon the start-up looks again for a command-line writer to finish.
 constexpr int kLockRetryMs = 250;
 
@@ -252,28 +256,76 @@ void AppController::startupTimerFired() {
     });
 }
 
+// The close, in one order: running work, the plug-ins, the engine, the
+// databases, the settings. A step that must wait for something (a job to
+// stop, a plug-in's call to return) shows what in the closing window and
+// returns false: the window's close comes back here once it is over.
 bool AppController::closeQuery() {
     AppServices& s = m_services;
-    // A plug-in call is still running (its waits keep the program going):
-    // it is told to finish, and the window closes once it has returned.
-    if (m_plugins->busy()) {
-        m_plugins->whenUnloaded([this] { QTimer::singleShot(0, &m_window, &QWidget::close); });
-        m_plugins->unload();
-        return false;
-    }
+    // Before the databases are loaded the window does not close (the steps run).
     const bool refuse = !s.databases->loaded() && !s.switches.noDatabases;
-    // Another job owns the tables: it is asked to stop, and the window
-    // closes once it has (the tables are saved whole, never under a job).
-    if (!refuse && m_databases->busy()) {
-        m_databases->cancel();
-        connect(&m_databases->job(), &JobBase::finished, &m_window, [this] { m_window.close(); },
-                Qt::SingleShotConnection);
-        return false;
+    if (!refuse) {
+        // 1. Every running job is asked to stop; the close goes on once none runs.
+        if (!s.jobs->idle()) {
+            waitForJobs();
+            return false;
+        }
+        // 2. A plug-in call still running has its waits ended; the close goes
+        // on once it has returned and the plug-ins are unloaded (or the bound passed).
+        if (!m_pluginsGone) {
+            unloadPlugins();
+            if (!m_pluginsGone) return false;
+        }
     }
-
+    // 3. The engine lets go of its keys and its pending confirmation.
+    m_engine->window().releaseHotKeys();
+    m_engine->window().timers().stopConfirmation();
+    // 4. The databases, under the rule of a new version's first run.
     if (s.state.newVersionStart) ApplyNewVersionDatabaseRule(s.prefs, s.games);
     s.databases->setNewVersionStart(s.state.newVersionStart);
     s.databases->saveAll();
+    // 5. The settings and the program's own files, in one write.
+    saveSettingsAndFiles();
+    if (m_closing != nullptr) m_closing->hide();
+    return !refuse;
+}
+
+void AppController::waitForJobs() {
+    AppServices& s = m_services;
+    if (m_closing == nullptr) m_closing = new ClosingWindow(&m_window);
+    s.jobs->cancelAll();
+    m_closing->waitFor(s.jobs->runningNames());
+    if (m_waitingForJobs) return;
+    m_waitingForJobs = true;
+    connect(s.jobs.get(), &JobTracker::runningChanged, m_closing,
+            [this] { m_closing->waitFor(m_services.jobs->runningNames()); });
+    connect(s.jobs.get(), &JobTracker::allFinished, &m_window, [this] {
+        m_waitingForJobs = false;
+        QTimer::singleShot(0, &m_window, &QWidget::close);
+    }, Qt::SingleShotConnection);
+}
+
+void AppController::unloadPlugins() {
+    m_plugins->unload([this] {
+        const bool waited = m_pluginWaitStarted;
+        m_pluginsGone = true;
+        if (waited) QTimer::singleShot(0, &m_window, &QWidget::close);
+    });
+    if (m_pluginsGone || m_pluginWaitStarted) return;
+    // The call is still running: its waits end at once, and it returns soon.
+    m_pluginWaitStarted = true;
+    if (m_closing == nullptr) m_closing = new ClosingWindow(&m_window);
+    m_closing->waitFor({QStringLiteral("A plug-in's call (at most %1 s)").arg(kPluginCloseBoundMs / 1000)});
+    QTimer::singleShot(kPluginCloseBoundMs, &m_window, [this] {
+        if (m_pluginsGone) return;
+        // A plug-in that does not return in time is left behind.
+        m_pluginsGone = true;
+        m_window.close();
+    });
+}
+
+void AppController::saveSettingsAndFiles() {
+    AppServices& s = m_services;
     m_window.storeLayout();
     m_window.savePlacement();
     m_window.saveGridColumns();
@@ -289,12 +341,8 @@ bool AppController::closeQuery() {
         s.messages->error(QStringLiteral("Settings could not be saved in ") + qs(s.programFolder) +
                           QStringLiteral(": ") + qs(s.settings.lastError()));
     }
-    m_engine->window().releaseHotKeys();
-    m_engine->window().timers().stopConfirmation();
     std::error_code ec;
     std::filesystem::remove(s.file(files::kAdditionalCmd), ec);
-    if (!refuse) m_plugins->unload();
-    return !refuse;
 }
 
 }  // namespace vx

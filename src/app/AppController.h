@@ -13,6 +13,7 @@ class QTimer;
 namespace vx {
 
 struct AppServices;
+class ClosingWindow;
 class DatabaseController;
 class MapImportController;
 class MainWindow;
@@ -49,9 +50,12 @@ public:
     void firstRunWork();
     // The start-up timer's action: load the databases, then the periodic work.
     void startupTimerFired();
-    // The shutdown steps; false when the close is refused (databases still
-    // loading). The steps run in either case.
+    // The close: jobs, plug-ins, engine, databases, settings, in that order;
+    // false while it waits for something (it comes back once that is over)
+    // or when the close is refused (databases not loaded: the steps run).
     bool closeQuery();
+    // The closing window, while the close waits (null before).
+    ClosingWindow* closingWindow() const { return m_closing; }
 
     QTimer* startupTimer() const { return m_startupTimer; }
     DatabaseController& databases() { return *m_databases; }
@@ -69,6 +73,9 @@ signals:
 
 private:
     void showWait(const QString& caption);
+    void waitForJobs();
+    void unloadPlugins();
+    void saveSettingsAndFiles();
 
     AppServices& m_services;
     MainWindow& m_window;
@@ -84,6 +91,10 @@ private:
     PluginController* m_plugins = nullptr;
     ReplayCommands* m_commands = nullptr;
     bool m_startupDone = false;
+    ClosingWindow* m_closing = nullptr;
+    bool m_waitingForJobs = false;
+    bool m_pluginWaitStarted = false;
+    bool m_pluginsGone = false;
     std::unique_ptr<platform::FileLock> m_databaseLock;  // held from the database load to the end
 };
 

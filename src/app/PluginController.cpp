@@ -16,6 +16,7 @@
 #include "plugins/EnginePluginBridge.h"
 #include "plugins/HotKeyMessage.h"
 #include "plugins/PluginHost.h"
+#include "plugins/ui/PluginWait.h"
 #include "plugins/ui/QtPluginPages.h"
 #include "settings/ProgramFiles.h"
 #include "uikit/QtText.h"
@@ -24,7 +25,12 @@ namespace vx {
 
 PluginController::PluginController(AppServices& services, MainWindow& window, OptionsWindow& options,
                                    EngineParts& engine)
-    : QObject(&window), m_services(services), m_window(window), m_options(options), m_engine(engine) {}
+    : QObject(&window),
+      m_services(services),
+      m_window(window),
+      m_options(options),
+      m_engine(engine),
+      m_calls(new PluginWait(this)) {}
 
 PluginController::~PluginController() {
     m_engine.setListener(nullptr);
@@ -40,7 +46,7 @@ void PluginController::load() {
         QGuiApplication::platformName() == QLatin1String("xcb") ? static_cast<std::uintptr_t>(m_window.winId()) : 0;
     m_pages = std::make_unique<QtPluginPages>(&m_options, &m_options, *s.messages, &m_engine.window().hotKeys(),
                                               mainWindow);
-    m_host = std::make_unique<PluginHost>(std::filesystem::path(s.file(files::kPlugins)), *m_pages);
+    m_host = std::make_unique<PluginHost>(std::filesystem::path(s.file(files::kPlugins)), *m_pages, *m_calls);
     m_host->load(s.switches.noPlugins);
     QStringList states;
     for (const PluginSlotReport& r : m_host->report()) {
@@ -61,17 +67,13 @@ void PluginController::load() {
     });
 }
 
-void PluginController::unload() {
-    if (!m_host) return;
+void PluginController::unload(std::function<void()> then) {
+    if (!m_host || m_host->unloaded()) {
+        if (then) then();
+        return;
+    }
+    m_host->setUnloadedCallback(std::move(then));
     m_host->unload(reinterpret_cast<std::uintptr_t>(&m_options), reinterpret_cast<std::uintptr_t>(this));
-}
-
-bool PluginController::busy() const {
-    return m_host && m_host->busy();
-}
-
-void PluginController::whenUnloaded(std::function<void()> then) {
-    if (m_host) m_host->setUnloadedCallback(std::move(then));
 }
 
 }  // namespace vx

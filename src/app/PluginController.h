@@ -13,6 +13,7 @@ class EnginePluginBridge;
 class MainWindow;
 class OptionsWindow;
 class PluginHost;
+class PluginWait;
 class QtPluginPages;
 
 // The plug-ins in the program: loaded from the program folder at start-up
@@ -27,11 +28,11 @@ public:
     ~PluginController() override;
 
     void load();
-    void unload();
-    // Whether a plug-in call is running (its waits keep the program going).
-    bool busy() const;
-    // Runs once the running call has returned and the plug-ins are unloaded.
-    void whenUnloaded(std::function<void()> then);
+    // Unloads the plug-ins: their waits end at once, then runs when the
+    // running call (if any) has returned and they are gone.
+    void unload(std::function<void()> then = {});
+    // The calls into the plug-ins, and their waits.
+    PluginWait& calls() { return *m_calls; }
     PluginHost* host() { return m_host.get(); }
     QtPluginPages* pages() { return m_pages.get(); }
 
@@ -40,6 +41,7 @@ private:
     MainWindow& m_window;
     OptionsWindow& m_options;
     EngineParts& m_engine;
+    PluginWait* m_calls;
     std::unique_ptr<QtPluginPages> m_pages;
     std::unique_ptr<PluginHost> m_host;
     std::unique_ptr<EnginePluginBridge> m_bridge;

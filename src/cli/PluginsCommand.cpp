@@ -53,7 +53,6 @@ public:
     void tabCaptionSet(int, const std::string&) override {}
     void tabIconSet(int, int) override {}
     void pagesRemoved() override {}
-    void wait(std::uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void message(int kind, const std::string& text) override { messages.push_back({{"Kind", kind}, {"Text", text}}); }
     bool grabHotKey(int, int) override { return true; }  // the command line presses them itself
 };
@@ -96,7 +95,8 @@ PluginSlotReport slotOfJson(const json& j) {
 json runSlot(const fs::path& pluginFolder, PluginKind kind, int firstPage, const std::vector<Event>& events,
              const std::vector<int>& engineWords) {
     RecordingPageHost pages;
-    PluginHost host(pluginFolder, pages);
+    PlainPluginCalls calls;
+    PluginHost host(pluginFolder, pages, calls);
     host.startPagesAt(firstPage);
     host.loadSlot(kind);
     std::uint32_t time = 0;

@@ -52,7 +52,7 @@ private:
 // The plug-ins' pages on the terminal: each status they show, and their messages.
 class WatchPluginPages final : public PluginPageHost {
 public:
-    WatchPluginPages(std::ostream& err, std::function<void(std::int64_t)> wait) : m_err(err), m_wait(std::move(wait)) {}
+    explicit WatchPluginPages(std::ostream& err) : m_err(err) {}
 
     void pageAdded(int, const std::string&) override {}
     void descriptionSet(int, const std::string&) override {}
@@ -62,12 +62,10 @@ public:
     void tabCaptionSet(int, const std::string&) override {}
     void tabIconSet(int, int) override {}
     void pagesRemoved() override {}
-    void wait(std::uint32_t ms) override { m_wait(ms); }
     void message(int, const std::string& text) override { m_err << "plug-in: " << text << std::endl; }
 
 private:
     std::ostream& m_err;
-    std::function<void(std::int64_t)> m_wait;
 };
 
 std::int64_t steadyMs() {
@@ -146,11 +144,12 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     AutoSaveEngine engine(replays, prefs, settings, namer, log, ports);
 
     // The plug-ins hear the engine as they do in the program.
-    WatchPluginPages pluginPages(err, sleepUnlessStopped);
+    WatchPluginPages pluginPages(err);
+    PlainPluginCalls pluginCalls([&sleepUnlessStopped](std::uint32_t ms) { sleepUnlessStopped(ms); });
     std::unique_ptr<PluginHost> plugins;
     std::unique_ptr<EnginePluginBridge> bridge;
     if (a.has("--plugins")) {
-        plugins = std::make_unique<PluginHost>(folder / files::kPlugins, pluginPages);
+        plugins = std::make_unique<PluginHost>(folder / files::kPlugins, pluginPages, pluginCalls);
         plugins->load(false);
         for (const PluginSlotReport& r : plugins->report()) {
             if (r.state != PluginState::Missing) {

@@ -40,8 +40,8 @@ const VxHostApi PluginHost::kApi = {
     &PluginHost::apiUnregisterHotKey,
 };
 
-PluginHost::PluginHost(fs::path pluginFolder, PluginPageHost& pages)
-    : m_folder(std::move(pluginFolder)), m_pages(pages) {
+PluginHost::PluginHost(fs::path pluginFolder, PluginPageHost& pages, PluginCalls& calls)
+    : m_folder(std::move(pluginFolder)), m_pages(pages), m_calls(calls) {
     m_slots[kPellor].kind = PluginKind::Pellor;
     m_slots[kDorrit].kind = PluginKind::Dorrit;
     for (Slot& s : m_slots) s.report.file = fileName(s.kind);
@@ -49,7 +49,7 @@ PluginHost::PluginHost(fs::path pluginFolder, PluginPageHost& pages)
 
 PluginHost::~PluginHost() {
     // The owner waits for a running call before it lets the host go.
-    if (!m_unloaded && m_depth == 0) {
+    if (!m_unloaded && !m_calls.inCall()) {
         m_onUnloaded = nullptr;
         unload();
     }
@@ -136,17 +136,17 @@ void PluginHost::loadSlot(PluginKind kind) {
     m_objects.push_back(std::move(object));
     r.index = m_pageCount;
     m_initSlot = slotIndex;
-    ++m_depth;
-    try {
-        init(&raw->c, static_cast<std::uint8_t>(r.index));
-    } catch (const std::exception& e) {
-        slot.initError = true;
-        r.error = e.what();
-    } catch (...) {
-        slot.initError = true;
-        r.error = "InitPlugin threw";
-    }
-    --m_depth;
+    m_calls.now([&] {
+        try {
+            init(&raw->c, static_cast<std::uint8_t>(r.index));
+        } catch (const std::exception& e) {
+            slot.initError = true;
+            r.error = e.what();
+        } catch (...) {
+            slot.initError = true;
+            r.error = "InitPlugin threw";
+        }
+    });
     m_initSlot = -1;
     if (slot.initError) {
         // A plug-in that failed to start gets no further calls; its pages stay
@@ -157,7 +157,6 @@ void PluginHost::loadSlot(PluginKind kind) {
     } else {
         r.state = PluginState::Loaded;
     }
-    drain();
 }
 
 void PluginHost::unbind(PluginKind kind) {
@@ -171,14 +170,12 @@ void PluginHost::unbind(PluginKind kind) {
 
 void PluginHost::statusChanged(bool startRecording, bool stopAndSave, const std::string& replayPath) {
     if (m_unloaded || m_unloadPending) return;
-    m_queue.emplace_back(StatusEvent{startRecording, stopAndSave, replayPath});
-    drain();
+    m_calls.submit([this, event = Event(StatusEvent{startRecording, stopAndSave, replayPath})] { deliver(event); });
 }
 
 void PluginHost::hotKey(const VxHotKeyMessage& message) {
     if (m_unloaded || m_unloadPending) return;
-    m_queue.emplace_back(message);
-    drain();
+    m_calls.submit([this, event = Event(message)] { deliver(event); });
 }
 
 std::optional<int> PluginHost::hotKeyIdOf(int word) const {
@@ -188,56 +185,34 @@ std::optional<int> PluginHost::hotKeyIdOf(int word) const {
     return std::nullopt;
 }
 
-void PluginHost::drain() {
-    if (m_depth > 0) return;  // the running call's caller delivers them
-    while (!m_queue.empty() && !m_unloadPending) {
-        const Event event = std::move(m_queue.front());
-        m_queue.pop_front();
-        deliver(event);
-    }
-    if (m_unloadPending) finishUnload();
-}
-
 void PluginHost::deliver(const Event& event) {
-    ++m_depth;
-    try {
-        if (const auto* status = std::get_if<StatusEvent>(&event)) {
-            // The plug-in gets its own copy of the path for the call.
-            const std::string path = status->path;
-            if (m_statChng != nullptr) m_statChng(status->start ? 1 : 0, status->stop ? 1 : 0, path.c_str());
-        } else if (m_hotKey != nullptr) {
-            const VxHotKeyMessage copy = std::get<VxHotKeyMessage>(event);
-            m_hotKey(&copy);
-        }
-    } catch (...) {
-        // Nothing may cross the interface; a plug-in that throws anyway is ignored.
+    if (m_unloaded || m_unloadPending) return;
+    if (const auto* status = std::get_if<StatusEvent>(&event)) {
+        // The plug-in gets its own copy of the path for the call.
+        const std::string path = status->path;
+        if (m_statChng != nullptr) m_statChng(status->start ? 1 : 0, status->stop ? 1 : 0, path.c_str());
+    } else if (m_hotKey != nullptr) {
+        const VxHotKeyMessage copy = std::get<VxHotKeyMessage>(event);
+        m_hotKey(&copy);
     }
-    --m_depth;
 }
 
 void PluginHost::unload(std::uintptr_t optionsWindow, std::uintptr_t sender) {
-    if (m_unloaded) return;
+    if (m_unloaded || m_unloadPending) return;
     m_closingWindow = optionsWindow;
     m_closingSender = sender;
     m_unloadPending = true;
-    m_queue.clear();
-    if (m_depth == 0) {
-        finishUnload();
-    } else {
-        m_pages.cancelWaits();
-    }
+    // Waits end at once and nothing queued is made; the unload follows the
+    // running call's return (at once when none runs).
+    m_calls.stop();
+    m_calls.whenIdle([this] { finishUnload(); });
 }
 
 void PluginHost::finishUnload() {
-    if (m_unloaded || m_depth > 0) return;
+    if (m_unloaded) return;
     m_unloadPending = false;
     if (m_optionsClosing != nullptr) {
-        ++m_depth;
-        try {
-            m_optionsClosing(m_closingWindow, m_closingSender);
-        } catch (...) {
-        }
-        --m_depth;
+        m_calls.now([this] { m_optionsClosing(m_closingWindow, m_closingSender); });
     }
     m_unloaded = true;
     for (const auto& [id, grab] : m_hotKeys) m_pages.releaseHotKey(id);
@@ -380,9 +355,9 @@ void PluginHost::apiSetTabIcon(VxHost* host, VxPage* page, int32_t icon) {
 
 void PluginHost::apiWait(VxHost* host, uint32_t milliseconds) {
     ApiCall(objectOf(host), [milliseconds](HostObject&, PluginHost& h) {
-        // While the program closes, the plug-in's waits end at once.
-        if (h.m_unloaded || h.m_unloadPending) return;
-        h.m_pages.wait(milliseconds);
+        // While the program closes, the plug-in's waits end at once (see PluginCalls).
+        if (h.m_unloaded) return;
+        h.m_calls.wait(milliseconds);
     });
 }
 

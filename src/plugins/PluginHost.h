@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/SharedLibrary.h"
+#include "plugins/PluginCalls.h"
 #include "plugins/PluginPageHost.h"
 #include "plugins/PluginState.h"
 #include "plugins/VantrixPlugin.h"
@@ -23,16 +24,15 @@ enum class PluginKind { Pellor, Dorrit };
 
 // Loads the plug-in libraries of the program folder's "plugins" folder,
 // gives each its host object and pages, and carries the engine's status
-// changes and the hot keys to them. Plug-in code runs on the caller's thread;
-// a notification that arrives while a plug-in call is still running (the
-// plug-in waits and the program keeps polling) is queued and delivered in
-// order once that call has returned, and an unload asked for meanwhile
-// happens then too.
+// changes and the hot keys to them. Plug-in code runs on the caller's thread,
+// every call through PluginCalls: a notification that arrives while a call
+// is still running (the plug-in waits and the program keeps polling) is made
+// once that call has returned, and an unload asked for meanwhile happens then.
 class PluginHost final {
 public:
     static constexpr int kMaxPages = 4;
 
-    PluginHost(std::filesystem::path pluginFolder, PluginPageHost& pages);
+    PluginHost(std::filesystem::path pluginFolder, PluginPageHost& pages, PluginCalls& calls);
     ~PluginHost();
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
@@ -59,7 +59,6 @@ public:
     // call returns (its waits then end at once); onUnloaded runs when done.
     void unload(std::uintptr_t optionsWindow = 0, std::uintptr_t sender = 0);
     void setUnloadedCallback(std::function<void()> callback) { m_onUnloaded = std::move(callback); }
-    bool busy() const { return m_depth > 0; }
     bool unloaded() const { return m_unloaded; }
 
     std::vector<PluginSlotReport> report() const;
@@ -113,12 +112,12 @@ private:
     PluginPage* pageOf(VxPage* handle);
     void releaseHotKeys(int slot);
     void unbind(PluginKind kind);
-    void drain();
     void deliver(const Event& event);
     void finishUnload();
 
     std::filesystem::path m_folder;
     PluginPageHost& m_pages;
+    PluginCalls& m_calls;
     std::array<Slot, 2> m_slots;
     std::vector<std::unique_ptr<HostObject>> m_objects;  // kept for the whole run
     std::array<PageRecord, kMaxPages> m_pageRecords;
@@ -132,8 +131,6 @@ private:
     std::map<int, HotKeyGrab> m_hotKeys;
     int m_nextHotKeyId = 3;
 
-    std::deque<Event> m_queue;
-    int m_depth = 0;
     int m_initSlot = -1;
     bool m_unloadPending = false;
     bool m_unloaded = false;

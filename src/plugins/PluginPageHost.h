@@ -6,9 +6,9 @@
 namespace vx {
 
 // What the plug-in host asks of the program around it: drawing the plug-in
-// pages (the Options window; the command line only records), waiting while
-// the program keeps running, messages and system-wide hot keys. Pages are
-// numbered from 1 in the order they were added.
+// pages (the Options window; the command line only records), messages and
+// system-wide hot keys. Pages are numbered from 1 in the order they were
+// added. (Waiting is PluginCalls'.)
 class PluginPageHost {
 public:
     virtual ~PluginPageHost() = default;
@@ -21,10 +21,6 @@ public:
     virtual void tabIconSet(int page, int icon) = 0;
     // Every plug-in page goes (the host unloads).
     virtual void pagesRemoved() = 0;
-    // Waits that long while the program keeps handling its events.
-    virtual void wait(std::uint32_t milliseconds) = 0;
-    // Ends the waits that are running now (the program is closing).
-    virtual void cancelWaits() {}
     // kind: 0 information, 1 warning, 2 error.
     virtual void message(int kind, const std::string& text) = 0;
     // Grabs the hot key of a settings word under the host's id; false when

@@ -11,8 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A page host that writes down what it is asked to do.
-class RecordingPages final : public PluginPageHost {
+// A page host and plug-in calls that write down what they are asked to do.
+class RecordingPages final : public PluginPageHost, public PluginCalls {
 public:
     std::vector<std::string> log;
     std::function<void(std::uint32_t)> onWait;
@@ -28,10 +28,11 @@ public:
     void tabCaptionSet(int page, const std::string& text) override { log.push_back("tab " + std::to_string(page) + " " + text); }
     void tabIconSet(int page, int icon) override { log.push_back("icon " + std::to_string(page) + " " + std::to_string(icon)); }
     void pagesRemoved() override { log.push_back("pages removed"); }
-    void wait(std::uint32_t ms) override {
+    void waitFor(std::uint32_t ms) override {
         log.push_back("wait " + std::to_string(ms));
         if (onWait) onWait(ms);
     }
+    void endWaits() override {}
     void message(int kind, const std::string& text) override { log.push_back("message " + std::to_string(kind) + " " + text); }
     bool grabHotKey(int id, int word) override {
         log.push_back("grab " + std::to_string(id) + " " + std::to_string(word));
@@ -92,7 +93,7 @@ TEST(PluginHost, EndsEachSlotInOneStateWithTheIndexItWasGiven) {
         SCOPED_TRACE(c.name);
         PluginFolder folder(c.variants);
         RecordingPages pages;
-        PluginHost host(folder.plugins(), pages);
+        PluginHost host(folder.plugins(), pages, pages);
         host.load(false);
         const PluginSlotReport pellor = host.report(PluginKind::Pellor);
         const PluginSlotReport dorrit = host.report(PluginKind::Dorrit);
@@ -109,7 +110,7 @@ TEST(PluginHost, NoPluginsLoadsNothingAndUnloadsNothing) {
     PluginFolder folder(Variants{{"pellor", "Pellor"}, {"dorrit", "Dorrit"}});
     RecordingPages pages;
     {
-        PluginHost host(folder.plugins(), pages);
+        PluginHost host(folder.plugins(), pages, pages);
         host.load(true);
         host.statusChanged(true, false, "");
         EXPECT_EQ(host.report(PluginKind::Pellor).state, PluginState::Disabled);
@@ -123,7 +124,7 @@ TEST(PluginHost, NoPluginsLoadsNothingAndUnloadsNothing) {
 TEST(PluginHost, DeliversStatusChangesAndDrawsThePage) {
     PluginFolder folder(Variants{{"pellor", "Pellor"}});
     RecordingPages pages;
-    PluginHost host(folder.plugins(), pages);
+    PluginHost host(folder.plugins(), pages, pages);
     host.load(false);
     host.statusChanged(true, false, "");
     host.statusChanged(false, true, "/x/a.rep");
@@ -152,7 +153,7 @@ TEST(PluginHost, KeepsEverythingOutsideItsTablesAway) {
     {
         PluginFolder folder(Variants{{"five_pages", "Pellor"}});
         RecordingPages pages;
-        PluginHost host(folder.plugins(), pages);
+        PluginHost host(folder.plugins(), pages, pages);
         host.load(false);
         EXPECT_NE(folder.calls("Pellor").find("addPage 4 -> page\naddPage 5 -> none\n"), std::string::npos);
         EXPECT_EQ(host.report(PluginKind::Pellor).pages.size(), 4u);
@@ -161,7 +162,7 @@ TEST(PluginHost, KeepsEverythingOutsideItsTablesAway) {
     {
         PluginFolder folder(Variants{{"bad_index", "Pellor"}});
         RecordingPages pages;
-        PluginHost host(folder.plugins(), pages);
+        PluginHost host(folder.plugins(), pages, pages);
         host.load(false);
         for (const std::string& line : pages.log) {
             EXPECT_EQ(line.find("description before any page"), std::string::npos);
@@ -177,7 +178,7 @@ TEST(PluginHost, KeepsEverythingOutsideItsTablesAway) {
     {
         PluginFolder folder(Variants{{"long_text", "Pellor"}});
         RecordingPages pages;
-        PluginHost host(folder.plugins(), pages);
+        PluginHost host(folder.plugins(), pages, pages);
         host.load(false);
         const PluginSlotReport r = host.report(PluginKind::Pellor);
         ASSERT_EQ(r.pages.size(), 1u);
@@ -189,7 +190,7 @@ TEST(PluginHost, KeepsEverythingOutsideItsTablesAway) {
 TEST(PluginHost, AFailedInitGetsNoFurtherCallsAndLetsGoOfItsKeys) {
     PluginFolder folder(Variants{{"init_fails", "Pellor"}});
     RecordingPages pages;
-    PluginHost host(folder.plugins(), pages);
+    PluginHost host(folder.plugins(), pages, pages);
     host.load(false);
     host.statusChanged(true, false, "");
     EXPECT_EQ(folder.calls("Pellor").find("StatChng"), std::string::npos);
@@ -202,7 +203,7 @@ TEST(PluginHost, AFailedInitGetsNoFurtherCallsAndLetsGoOfItsKeys) {
 TEST(PluginHost, CarriesHotKeysToDorritAndTellsItOfTheClosingOptions) {
     PluginFolder folder(Variants{{"dorrit", "Dorrit"}});
     RecordingPages pages;
-    PluginHost host(folder.plugins(), pages);
+    PluginHost host(folder.plugins(), pages, pages);
     host.load(false);
     ASSERT_EQ(host.hotKeyIdOf(16500), 3);
     host.hotKey(VxHotKeyMessage{0, 0x0312, 3, (116u << 16) | 2u, 0, 0, 0});
@@ -220,7 +221,7 @@ TEST(PluginHost, CarriesHotKeysToDorritAndTellsItOfTheClosingOptions) {
 TEST(PluginHost, QueuesNotificationsThatArriveDuringAPluginsWait) {
     PluginFolder folder(Variants{{"waits", "Pellor"}});
     RecordingPages pages;
-    PluginHost host(folder.plugins(), pages);
+    PluginHost host(folder.plugins(), pages, pages);
     host.load(false);
     // The program keeps polling while the plug-in waits.
     int polls = 0;
@@ -238,7 +239,7 @@ TEST(PluginHost, DefersTheUnloadUntilTheRunningCallReturns) {
     PluginFolder folder(Variants{{"waits", "Pellor"}});
     RecordingPages pages;
     bool unloadedCallback = false;
-    PluginHost host(folder.plugins(), pages);
+    PluginHost host(folder.plugins(), pages, pages);
     host.setUnloadedCallback([&] { unloadedCallback = true; });
     host.load(false);
     bool sawBusyUnload = false;
@@ -247,7 +248,7 @@ TEST(PluginHost, DefersTheUnloadUntilTheRunningCallReturns) {
         host.unload();  // the user quits during the wait
         sawBusyUnload = true;
         EXPECT_FALSE(host.unloaded());
-        EXPECT_TRUE(host.busy());
+        EXPECT_TRUE(pages.inCall());
         host.statusChanged(true, false, "late");  // dropped: the host is going
     };
     host.statusChanged(false, true, "/x/a.rep");
@@ -262,7 +263,7 @@ TEST(PluginHost, DefersTheUnloadUntilTheRunningCallReturns) {
 TEST(PluginHost, APluginWithoutAPageIsStillReleased) {
     PluginFolder folder(Variants{{"no_page", "Pellor"}});
     RecordingPages pages;
-    PluginHost host(folder.plugins(), pages);
+    PluginHost host(folder.plugins(), pages, pages);
     host.load(false);
     host.unload();
     EXPECT_TRUE(host.unloaded());

@@ -1,10 +1,8 @@
 #include "plugins/ui/QtPluginPages.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QStyle>
 #include <QWidget>
-#include <QTimer>
 
 #include "platform/qt/GlobalHotKeys.h"
 #include "plugins/ui/PluginPageWidget.h"
@@ -25,9 +23,7 @@ QtPluginPages::QtPluginPages(PageHost* pages, QWidget* guard, UserMessages& mess
                              platform::GlobalHotKeys* hotKeys, std::uintptr_t mainWindow)
     : m_host(pages), m_guard(guard), m_messages(messages), m_hotKeys(hotKeys), m_mainWindow(mainWindow) {}
 
-QtPluginPages::~QtPluginPages() {
-    cancelWaits();
-}
+QtPluginPages::~QtPluginPages() = default;
 
 PluginPageWidget* QtPluginPages::page(int number) const {
     if (number < 1 || number > static_cast<int>(m_pages.size())) return nullptr;
@@ -69,18 +65,6 @@ void QtPluginPages::pagesRemoved() {
         delete p.data();
     }
     m_pages.clear();
-}
-
-void QtPluginPages::wait(std::uint32_t milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(milliseconds), &loop, &QEventLoop::quit);
-    m_waits.push_back(&loop);
-    loop.exec();
-    m_waits.pop_back();
-}
-
-void QtPluginPages::cancelWaits() {
-    for (QEventLoop* loop : m_waits) loop->quit();
 }
 
 void QtPluginPages::message(int kind, const std::string& text) {

@@ -7,7 +7,6 @@
 
 #include "plugins/PluginPageHost.h"
 
-class QEventLoop;
 class QWidget;
 
 namespace vx {
@@ -20,8 +19,8 @@ namespace platform {
 class GlobalHotKeys;
 }
 
-// Draws the plug-in pages in the Options window (its PageHost), waits with
-// the event loop running, shows plug-in messages and holds their hot keys.
+// Draws the plug-in pages in the Options window (its PageHost), shows
+// plug-in messages and holds their hot keys.
 class QtPluginPages final : public PluginPageHost {
 public:
     // pages: the window that shows the pages (guard: the same window, so that
@@ -37,8 +36,6 @@ public:
     void tabCaptionSet(int page, const std::string& text) override;
     void tabIconSet(int page, int icon) override;
     void pagesRemoved() override;
-    void wait(std::uint32_t milliseconds) override;
-    void cancelWaits() override;
     void message(int kind, const std::string& text) override;
     bool grabHotKey(int id, int word) override;
     void releaseHotKey(int id) override;
@@ -55,7 +52,6 @@ private:
     std::uintptr_t m_mainWindow;
     std::vector<QPointer<PluginPageWidget>> m_pages;
     std::map<int, int> m_words;
-    std::vector<QEventLoop*> m_waits;
 };
 
 }  // namespace vx

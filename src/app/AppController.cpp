@@ -150,14 +150,14 @@ void AppController::formShow() {
     }
     // The engine window shows the settings (and the folder first-run work found).
     m_engine->window().loadFromSettings();
-    m_window.showEngineGame(m_services.prefs.curGame);
+    m_window.showEngineGame(m_services.prefs->curGame);
     debugStep(QStringLiteral("user settings loaded"));
 
     if (const auto log = ReadTextLines(m_services.file(files::kLog))) m_services.engineLog = *log;
     m_engine->window().setLogLines(m_services.engineLog);
     m_services.savedCounter = m_services.settings.get(keys::Saved);
     m_engine->window().setCounter(m_services.savedCounter);
-    m_window.setBrowserFolder(qs(m_services.prefs.lastDir));
+    m_window.setBrowserFolder(qs(m_services.prefs->lastDir));
 
     debugStep(QStringLiteral("loading plugins dll..."));
     m_plugins->load();
@@ -181,7 +181,7 @@ void AppController::formShow() {
 void AppController::loadSettings() {
     AppServices& s = m_services;
     debugStep(QStringLiteral("loading settings"));
-    s.prefs = LoadProgramSettings(s.settings, s.games);
+    s.prefs.reload();
     debugStep(QStringLiteral("path loaded"));
     m_window.applyLayout();
     debugStep(QStringLiteral("step1 - passed"));
@@ -194,8 +194,8 @@ void AppController::loadSettings() {
                                      std::pair{files::kForbiddenClans, &s.forbiddenClans}}) {
         if (const auto lines = ReadTextLines(s.file(name))) *list = *lines;
     }
-    m_window.setIdleTimerEnabled(s.prefs.idleTimerEnabled);
-    m_tools->find().setGame(s.prefs.curGame);
+    m_window.setIdleTimerEnabled(s.prefs->idleTimerEnabled);
+    m_tools->find().setGame(s.prefs->curGame);
     debugStep(QStringLiteral("step7 - passed"));
     m_window.updateTrayToolTip();
 }
@@ -213,7 +213,9 @@ void AppController::firstRunWork() {
         }
     }
     DiscoverReplayFolders(s.games, kAllGames, s.system.registry(), s.system.paths());
-    ApplyFirstRunFolders(s.prefs, s.games, [&s](int game) { return s.discoveredReplayFolder(game); });
+    s.prefs.change([&s](ProgramSettings& p) {
+        ApplyFirstRunFolders(p, s.games, [&s](int game) { return s.discoveredReplayFolder(game); });
+    });
 }
 
 void AppController::startupTimerFired() {
@@ -281,7 +283,9 @@ bool AppController::closeQuery() {
     m_engine->window().releaseHotKeys();
     m_engine->window().timers().stopConfirmation();
     // 4. The databases, under the rule of a new version's first run.
-    if (s.state.newVersionStart) ApplyNewVersionDatabaseRule(s.prefs, s.games);
+    if (s.state.newVersionStart) {
+        s.prefs.change([&](ProgramSettings& p) { ApplyNewVersionDatabaseRule(p, s.games); });
+    }
     s.databases->setNewVersionStart(s.state.newVersionStart);
     s.databases->saveAll();
     // 5. The settings and the program's own files, in one write.
@@ -329,9 +333,13 @@ void AppController::saveSettingsAndFiles() {
     m_window.storeLayout();
     m_window.savePlacement();
     m_window.saveGridColumns();
-    s.prefs.lastDir = m_window.browserFolder().toStdString();
-    s.prefs.lastViewedGame = m_view->shownReplay().summary.Game;
-    bool written = SaveProgramSettings(s.settings, s.games, s.prefs, s.version);
+    const std::string lastDir = m_window.browserFolder().toStdString();
+    const int lastGame = m_view->shownReplay().summary.Game;
+    bool written = s.prefs.change([&](ProgramSettings& p) {
+        p.lastDir = lastDir;
+        p.lastViewedGame = lastGame;
+    });
+    written = s.settings.set(keys::IniVersion, s.version) && written;
     written = WriteTextLines(s.file(files::kAllowedClans), s.allowedClans) && written;
     written = WriteTextLines(s.file(files::kForbiddenClans), s.forbiddenClans) && written;
     written = WriteTextLines(s.file(files::kLog), s.engineLog) && written;

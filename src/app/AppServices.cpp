@@ -22,7 +22,7 @@ AppServices::AppServices(std::string folder, StartupSwitches sw, std::string ver
       replay(games) {
     databases = std::make_unique<PlayerDatabases>(
         games, settings, programFolder,
-        [this](int game) { return prefs.databaseInUse[static_cast<std::size_t>(game)]; });
+        [this](int game) { return prefs->databaseInUse[static_cast<std::size_t>(game)]; });
     databases->setDatabasesOff(switches.noDatabases);
     jobs = std::make_unique<JobTracker>();
     replay.databases = databases.get();
@@ -49,8 +49,8 @@ std::string AppServices::discoveredReplayFolder(int game) const {
 std::string AppServices::listsOffNotice(int game) const {
     if (game < 0 || game >= kGameCount || !games[game].has(kKeepsPlayerDatabases)) return {};
     const auto g = static_cast<std::size_t>(game);
-    if (prefs.databaseInUse[g]) return {};
-    return ListsOffNotice(games[game], prefs.repPath[g].empty() && !prefs.databaseInUseChosen[g]);
+    if (prefs->databaseInUse[g]) return {};
+    return ListsOffNotice(games[game], prefs->repPath[g].empty() && !prefs->databaseInUseChosen[g]);
 }
 
 }  // namespace vx

@@ -10,7 +10,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
-#include "settings/ProgramSettings.h"
+#include "settings/ProgramOptions.h"
 #include "settings/Settings.h"
 #include "settings/StartupSwitches.h"
 
@@ -54,7 +54,8 @@ struct AppServices {
     std::unique_ptr<QTimer> settingsFlush;
     GameCatalogue games;
     ReplayContext replay;
-    ProgramSettings prefs;
+    // The settings while the program runs; every change is written through.
+    ProgramOptions prefs{&settings, games};
     RunState state;
 
     // Kept here until their windows exist: the engine's log lines, the clan lists.

@@ -21,9 +21,15 @@ EngineParts::EngineParts(AppServices& s, MainWindow& main)
     : QObject(&main),
       m_services(s),
       m_main(main),
-      m_namer(std::make_unique<ReplayNameGenerator>(s.replay, s.prefs.naming, s.allowedClans, s.forbiddenClans)),
+      m_naming(s.prefs->naming),
+      m_namer(std::make_unique<ReplayNameGenerator>(s.replay, m_naming, s.allowedClans, s.forbiddenClans)),
       m_timers(new QtEngineTimers(this)),
       m_sounds(new QtEngineSounds(this)) {
+    // The namer works on its own copy of the naming options: the settings'
+    // changes reach it, and what its length limit switches goes back to them.
+    m_namingListener = s.prefs.listen([this](const ProgramSettings& p) { m_naming = p.naming; });
+    m_namer->onOptionsSwitched(
+        [&s](const NamingOptions& switched) { s.prefs.change([&switched](ProgramSettings& p) { p.naming = switched; }); });
     auto today = [] { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toStdString(); };
     EngineHooks hooks;
     hooks.timers = m_timers;
@@ -67,6 +73,7 @@ EngineParts::EngineParts(AppServices& s, MainWindow& main)
 }
 
 EngineParts::~EngineParts() {
+    m_services.prefs.unlisten(m_namingListener);
     m_engine->setListener(nullptr);
     m_timers->setEngine(nullptr);
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 
 #include <memory>
+
+#include "settings/NamingOptions.h"
 #include <vector>
 
 #include "autosave/EngineHooks.h"
@@ -44,6 +46,8 @@ private:
 
     AppServices& m_services;
     MainWindow& m_main;
+    NamingOptions m_naming;  // the namer's own copy, kept in step with the settings
+    int m_namingListener = 0;
     std::unique_ptr<ReplayNameGenerator> m_namer;
     QtEngineTimers* m_timers;
     QtEngineSounds* m_sounds;

@@ -350,7 +350,7 @@ void MainWindow::restartIdleTimerIfRunning() {
 }
 
 void MainWindow::idleTimeout() {
-    if (QApplication::activeWindow() != nullptr || !m_services.prefs.idleTimerEnabled ||
+    if (QApplication::activeWindow() != nullptr || !m_services.prefs->idleTimerEnabled ||
         isMinimized() || isHidden()) {
         return;
     }
@@ -363,7 +363,7 @@ void MainWindow::idleTimeout() {
 }
 
 void MainWindow::applyLayout() {
-    const ProgramSettings& p = m_services.prefs;
+    const ProgramSettings& p = m_services.prefs.get();
     m_info->setVisible(!p.leftPanelClosed);
     m_grid->setVisible(!p.topPanelClosed);
     m_browser->tree()->setVisible(!p.bottomPanelClosed);
@@ -376,7 +376,7 @@ void MainWindow::applyLayout() {
 }
 
 void MainWindow::applyBrowserSplit() {
-    const ProgramSettings& p = m_services.prefs;
+    const ProgramSettings& p = m_services.prefs.get();
     if (p.bottomPanelClosed) return;
     // As weights: the splitter shares out whatever width it has in this
     // proportion (before the first show it has no final width yet).
@@ -385,7 +385,10 @@ void MainWindow::applyBrowserSplit() {
 }
 
 void MainWindow::storeLayout() {
-    ProgramSettings& p = m_services.prefs;
+    m_services.prefs.change([this](ProgramSettings& p) { storeLayoutIn(p); });
+}
+
+void MainWindow::storeLayoutIn(ProgramSettings& p) const {
     p.leftPanelClosed = m_info->isHidden();
     p.topPanelClosed = m_grid->isHidden();
     p.bottomPanelClosed = m_browser->tree()->isHidden();

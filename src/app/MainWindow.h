@@ -22,6 +22,7 @@ class QMenu;
 namespace vx {
 
 class PlayerGridModel;
+struct ProgramSettings;
 
 struct AppServices;
 class InfoPanel;
@@ -134,6 +135,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void storeLayoutIn(ProgramSettings& p) const;
     void buildRegions();
     void buildToolBar();
     void buildStatusBar();

@@ -13,9 +13,9 @@ AssociationRequest ProgramAssociation::request(bool fast) const {
     request.tipProgram = s.layout.program("hoverly-tip").string();
     request.programFolder = s.programFolder;
     request.defaultProgramFolder = s.defaultProgramFolder;
-    request.defOp = s.prefs.defOp;
+    request.defOp = s.prefs->defOp;
     request.fast = fast;
-    request.startMinimizedInAutorename = s.prefs.startMinimizedInAutorename;
+    request.startMinimizedInAutorename = s.prefs->startMinimizedInAutorename;
     return request;
 }
 

@@ -146,7 +146,7 @@ void ReplayCommands::copyAndLaunch(const std::string& file) {
     const int game = read.summary.Game < kGameCount ? read.summary.Game : 0;
     const std::string& install = s.games[game].InstallPath;
     const LaunchPlan plan =
-        PlanLaunch(read, file, s.prefs.repPath[static_cast<std::size_t>(game)],
+        PlanLaunch(read, file, s.prefs->repPath[static_cast<std::size_t>(game)],
                    install.empty() ? fs::path() : s.system.paths().nativePath(s.system.paths().expandEnvironment(install)));
     auto refuse = [&] {
         databasesNow();
@@ -195,7 +195,7 @@ void ReplayCommands::copyAndLaunch(const std::string& file) {
     const auto answer =
         s.messages->askYesNoCancel(QStringLiteral("Launching %1... Continue?").arg(qs(s.games[game].Code)), false);
     if (answer == UserMessages::Answer::Yes) {
-        launchGame(GameLaunch::Build(plan.executable, s.prefs.defOp, s.prefs.cmdLineParams, file, s.env));
+        launchGame(GameLaunch::Build(plan.executable, s.prefs->defOp, s.prefs->cmdLineParams, file, s.env));
         if (!s.databases->loaded() && m_startup.loadDatabasesIn) m_startup.loadDatabasesIn(kLaunchStartupDelayMs);
         return;
     }

@@ -202,7 +202,7 @@ void ReplayView::showReplay(const std::string& path, const ReplayRead& read) {
     const int gameIndex = read.summary.Game < kGameCount ? read.summary.Game : 0;
     const GameClass& game = s.games[gameIndex];
     ShownReplayInputs in;
-    in.live = ShownReplay::IsLiveReplay(path, game, s.prefs.repPath[static_cast<std::size_t>(gameIndex)]);
+    in.live = ShownReplay::IsLiveReplay(path, game, s.prefs->repPath[static_cast<std::size_t>(gameIndex)]);
     if (!read.summary.ExeId.empty()) in.patchLabel = m_patches.label(game.Code, read.summary.ExeId);
     const QString selected = selectedFile();
     if (!selected.isEmpty()) in.fileSize = static_cast<std::uint64_t>(QFileInfo(selected).size());
@@ -282,10 +282,10 @@ void ReplayView::paintRows() {
         if (row.filled) factions[static_cast<std::size_t>(r)] = icon(row.factionImage + (row.revealedMark ? static_cast<int>(half) : 0));
         // Games without player lists have no marks: their column stays empty.
         if (marked) states[static_cast<std::size_t>(r)] = icon(row.stateImage);
-        if (row.state == PlayerState::MapHacker && s.prefs.mapHackerInReplay.enabled && m_sounds) {
-            m_sounds->play(qs(s.prefs.mapHackerInReplay.file));
-        } else if (row.state == PlayerState::Special && s.prefs.specialPlayer.enabled && m_sounds) {
-            m_sounds->play(qs(s.prefs.specialPlayer.file));
+        if (row.state == PlayerState::MapHacker && s.prefs->mapHackerInReplay.enabled && m_sounds) {
+            m_sounds->play(qs(s.prefs->mapHackerInReplay.file));
+        } else if (row.state == PlayerState::Special && s.prefs->specialPlayer.enabled && m_sounds) {
+            m_sounds->play(qs(s.prefs->specialPlayer.file));
         }
     }
     m_window.playerGridModel()->setRows(m_shown.rows, factions, states);
@@ -386,7 +386,7 @@ void ReplayView::updatePlayerPanel(int row) {
     const std::string& uid = m_shown.uid(row);
     if (uid.empty()) return;
     if (!s.games[gameIndex].has(kKeepsPlayerDatabases) || !s.databases->inUse(gameIndex)) return;
-    const auto matches = s.databases->lookup(uid, gameIndex, s.prefs.maxStaticUid);
+    const auto matches = s.databases->lookup(uid, gameIndex, s.prefs->maxStaticUid);
     std::array<std::string, kDbTypeCount> texts;
     for (std::size_t t = 0; t < texts.size(); ++t) texts[t] = matches[t].displayText();
     panel->setSections(BuildPlayerPanel(texts));
@@ -448,12 +448,12 @@ void ReplayView::rate(int rating) {
 
 void ReplayView::openReplayFolder(int game) {
     AppServices& s = m_services;
-    std::string folder = QString::fromStdString(s.prefs.repPath[static_cast<std::size_t>(game)]).trimmed().toStdString();
+    std::string folder = QString::fromStdString(s.prefs->repPath[static_cast<std::size_t>(game)]).trimmed().toStdString();
     if (folder.empty()) {
         DiscoverReplayFolders(s.games, game, s.system.registry(), s.system.paths());
         folder = s.discoveredReplayFolder(game);
         if (folder.empty()) return;
-        s.prefs.repPath[static_cast<std::size_t>(game)] = folder;
+        s.prefs.change([&](ProgramSettings& p) { p.repPath[static_cast<std::size_t>(game)] = folder; });
     }
     m_window.setBrowserFolder(qs(folder));
 }

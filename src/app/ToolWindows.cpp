@@ -98,10 +98,10 @@ void ToolWindows::createDatabaseWindow() {
                               }},
         &m_window);
     connect(m_window.actions().databases, &QAction::triggered, this,
-            [this] { openDatabaseWindow(m_services.prefs.curGame); });
+            [this] { openDatabaseWindow(m_services.prefs->curGame); });
     m_window.actions().trayUidDatabase->setEnabled(true);
     connect(m_window.actions().trayUidDatabase, &QAction::triggered, this,
-            [this] { openDatabaseWindow(m_services.prefs.curGame); });
+            [this] { openDatabaseWindow(m_services.prefs->curGame); });
     connect(&m_parts.databases, &DatabaseController::jobRunning, m_databaseWindow,
             [this](bool running) { m_databaseWindow->setEditable(!running); });
     connect(&m_parts.databases, &DatabaseController::tablesChanged, m_databaseWindow, &DatabaseWindow::reloadGame);

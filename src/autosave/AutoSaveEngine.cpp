@@ -14,7 +14,7 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplayDispatcher.h"
-#include "settings/ProgramSettings.h"
+#include "settings/ProgramOptions.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 
@@ -62,7 +62,7 @@ std::string JoinFolder(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-AutoSaveEngine::AutoSaveEngine(ReplayContext& replays, ProgramSettings& prefs, Settings& store,
+AutoSaveEngine::AutoSaveEngine(ReplayContext& replays, ProgramOptions& prefs, Settings& store,
                                ReplayNameGenerator& namer, std::vector<std::string>& log, EngineHooks hooks)
     : m_replays(replays), m_prefs(prefs), m_store(store), m_namer(namer), m_log(log), m_hooks(std::move(hooks)) {
     if (!m_hooks.fileFree) {
@@ -76,7 +76,7 @@ bool AutoSaveEngine::isOn() const {
 }
 
 int AutoSaveEngine::currentGame() const {
-    return std::clamp(m_prefs.curGame, 0, kGameCount - 1);
+    return std::clamp(m_prefs->curGame, 0, kGameCount - 1);
 }
 
 bool AutoSaveEngine::watchesCurrentGame() const {
@@ -85,7 +85,7 @@ bool AutoSaveEngine::watchesCurrentGame() const {
 
 int AutoSaveEngine::pollIntervalMs() const {
     // The slider holds 1 to 10 seconds; the timer takes the stored value.
-    return (m_prefs.recheckInterval > 0 ? m_prefs.recheckInterval : 1) * 1000;
+    return (m_prefs->recheckInterval > 0 ? m_prefs->recheckInterval : 1) * 1000;
 }
 
 void AutoSaveEngine::play(EngineSound sound, const SoundSetting& setting) {
@@ -102,14 +102,14 @@ void AutoSaveEngine::toggle() {
 
 void AutoSaveEngine::switchOn() {
     if (m_hooks.view != nullptr) {
-        if (m_prefs.repPath[static_cast<std::size_t>(currentGame())].empty()) {
+        if (m_prefs->repPath[static_cast<std::size_t>(currentGame())].empty()) {
             m_hooks.view->warning(std::string(kFolderLabel) + " is Empty !!!");
         }
-        if (m_prefs.moveReplays && !hasMoveFolder()) m_hooks.view->warning(kNoMoveFolder);
+        if (m_prefs->moveReplays && !hasMoveFolder()) m_hooks.view->warning(kNoMoveFolder);
     }
     m_hooks.timers->startPoll(pollIntervalMs());
     if (m_hooks.view != nullptr) m_hooks.view->engineSwitched(true);
-    play(EngineSound::On, m_prefs.engineOn);
+    play(EngineSound::On, m_prefs->engineOn);
 }
 
 void AutoSaveEngine::switchOff() {
@@ -121,30 +121,30 @@ void AutoSaveEngine::switchOff() {
     if (m_hooks.listener != nullptr) m_hooks.listener->notify(false, true, std::string());
     m_hooks.timers->stopPoll();
     if (m_hooks.view != nullptr) m_hooks.view->engineSwitched(false);
-    play(EngineSound::Off, m_prefs.engineOff);
+    play(EngineSound::Off, m_prefs->engineOff);
     m_hooks.timers->stopConfirmation();
 }
 
 void AutoSaveEngine::setCurrentGame(int game) {
-    m_prefs.curGame = std::clamp(game, 0, kGameCount - 1);
+    m_prefs.change([game](ProgramSettings& p) { p.curGame = std::clamp(game, 0, kGameCount - 1); });
     if (isOn()) switchOff();
 }
 
 void AutoSaveEngine::setRecheckInterval(int seconds) {
-    m_prefs.recheckInterval = seconds;
+    m_prefs.change([seconds](ProgramSettings& p) { p.recheckInterval = seconds; });
     if (isOn()) m_hooks.timers->startPoll(pollIntervalMs());
 }
 
 std::string AutoSaveEngine::lastReplayPath() const {
     const GameClass& game = m_replays.game(currentGame());
-    const std::string& folder = m_prefs.repPath[static_cast<std::size_t>(currentGame())];
+    const std::string& folder = m_prefs->repPath[static_cast<std::size_t>(currentGame())];
     // No folder is no folder: never the program's working folder.
     if (folder.empty()) return {};
     return JoinFolder(folder, game.LastReplayName + game.Extension);
 }
 
 bool AutoSaveEngine::hasMoveFolder() const {
-    return !text::trim(m_prefs.pathToMoveReplaysTo).empty();
+    return !text::trim(m_prefs->pathToMoveReplaysTo).empty();
 }
 
 void AutoSaveEngine::poll() {
@@ -163,10 +163,10 @@ void AutoSaveEngine::poll() {
 }
 
 void AutoSaveEngine::mapHackerSoundCheck(const ReplaySummary& rec) {
-    if (!m_prefs.mapHackerInGame.enabled) return;
+    if (!m_prefs->mapHackerInGame.enabled) return;
     for (const PlayerSlot& p : rec.Players) {
         if (p.Kind == 'H' && p.MapHacker) {
-            play(EngineSound::MapHackerInGame, m_prefs.mapHackerInGame);
+            play(EngineSound::MapHackerInGame, m_prefs->mapHackerInGame);
             return;
         }
     }
@@ -191,7 +191,7 @@ void AutoSaveEngine::checkFixedFile(const std::string& path) {
     if (!m_hooks.fileFree(path)) return;  // the game still writes it
     m_namer.setWorking(ReadReplay(m_replays, path, kBuildGameType | kSkipHeaderDetails).summary);
     m_waiting = path;
-    if (m_prefs.saveByRequest) {
+    if (m_prefs->saveByRequest) {
         offer(false);
     } else {
         saveReplay(path);
@@ -234,7 +234,7 @@ void AutoSaveEngine::checkNewestPlayback(const std::string& path) {
 }
 
 void AutoSaveEngine::offer(bool playSoundAlways) {
-    play(EngineSound::ReplayCanBeSaved, {m_prefs.replayCanBeSaved.file, playSoundAlways || m_prefs.replayCanBeSaved.enabled});
+    play(EngineSound::ReplayCanBeSaved, {m_prefs->replayCanBeSaved.file, playSoundAlways || m_prefs->replayCanBeSaved.enabled});
     // The short pause after the sound is a state: the engine holds still
     // (no poll, no expiry) until its step ends it; nothing waits meanwhile.
     m_offering = true;
@@ -249,7 +249,7 @@ void AutoSaveEngine::offerPauseEnded() {
     m_handledId = m_currentId;
     m_armed = true;
     m_hooks.timers->stopConfirmation();
-    m_hooks.timers->startConfirmation(std::max(0, m_prefs.sbRqInterval) * 1000);
+    m_hooks.timers->startConfirmation(std::max(0, m_prefs->sbRqInterval) * 1000);
     if (m_hooks.view != nullptr) m_hooks.view->replayOffered(m_waiting);
     // A confirm that came during the pause counts now.
     if (m_confirmAfterPause) {
@@ -286,16 +286,16 @@ void AutoSaveEngine::finishExpiry(std::uint64_t generation) {
     m_expiring = false;
     // A confirm meanwhile saved the replay and closed the window.
     if (!m_hooks.timers->confirmationRunning()) return;
-    play(EngineSound::TimerExpired, m_prefs.timerExpired);
+    play(EngineSound::TimerExpired, m_prefs->timerExpired);
     m_hooks.timers->stopConfirmation();
 }
 
 void AutoSaveEngine::saveReplay(const std::string& path) {
     if (!exists(path)) return;
-    if (m_prefs.minRepSize != 0) {
+    if (m_prefs->minRepSize != 0) {
         std::error_code ec;
         const auto size = fs::file_size(path, ec);
-        if (!ec && size != 0 && size / 1024 < static_cast<std::uintmax_t>(std::max(0, m_prefs.minRepSize))) return;
+        if (!ec && size != 0 && size / 1024 < static_cast<std::uintmax_t>(std::max(0, m_prefs->minRepSize))) return;
     }
     const std::string name = m_namer.shortenedName(path);
     if (name.empty()) {
@@ -305,11 +305,11 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
     m_hooks.timers->stopConfirmation();
     if (m_hooks.sounds != nullptr) m_hooks.sounds->stop(EngineSound::ReplayCanBeSaved);
 
-    std::string folder = m_prefs.repPath[static_cast<std::size_t>(currentGame())];
+    std::string folder = m_prefs->repPath[static_cast<std::size_t>(currentGame())];
     if (folder.empty()) folder = fs::path(path).parent_path().string();
     // Moving needs a folder to move to; without one the replay is saved in place.
-    if (m_prefs.moveReplays && hasMoveFolder()) {
-        folder = m_prefs.pathToMoveReplaysTo;
+    if (m_prefs->moveReplays && hasMoveFolder()) {
+        folder = m_prefs->pathToMoveReplaysTo;
         if (m_moveIntoNewFolder) {
             folder = JoinFolder(folder, cleanFolderName(m_newFolderName));
             std::error_code ec;
@@ -323,7 +323,7 @@ void AutoSaveEngine::saveReplay(const std::string& path) {
                                     }).string();
     const bool saved = renameWithStatistics(path, destination);
     if (saved) {
-        play(EngineSound::Saved, m_prefs.replaySaved);
+        play(EngineSound::Saved, m_prefs->replaySaved);
         // The next new last replay is a new game, whichever way this one was
         // saved: that is when the plug-ins start recording again.
         m_armed = true;

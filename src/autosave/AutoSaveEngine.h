@@ -12,7 +12,7 @@ namespace vx {
 
 struct ReplayContext;
 struct ReplaySummary;
-struct ProgramSettings;
+class ProgramOptions;
 struct SoundSetting;
 class ReplayNameGenerator;
 class Settings;
@@ -23,7 +23,7 @@ class Settings;
 // logs what it saves, plays the sounds of its events and tells the plug-ins.
 class AutoSaveEngine {
 public:
-    AutoSaveEngine(ReplayContext& replays, ProgramSettings& prefs, Settings& store, ReplayNameGenerator& namer,
+    AutoSaveEngine(ReplayContext& replays, ProgramOptions& prefs, Settings& store, ReplayNameGenerator& namer,
                    std::vector<std::string>& log, EngineHooks hooks);
 
     bool isOn() const;
@@ -85,7 +85,7 @@ private:
     bool hasMoveFolder() const;
 
     ReplayContext& m_replays;
-    ProgramSettings& m_prefs;
+    ProgramOptions& m_prefs;
     Settings& m_store;
     ReplayNameGenerator& m_namer;
     std::vector<std::string>& m_log;

@@ -164,6 +164,7 @@ std::u32string ReplayNameGenerator::generate(Mode mode, const std::string& path)
 
 std::u32string ReplayNameGenerator::shortened(Mode mode, const std::string& path) {
     NamingOptions& o = m_options;
+    const NamingOptions before = o;
     std::u32string name = generate(mode, path);
     std::size_t best = name.size();
     int bestStep = 0;
@@ -204,6 +205,7 @@ std::u32string ReplayNameGenerator::shortened(Mode mode, const std::string& path
         }
         name = generate(mode, path);
     }
+    if (m_switched && !(o == before)) m_switched(o);
     return name;
 }
 

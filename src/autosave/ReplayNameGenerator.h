@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     void setWorking(const ReplaySummary& summary) { m_working = summary; }
     ClanTagDetector& detector() { return m_detector; }
     NamingOptions& options() { return m_options; }
+    // Told when the length limit switched options for good (they are kept).
+    void onOptionsSwitched(std::function<void(const NamingOptions&)> told) { m_switched = std::move(told); }
 
 private:
     enum class Mode { Real, Preview };
@@ -60,6 +63,7 @@ private:
 
     ReplayContext& m_replays;
     NamingOptions& m_options;
+    std::function<void(const NamingOptions&)> m_switched;
     ClanTagDetector m_detector;
     ReplaySummary m_working;
     std::array<int, 5> m_teamCounts{};  // teams -1 to 3

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "replays/GameCatalogue.h"
-#include "settings/ProgramSettings.h"
+#include "settings/ProgramOptions.h"
 #include "settings/Settings.h"
 
 namespace vx {
@@ -18,7 +18,8 @@ struct CliProgram {
     std::filesystem::path folder;
     Settings settings;
     GameCatalogue games;
-    ProgramSettings prefs;
+    // The settings, in memory only: a command changes none of the user's.
+    ProgramOptions prefs;
     std::vector<std::string> allowedClans;
     std::vector<std::string> forbiddenClans;
 };

@@ -22,7 +22,8 @@ int RunNameCommand(const std::vector<std::string>& args, std::ostream& out, std:
     CliProgram program(CliProgramFolder(home, env));
     // No database hook: naming here teaches the databases nothing.
     ReplayContext replays(program.games);
-    ReplayNameGenerator generator(replays, program.prefs.naming, program.allowedClans, program.forbiddenClans);
+    NamingOptions naming = program.prefs->naming;
+    ReplayNameGenerator generator(replays, naming, program.allowedClans, program.forbiddenClans);
     int status = 0;
     for (const std::string& file : files) {
         const std::string name = generator.shortenedName(file);

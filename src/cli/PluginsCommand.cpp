@@ -256,7 +256,7 @@ int RunPluginsCommand(const std::vector<std::string>& args, std::ostream& out, s
 
     const CliProgram program(CliProgramFolder(home, env));
     const fs::path pluginFolder = program.folder / files::kPlugins;
-    const std::vector<int> engineWords = {program.prefs.hotKey, program.prefs.confirmSavingHotKey};
+    const std::vector<int> engineWords = {program.prefs->hotKey, program.prefs->confirmSavingHotKey};
     const int timeout = 60 + 15 * static_cast<int>(events.size());
 
     std::vector<PluginSlotReport> slots;

@@ -100,7 +100,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     const fs::path& folder = program.folder;
     Settings& settings = program.settings;
     const GameCatalogue& games = program.games;
-    ProgramSettings& prefs = program.prefs;
+    ProgramOptions& prefs = program.prefs;
     std::vector<std::string>& allowed = program.allowedClans;
     if (code) {
         const int game = games.indexOfCode(*code);
@@ -108,16 +108,16 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
             err << "vantrix-cli watch: unknown game '" << *code << "'\n";
             return 2;
         }
-        prefs.curGame = game;
+        prefs.change([game](ProgramSettings& p) { p.curGame = game; });
     }
-    prefs.curGame = std::clamp(prefs.curGame, 0, kGameCount - 1);
-    const GameClass& game = games[prefs.curGame];
+    prefs.change([](ProgramSettings& p) { p.curGame = std::clamp(p.curGame, 0, kGameCount - 1); });
+    const GameClass& game = games[prefs->curGame];
     if (!game.has(kAutoSave) || game.NewReplayCheck == ReplayCheckKind::None) {
         err << "vantrix-cli watch: " << game.Code << " replays cannot be watched\n";
         return 2;
     }
     // Confirming needs the hot key of the program.
-    prefs.saveByRequest = false;
+    prefs.change([](ProgramSettings& p) { p.saveByRequest = false; });
 
     const fs::path logFile = folder / files::kLog;
     std::vector<std::string> log = ReadTextLines(logFile).value_or(std::vector<std::string>{});
@@ -131,7 +131,8 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     bool stopped = false;
 
     ReplayContext replays(games);
-    ReplayNameGenerator namer(replays, prefs.naming, allowed, program.forbiddenClans);
+    NamingOptions naming = prefs->naming;
+    ReplayNameGenerator namer(replays, naming, allowed, program.forbiddenClans);
     WatchOutput output(out, err, logFile, log);
     // Every wait, the engine's and the plug-ins', ends early on Ctrl+C.
     const auto sleepUnlessStopped = [&](std::int64_t ms) {
@@ -160,7 +161,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         engine.setListener(bridge.get());
     }
 
-    const NamingOptions namingBefore = prefs.naming;
+    const NamingOptions namingBefore = naming;
     const std::size_t allowedBefore = allowed.size();
     engine.toggle();
     if (once) {
@@ -171,7 +172,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
             timers.runDue(engine);
         }
     } else {
-        err << "Watching " << engine.lastReplayPath() << " every " << prefs.recheckInterval
+        err << "Watching " << engine.lastReplayPath() << " every " << prefs->recheckInterval
             << " s (Ctrl+C stops)\n";
         while (!stopped) {
             const std::int64_t wait = timers.msUntilNext();
@@ -185,7 +186,7 @@ int RunWatchCommand(const std::vector<std::string>& args, std::ostream& out, std
 
     // What naming changed for good is kept, as the program keeps it.
     bool written = true;
-    if (!(prefs.naming == namingBefore)) written = SaveNamingOptions(settings, prefs.naming) && written;
+    if (!(naming == namingBefore)) written = SaveNamingOptions(settings, naming) && written;
     if (allowed.size() != allowedBefore) written = WriteTextLines(folder / files::kAllowedClans, allowed) && written;
     if (!written) {
         err << "vantrix-cli watch: settings could not be saved in " << folder.string() << '\n';

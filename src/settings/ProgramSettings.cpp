@@ -90,6 +90,11 @@ bool SaveNamingOptions(Settings& st, const NamingOptions& n) {
 
 bool SaveProgramSettings(Settings& st, const GameCatalogue& games, const ProgramSettings& s,
                          const std::string& version) {
+    const bool ok = WriteProgramSettings(st, games, s);
+    return st.set(keys::IniVersion, version) && ok;
+}
+
+bool WriteProgramSettings(Settings& st, const GameCatalogue& games, const ProgramSettings& s) {
     bool ok = true;
     auto put = [&](const auto& key, const auto& value) { ok = st.set(key, value) && ok; };
     put(keys::LastDir, s.lastDir);
@@ -103,7 +108,6 @@ bool SaveProgramSettings(Settings& st, const GameCatalogue& games, const Program
     put(keys::RightPanelClosed, s.rightPanelClosed);
     put(keys::RightPanelWidth, s.rightPanelWidth);
     put(keys::LastViewedGame, s.lastViewedGame);
-    put(keys::IniVersion, version);
     for (int i = 0; i < kGameCount; ++i) {
         const GameClass& g = games[i];
         put(keys::repPath(g.Code), s.repPath[static_cast<std::size_t>(i)]);

@@ -17,9 +17,9 @@ struct SoundSetting {
     bool enabled = true;
 };
 
-// Every value of "Options.ini" that the program keeps while it runs and
-// writes back at shutdown. Windows edit these fields; the store is touched
-// only by LoadProgramSettings and SaveProgramSettings.
+// Every value of "Options.ini" that the program keeps while it runs. The
+// running program holds them in ProgramOptions, which writes each change
+// through to the store.
 struct ProgramSettings {
     // Main window
     std::string lastDir;
@@ -71,6 +71,10 @@ ProgramSettings LoadProgramSettings(const Settings& store, const GameCatalogue& 
 
 // Writes the naming options alone; false when a write failed.
 bool SaveNamingOptions(Settings& store, const NamingOptions& naming);
+
+// Every key below into the store, except the version: unchanged values write
+// nothing. False when a write failed.
+bool WriteProgramSettings(Settings& store, const GameCatalogue& games, const ProgramSettings& s);
 
 // The shutdown write: every key except those other parts write themselves
 // (Saved, LastCheckForUpdates, LatestPoll, UserGUID, AssociatedWithRepFiles,

@@ -111,8 +111,8 @@ void AutoSaveWindowTest::previewFollowsTheNamingControls() {
     names->click();
     QVERIFY(factions->isChecked());
     QVERIFY(!w.previewText().contains(QStringLiteral("Player1")));
-    QVERIFY(p.run.services.prefs.naming.includeFactions);
-    QVERIFY(!p.run.services.prefs.naming.includeNames);
+    QVERIFY(p.run.services.prefs->naming.includeFactions);
+    QVERIFY(!p.run.services.prefs->naming.includeNames);
 
     // Set VX_SCREENSHOT_DIR to look at every page.
     if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
@@ -155,7 +155,7 @@ void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
              QStringLiteral("For this game you should manualy save latest replay using hotkey\r\n(see Save By Request)"));
     slider->setValue(kZH);
     QCOMPARE(w.noticeText(), QString());
-    QCOMPARE(p.run.services.prefs.curGame, int(kZH));
+    QCOMPARE(p.run.services.prefs->curGame, int(kZH));
 }
 
 void AutoSaveWindowTest::clanListsAreEdited() {
@@ -209,10 +209,10 @@ void AutoSaveWindowTest::folderIsAskedForWhenUnknown() {
     QVERIFY(p.run.messages.shown.contains(QStringLiteral(
         "question: To make some functions work you need to select a Valid path for BFME2 game. Continue?")));
     QVERIFY(p.run.messages.shown.contains(QStringLiteral("folder: Select a Valid path for BFME2 game")));
-    QCOMPARE(QString::fromStdString(p.run.services.prefs.repPath[kBFME2]), chosen);
+    QCOMPARE(QString::fromStdString(p.run.services.prefs->repPath[kBFME2]), chosen);
     QVERIFY(w.isVisible());
     // Switching on with an empty folder warns first but switches on.
-    p.run.services.prefs.repPath[kBFME2].clear();
+    p.run.services.prefs.change([&](ProgramSettings& q) { q.repPath[kBFME2].clear(); });
     w.toggleEngine();
     QVERIFY(w.engine().isOn());
     QVERIFY(p.run.messages.shown.last().endsWith(QStringLiteral(" is Empty !!!")));

@@ -145,7 +145,7 @@ void DatabaseControllerTest::reloadAsksAboutNextTime() {
     QTRY_VERIFY(run.messages.shown.contains(
         QStringLiteral("question: Whould you like to load this database next time?")));
     QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
-    QVERIFY(run.services.prefs.databaseInUse[kZH]);
+    QVERIFY(run.services.prefs->databaseInUse[kZH]);
     run.window->close();
 }
 

@@ -196,8 +196,8 @@ void MainWindowTest::damagedSettingsStillStart() {
                                        "[Form1\nIdleTimerEnabled=0\n\x01\xff\n[Form4]\nRecheckInterval=15\n"));
     ProgramRun run(home);
     run.window->show();
-    QCOMPARE(run.services.prefs.leftPanelWidth, 185);
-    QCOMPARE(run.services.prefs.recheckInterval, 15);
+    QCOMPARE(run.services.prefs->leftPanelWidth, 185);
+    QCOMPARE(run.services.prefs->recheckInterval, 15);
     QTRY_VERIFY(run.services.databases->loaded());
     QVERIFY(run.window->close());
 }

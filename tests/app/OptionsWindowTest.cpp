@@ -61,10 +61,10 @@ void OptionsWindowTest::soundListChoosesFilesPerEvent() {
     // "No sound" on "Replay Succesfully Saved": still checked, no file.
     o.w().selectSound(6);
     o.find<QToolButton>("RzButtonEdit1AltBtn")->click();
-    QCOMPARE(o.run.services.prefs.replaySaved.file, std::string());
+    QCOMPARE(o.run.services.prefs->replaySaved.file, std::string());
     QCOMPARE(list->item(6)->checkState(), Qt::Checked);
     list->item(6)->setCheckState(Qt::Unchecked);
-    QVERIFY(!o.run.services.prefs.replaySaved.enabled);
+    QVERIFY(!o.run.services.prefs->replaySaved.enabled);
     // "Configure Sound" in the engine window opens this page.
     o.w().showPage(OptionsWindow::Databases);
     o.w().hide();
@@ -109,7 +109,10 @@ void OptionsWindowTest::globalAndDatabasePages() {
     QVERIFY(idle->isChecked());
     idle->click();
     QVERIFY(!o.run.window->idleTimerActive());
-    QVERIFY(!o.run.services.prefs.idleTimerEnabled);
+    QVERIFY(!o.run.services.prefs->idleTimerEnabled);
+    // On disk once the event is over, while the program runs: a crash now loses nothing.
+    const fs::path ini = o.home.path() / "program/Options.ini";
+    QTRY_COMPARE(IniFile(ini).read("Form1", "IdleTimerEnabled"), std::optional<std::string>("0"));
     idle->click();
     QVERIFY(o.run.window->idleTimerActive());
     auto* games = o.find<QListWidget>("RzCheckList2");
@@ -118,11 +121,11 @@ void OptionsWindowTest::globalAndDatabasePages() {
     QCOMPARE(codes, (QStringList{QStringLiteral("ZH"), QStringLiteral("CCG"), QStringLiteral("CNC3"),
                                  QStringLiteral("ROL"), QStringLiteral("BFME"), QStringLiteral("BFME2")}));
     games->item(1)->setCheckState(Qt::Unchecked);
-    QVERIFY(!o.run.services.prefs.databaseInUse[kCCG]);
+    QVERIFY(!o.run.services.prefs->databaseInUse[kCCG]);
     // The verbs' start modes rewrite the association at once.
     o.run.messages.shown.clear();
     o.find<QCheckBox>("RzCheckBox1")->click();
-    QVERIFY(o.run.services.prefs.startMinimizedInAutorename);
+    QVERIFY(o.run.services.prefs->startMinimizedInAutorename);
     QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
     const std::string entry =
         test::readFile(o.home.path() / "user/.local/share/applications/vantrix-autorename.desktop");
@@ -160,7 +163,7 @@ void OptionsWindowTest::aDatabaseTickIsTheUsersAndActsAtOnce() {
 
     // The close of a new version's first start leaves the user's tick alone,
     // even for a game without a replay folder.
-    s.prefs.repPath[kZH].clear();
+    s.prefs.change([&](ProgramSettings& q) { q.repPath[kZH].clear(); });
     s.state.newVersionStart = true;
     QVERIFY(o.run.window->close());
     const IniFile after(o.home.path() / "program/Options.ini");

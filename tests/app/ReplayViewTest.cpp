@@ -212,7 +212,7 @@ void ReplayViewTest::idCaptionFollowsTheGame() {
 void ReplayViewTest::liveLastReplayHidesFactions() {
     ViewRun v;
     AppServices& s = v.run.services;
-    s.prefs.repPath[kZH] = v.replays.string() + "/";
+    s.prefs.change([&](ProgramSettings& q) { q.repPath[kZH] = v.replays.string() + "/"; });
     // A random human whose faction the seed reveals, and a chosen one.
     const std::string bytes = SageReplayBuilder(SageMagic::Generals)
                                   .withSlots({SageSlot::human("Alpha", 1, -1, 0), SageSlot::human("Beta", 2, 4, 1)})
@@ -240,7 +240,7 @@ void ReplayViewTest::liveLastReplayHidesFactions() {
     QCOMPARE(v.icon(1, 2), iconOf(kZH, 0, s));
     // A folder as the folder dialog gives it, without the trailing "/", is
     // the same folder.
-    s.prefs.repPath[kZH] = v.replays.string();
+    s.prefs.change([&](ProgramSettings& q) { q.repPath[kZH] = v.replays.string(); });
     v.select(saved);
     v.select(last);
     QVERIFY(v.view().live());
@@ -296,7 +296,7 @@ void ReplayViewTest::playerPanelShowsWhatTheDatabasesKnow() {
 
     // Switched-off databases show the notice, and nothing is looked up.
     db.setInUse(kZH, false);
-    s.prefs.databaseInUse[kZH] = false;
+    s.prefs.change([&](ProgramSettings& q) { q.databaseInUse[kZH] = false; });
     v.setCurrentRow(0);
     QVERIFY(v.run.window->playerPanel()->noticeShown());
     QCOMPARE(v.playerPanel(), QStringList{QStringLiteral("UID (static):")});
@@ -499,11 +499,11 @@ void ReplayViewTest::folderShortcutsAndNewFolder() {
     AppServices& s = v.run.services;
     const fs::path other = v.home.path() / "zh-replays";
     fs::create_directories(other);
-    s.prefs.repPath[kZH] = "  " + other.string() + "  ";
+    s.prefs.change([&](ProgramSettings& q) { q.repPath[kZH] = "  " + other.string() + "  "; });
     v.run.window->shortcut(kZH)->click();
     QCOMPARE(v.run.window->browserFolder(), QString::fromStdString(other.string()));
     // No folder known and none found: the list stays where it is.
-    s.prefs.repPath[kSUPCOM].clear();
+    s.prefs.change([&](ProgramSettings& q) { q.repPath[kSUPCOM].clear(); });
     v.run.window->shortcut(kSUPCOM)->click();
     QCOMPARE(v.run.window->browserFolder(), QString::fromStdString(other.string()));
     QCOMPARE(v.run.window->shortcut(kBFME2)->toolTip(), QString::fromStdString(s.games[kBFME2].Title));

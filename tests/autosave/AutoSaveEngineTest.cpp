@@ -18,7 +18,7 @@
 #include "core/IniFile.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
-#include "settings/ProgramSettings.h"
+#include "settings/ProgramOptions.h"
 #include "settings/Settings.h"
 #include "support/OtherReplayBuilders.h"
 #include "support/ReplayBuilder.h"
@@ -76,14 +76,14 @@ struct EngineRun {
     EngineRun()
         : store(dir.path() / "Options.ini", dir.path().string() + "/"),
           replays(games),
-          namer(replays, prefs.naming, allowed, forbidden),
+          namer(replays, naming, allowed, forbidden),
           timers([this] { return now; }),
           engine(replays, prefs, store, namer, log,
                  EngineHooks{&timers, &rec, &rec, &rec,
                              [this](const std::string& p) { return busy.count(fs::path(p).filename().string()) == 0; },
                              [] { return std::string("12/13/2026"); }}) {
         fs::create_directories(folder);
-        prefs.repPath[kZH] = folder.string() + "/";
+        set([this](ProgramSettings& p) { p.repPath[kZH] = folder.string() + "/"; });
     }
 
     // Lets seconds pass, a twentieth at a time.
@@ -100,6 +100,8 @@ struct EngineRun {
         for (const auto& e : fs::directory_iterator(folder)) out.insert(e.path().filename().string());
         return out;
     }
+    // Changes the settings as the windows do.
+    void set(const std::function<void(ProgramSettings&)>& edit) { prefs.change(edit); }
     int savedCount() const { return std::stoi(IniFile(dir.path() / "Options.ini").read("Statistics", "Saved").value_or("0")); }
 
     test::TempDir dir;
@@ -107,7 +109,8 @@ struct EngineRun {
     Settings store;
     GameCatalogue games;
     ReplayContext replays;
-    ProgramSettings prefs;
+    ProgramOptions prefs{ProgramSettings{}, games};
+    NamingOptions naming;
     std::vector<std::string> allowed, forbidden, log;
     ReplayNameGenerator namer;
     std::int64_t now = 1'000'000;
@@ -180,8 +183,8 @@ TEST(AutoSaveEngine, TheGameAfterASaveStartsARecordingAndAFailedSaveNamesNoVideo
 
     // A save that fails: the recording stops under its own name, and the
     // retries at the next polls start nothing.
-    r.prefs.moveReplays = true;
-    r.prefs.pathToMoveReplaysTo = (r.dir.path() / "missing").string();
+    r.set([&](ProgramSettings& p) { p.moveReplays = true; });
+    r.set([&](ProgramSettings& p) { p.pathToMoveReplaysTo = (r.dir.path() / "missing").string(); });
     r.rec.notes.clear();
     r.finishGame(replay("Alpha", "Beta", 78));
     r.advance(10);
@@ -191,13 +194,13 @@ TEST(AutoSaveEngine, TheGameAfterASaveStartsARecordingAndAFailedSaveNamesNoVideo
 
 TEST(AutoSaveEngine, SmallReplaysEmptyNamesAndDontSaveMode) {
     EngineRun r;
-    r.prefs.minRepSize = 5;
+    r.set([&](ProgramSettings& p) { p.minRepSize = 5; });
     r.finishGame(replay("Alpha", "Beta", 1, 3 * 1024));
     r.engine.toggle();
     r.advance(20);
     EXPECT_EQ(r.files(), std::set<std::string>{"00000000.rep"});
     EXPECT_EQ(r.rec.beeps, 0);  // too small is skipped silently
-    r.prefs.minRepSize = 0;
+    r.set([&](ProgramSettings& p) { p.minRepSize = 0; });
     r.advance(5);
     EXPECT_EQ(r.files(), std::set<std::string>{"Alpha vs Beta.rep"});
 
@@ -212,9 +215,9 @@ TEST(AutoSaveEngine, SmallReplaysEmptyNamesAndDontSaveMode) {
 
 TEST(AutoSaveEngine, MoveIntoANewFolder) {
     EngineRun r;
-    r.prefs.moveReplays = true;
-    r.prefs.pathToMoveReplaysTo = (r.dir.path() / "Saved").string();
-    fs::create_directories(r.prefs.pathToMoveReplaysTo);
+    r.set([&](ProgramSettings& p) { p.moveReplays = true; });
+    r.set([&](ProgramSettings& p) { p.pathToMoveReplaysTo = (r.dir.path() / "Saved").string(); });
+    fs::create_directories(r.prefs->pathToMoveReplaysTo);
     r.engine.setNewFolder(true);
     r.engine.setNewFolderName("a:b");
     r.finishGame(replay("Alpha", "Beta"));
@@ -227,7 +230,7 @@ TEST(AutoSaveEngine, MoveIntoANewFolder) {
     r.finishGame(replay("Alpha", "Beta"));
     r.advance(5);
     EXPECT_TRUE(fs::exists(r.dir.path() / "Saved" / "xyz" / "Alpha vs Beta.rep"));
-    r.prefs.pathToMoveReplaysTo = (r.dir.path() / "missing" / "deeper").string();
+    r.set([&](ProgramSettings& p) { p.pathToMoveReplaysTo = (r.dir.path() / "missing" / "deeper").string(); });
     const auto notes = r.rec.notes.size();
     r.finishGame(replay("Alpha", "Beta"));
     r.advance(5);
@@ -238,7 +241,7 @@ TEST(AutoSaveEngine, MoveIntoANewFolder) {
 
 TEST(AutoSaveEngine, SaveByRequest) {
     EngineRun r;
-    r.prefs.saveByRequest = true;
+    r.set([&](ProgramSettings& p) { p.saveByRequest = true; });
     r.finishGame(replay("Alpha", "Beta"));
     r.engine.toggle();
     r.advance(5);
@@ -310,7 +313,7 @@ TEST(AutoSaveEngine, SaveByRequest) {
 // "expired" sound.
 TEST(AutoSaveEngine, ExpiryRunsOnceAndNotAfterAConfirm) {
     EngineRun r;
-    r.prefs.saveByRequest = true;
+    r.set([&](ProgramSettings& p) { p.saveByRequest = true; });
     r.finishGame(replay("Alpha", "Beta"));
     r.engine.toggle();
     r.advance(9);
@@ -350,7 +353,7 @@ TEST(AutoSaveEngine, EmptyFoldersAreNotTheWorkingFolder) {
     fs::current_path(cwd.path());
     test::TempDir::writeTo(cwd.path() / "00000000.rep", replay("Here", "There"));
 
-    r.prefs.repPath[kZH].clear();
+    r.set([](ProgramSettings& p) { p.repPath[kZH].clear(); });
     EXPECT_EQ(r.engine.lastReplayPath(), "");
     r.engine.toggle();
     r.advance(10);
@@ -359,9 +362,9 @@ TEST(AutoSaveEngine, EmptyFoldersAreNotTheWorkingFolder) {
     r.engine.toggle();
 
     // Moving without a folder to move to: the replay is saved in place.
-    r.prefs.repPath[kZH] = r.folder.string();  // as a folder dialog gives it, no "/"
-    r.prefs.moveReplays = true;
-    r.prefs.pathToMoveReplaysTo = "  ";
+    r.set([&](ProgramSettings& p) { p.repPath[kZH] = r.folder.string(); });  // as a folder dialog gives it, no "/"
+    r.set([&](ProgramSettings& p) { p.moveReplays = true; });
+    r.set([&](ProgramSettings& p) { p.pathToMoveReplaysTo = "  "; });
     r.rec.warnings.clear();
     r.engine.toggle();
     EXPECT_EQ(r.rec.warnings, std::vector<std::string>{AutoSaveEngine::kNoMoveFolder});
@@ -387,15 +390,15 @@ TEST(AutoSaveEngine, RiseOfLegendsPlaybacksAreOnlyOffered) {
     EngineRun r;
     const fs::path rol = r.dir.path() / "RoL";
     fs::create_directories(rol);
-    r.prefs.repPath[kROL] = rol.string();
+    r.set([&](ProgramSettings& p) { p.repPath[kROL] = rol.string(); });
     r.engine.setCurrentGame(kROL);
     const auto bytes = test::RolReplayBuilder().build();
     test::TempDir::writeTo(rol / "Playback - old.rec", bytes);
     test::TempDir::writeTo(rol / "Playback - new.rec", bytes);
     fs::last_write_time(rol / "Playback - old.rec", fs::last_write_time(rol / "Playback - new.rec") - std::chrono::hours(1));
     test::TempDir::writeTo(rol / "playback - lower.txt", "x");
-    r.prefs.replayCanBeSaved.enabled = false;  // offered with its sound all the same
-    r.prefs.minRepSize = 0;
+    r.set([&](ProgramSettings& p) { p.replayCanBeSaved.enabled = false; });  // offered with its sound all the same
+    r.set([&](ProgramSettings& p) { p.minRepSize = 0; });
     r.engine.toggle();
     r.advance(9);
     ASSERT_EQ(r.rec.offered, std::vector<std::string>{(rol / "Playback - new.rec").string()});

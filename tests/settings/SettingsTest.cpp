@@ -4,7 +4,9 @@
 
 #include "core/IniFile.h"
 
+#include "replays/GameCatalogue.h"
 #include "settings/ProgramFolder.h"
+#include "settings/ProgramOptions.h"
 #include "support/TempDir.h"
 
 namespace vx {
@@ -108,6 +110,42 @@ TEST_F(SettingsTest, ABatchWritesTheFileOnce) {
     EXPECT_EQ(scheduled, 2);
     ASSERT_TRUE(settings.flush());
     EXPECT_EQ(settings.fileWrites(), 2);
+}
+
+// A change of the running program's settings goes through to the store at
+// once: one flush is asked for, and once it ran the file holds the change
+// (a crash after that loses nothing). Listeners hear of every change.
+TEST_F(SettingsTest, ProgramOptionsWriteEachChangeThroughAndTellTheirListeners) {
+    const GameCatalogue games;
+    int scheduled = 0;
+    settings.setBatched([&scheduled] { ++scheduled; });
+    ProgramOptions options(&settings, games);
+    std::vector<int> heard;
+    const int id = options.listen([&heard](const ProgramSettings& p) { heard.push_back(p.defOp); });
+    ASSERT_TRUE(options.change([](ProgramSettings& p) {
+        p.defOp = 2;
+        p.cmdLineParams = "-quickstart";
+    }));
+    EXPECT_EQ(scheduled, 1);
+    EXPECT_EQ(heard, std::vector<int>{2});
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(settings.fileWrites(), 1);
+    const IniFile file(settings.path());
+    EXPECT_EQ(file.read("Form5", "DefOp").value_or(""), "2");
+    EXPECT_EQ(settings.get(keys::CmdLineParams), "-quickstart");
+    // Unchanged values write nothing; a listener that left hears nothing more.
+    options.unlisten(id);
+    options.change([](ProgramSettings& p) { p.defOp = 2; });
+    EXPECT_FALSE(settings.dirty());
+    EXPECT_EQ(heard.size(), 1u);
+    // The version is the shutdown's alone.
+    EXPECT_FALSE(file.read("Statistics", "INIVersion").has_value());
+
+    // Kept in memory only (the command line), nothing reaches the file.
+    ProgramOptions memory(LoadProgramSettings(settings, games), games);
+    memory.change([](ProgramSettings& p) { p.defOp = 0; });
+    EXPECT_EQ(memory->defOp, 0);
+    EXPECT_EQ(settings.get(keys::DefOp), 2);
 }
 
 TEST(DateTime, ParsesTheStoredFormsAndRejectsOthers) {

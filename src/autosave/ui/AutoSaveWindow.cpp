@@ -32,6 +32,7 @@
 #include "platform/qt/GlobalHotKeys.h"
 #include "platform/qt/HotKeyWord.h"
 #include "replays/ReplayContext.h"
+#include "settings/ProgramOptions.h"
 #include "settings/ProgramSettings.h"
 #include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
@@ -80,7 +81,7 @@ AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, UserMessages& messag
     m_pages->addWidget(buildInformationPage());
     m_pages->addWidget(buildGlobalPage());
     m_pages->addWidget(buildSavingRulesPage());
-    m_naming = new NamingRulesPage(m_ctx.prefs.naming);
+    m_naming = new NamingRulesPage(m_ctx.prefs);
     connect(m_naming, &NamingRulesPage::clicked, this, &AutoSaveWindow::updatePreview);
     m_pages->addWidget(m_naming);
     m_pages->addWidget(buildCurrentGamePage());
@@ -153,7 +154,10 @@ QWidget* AutoSaveWindow::buildGlobalPage() {
     auto* row = new QHBoxLayout;
     m_folder = named(new QLineEdit, "Edit2");
     connect(m_folder, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_loading) m_ctx.prefs.repPath[static_cast<std::size_t>(m_engine->currentGame())] = text.toStdString();
+        if (!m_loading) {
+            const auto game = static_cast<std::size_t>(m_engine->currentGame());
+            m_ctx.prefs.change([game, &text](ProgramSettings& p) { p.repPath[game] = text.toStdString(); });
+        }
     });
     auto* browse = named(new QToolButton, "BitBtn1");
     browse->setText(QStringLiteral("..."));
@@ -201,7 +205,7 @@ QWidget* AutoSaveWindow::buildGlobalPage() {
     m_minSize->setRange(0, 1024);
     connect(m_minSize, &QSpinBox::valueChanged, this, [this](int kb) {
         if (m_loading) return;
-        m_ctx.prefs.minRepSize = kb;
+        m_ctx.prefs.change([kb](ProgramSettings& p) { p.minRepSize = kb; });
         updatePreview();
     });
     size->addWidget(m_minSize);
@@ -221,7 +225,7 @@ QWidget* AutoSaveWindow::buildSavingRulesPage() {
     m_moveTo = named(new QLineEdit, "RzButtonEdit1");
     m_moveTo->setPlaceholderText(QStringLiteral("(no folder: replays stay where the game writes them)"));
     connect(m_moveTo, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (!m_loading) m_ctx.prefs.pathToMoveReplaysTo = t.toStdString();
+        if (!m_loading) m_ctx.prefs.change([&t](ProgramSettings& p) { p.pathToMoveReplaysTo = t.toStdString(); });
     });
     m_moveToBrowse = named(new QToolButton, "RzButtonEdit1Button");
     m_moveToBrowse->setText(QStringLiteral("..."));
@@ -241,7 +245,7 @@ QWidget* AutoSaveWindow::buildSavingRulesPage() {
             [this](const QString& t) { m_engine->setNewFolderName(t.toStdString()); });
     v->addWidget(m_newFolderName);
     connect(m_move, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_loading) m_ctx.prefs.moveReplays = on;
+        if (!m_loading) m_ctx.prefs.change([on](ProgramSettings& p) { p.moveReplays = on; });
         for (QWidget* w : std::initializer_list<QWidget*>{m_moveTo, m_moveToBrowse, m_newFolder, m_newFolderName}) {
             w->setEnabled(on);
         }
@@ -281,7 +285,7 @@ QWidget* AutoSaveWindow::buildSaveByRequestPage() {
     m_confirmSeconds = named(new QSpinBox, "RzSpinEdit1");
     m_confirmSeconds->setRange(0, 120);
     connect(m_confirmSeconds, &QSpinBox::valueChanged, this, [this](int s) {
-        if (!m_loading) m_ctx.prefs.sbRqInterval = s;
+        if (!m_loading) m_ctx.prefs.change([s](ProgramSettings& p) { p.sbRqInterval = s; });
     });
     wait->addWidget(m_confirmSeconds);
     v->addLayout(wait);
@@ -303,7 +307,7 @@ QWidget* AutoSaveWindow::buildSaveByRequestPage() {
     v->addLayout(keys);
     m_saveByRequest = checkBox("Enable \"Save By Request\"", "CB_SaveByRequest");
     connect(m_saveByRequest, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_loading) m_ctx.prefs.saveByRequest = on;
+        if (!m_loading) m_ctx.prefs.change([on](ProgramSettings& p) { p.saveByRequest = on; });
     });
     v->addWidget(m_saveByRequest);
     v->addWidget(new QLabel(QStringLiteral("Note: K.O.V.T. must be enabled.")));
@@ -316,7 +320,7 @@ QWidget* AutoSaveWindow::buildClanTagPage() {
     auto* v = new QVBoxLayout(page);
     m_ctd = checkBox("Enable \"Clan Tag Detector\"", "CB_CTD");
     connect(m_ctd, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_loading) m_ctx.prefs.naming.clanTagDetector = on;
+        if (!m_loading) m_ctx.prefs.change([on](ProgramSettings& p) { p.naming.clanTagDetector = on; });
     });
     v->addWidget(m_ctd);
     m_clans = new ClanListEditor(m_ctx.allowedClans, m_ctx.forbiddenClans,
@@ -329,7 +333,7 @@ QWidget* AutoSaveWindow::buildClanTagPage() {
 
 void AutoSaveWindow::loadFromSettings() {
     m_loading = true;
-    const ProgramSettings& p = m_ctx.prefs;
+    const ProgramSettings& p = m_ctx.prefs.get();
     m_recheck->setValue(p.recheckInterval % 11);
     m_recheckLabel->setText(QStringLiteral("Recheck interval:") + QStringLiteral(" %1 sec").arg(p.recheckInterval % 11));
     m_minSize->setValue(p.minRepSize);
@@ -352,7 +356,7 @@ void AutoSaveWindow::loadFromSettings() {
 void AutoSaveWindow::syncNamingControls() {
     m_loading = true;
     m_naming->refresh();
-    m_ctd->setChecked(m_ctx.prefs.naming.clanTagDetector);
+    m_ctd->setChecked(m_ctx.prefs->naming.clanTagDetector);
     m_loading = false;
 }
 
@@ -399,7 +403,7 @@ void AutoSaveWindow::updateGameControls() {
     const int game = m_engine->currentGame();
     const GameClass& g = m_ctx.replays.game(game);
     m_loading = true;
-    m_folder->setText(qs(m_ctx.prefs.repPath[static_cast<std::size_t>(game)]));
+    m_folder->setText(qs(m_ctx.prefs->repPath[static_cast<std::size_t>(game)]));
     m_loading = false;
     m_notice->clear();
     if (m_engine->watchesCurrentGame()) {
@@ -491,13 +495,13 @@ void AutoSaveWindow::hotKeyEdited(int id) {
     if (edit->keySequence().count() > 1) edit->setKeySequence(QKeySequence(edit->keySequence()[0]));
     const auto word = platform::HotKeyWord::fromSequence(edit->keySequence());
     if (!word) return;
-    (id == kToggleHotKey ? m_ctx.prefs.hotKey : m_ctx.prefs.confirmSavingHotKey) = *word;
+    m_ctx.prefs.change([id, w = *word](ProgramSettings& p) { (id == kToggleHotKey ? p.hotKey : p.confirmSavingHotKey) = w; });
 }
 
 void AutoSaveWindow::setHotKeyRegistered(int id, bool down, bool byUser) {
     QPushButton* button = id == kToggleHotKey ? m_toggleKeyButton : m_confirmKeyButton;
     QKeySequenceEdit* edit = id == kToggleHotKey ? m_toggleKey : m_confirmKey;
-    const int word = id == kToggleHotKey ? m_ctx.prefs.hotKey : m_ctx.prefs.confirmSavingHotKey;
+    const int word = id == kToggleHotKey ? m_ctx.prefs->hotKey : m_ctx.prefs->confirmSavingHotKey;
     if (down) {
         const auto result = m_hotKeys->registerKey(id, word);
         if (result == platform::GlobalHotKeys::Result::Registered) {
@@ -552,13 +556,13 @@ void AutoSaveWindow::selectReplayFolder(bool asking) {
         m_messages.chooseFolder(QStringLiteral("Select a Valid path for ") + code + QStringLiteral(" game"), m_folder->text());
     if (folder.isEmpty()) return;
     m_folder->setText(folder);
-    m_ctx.prefs.repPath[static_cast<std::size_t>(game)] = folder.toStdString();
+    m_ctx.prefs.change([game, &folder](ProgramSettings& p) { p.repPath[static_cast<std::size_t>(game)] = folder.toStdString(); });
 }
 
 void AutoSaveWindow::showFromMain() {
     const int game = m_engine->currentGame();
     bool balloon = false;
-    if (m_ctx.prefs.repPath[static_cast<std::size_t>(game)].empty()) {
+    if (m_ctx.prefs->repPath[static_cast<std::size_t>(game)].empty()) {
         const std::string found = m_hooks.discoverFolder ? m_hooks.discoverFolder(game) : std::string();
         if (!found.empty()) {
             m_folder->setText(qs(found));

@@ -36,6 +36,7 @@ class NamingRulesPage;
 class QtEngineSounds;
 class QtEngineTimers;
 class ReplayNameGenerator;
+class ProgramOptions;
 struct ProgramSettings;
 struct ReplayContext;
 class UserMessages;
@@ -51,7 +52,7 @@ struct EngineWindowContext {
     QtEngineTimers& timers;
     QtEngineSounds& sounds;
     const ReplayContext& replays;
-    ProgramSettings& prefs;
+    ProgramOptions& prefs;
     std::vector<std::string>& allowedClans;
     std::vector<std::string>& forbiddenClans;
 };

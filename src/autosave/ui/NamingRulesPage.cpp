@@ -9,13 +9,14 @@
 #include <QVBoxLayout>
 
 #include "settings/NamingOptions.h"
+#include "settings/ProgramOptions.h"
 #include "uikit/Widgets.h"
 
 namespace vx {
 
-NamingRulesPage::NamingRulesPage(NamingOptions& options, QWidget* parent)
+NamingRulesPage::NamingRulesPage(ProgramOptions& prefs, QWidget* parent)
     : QWidget(parent),
-      m_options(options),
+      m_prefs(prefs),
       m_names(checkBox("Include Full Players Names", "CheckBox2")),
       m_factions(checkBox("Include Players Factions", "CheckBox3")),
       m_full(named(new QRadioButton(QStringLiteral("Full Name")), "RadioButton1")),
@@ -81,33 +82,37 @@ NamingRulesPage::NamingRulesPage(NamingOptions& options, QWidget* parent)
     });
     for (QLineEdit* e : {m_tagBefore, m_tagAfter, m_symbols}) {
         connect(e, &QLineEdit::textEdited, this, [this] {
-            m_options.tagBefore = m_tagBefore->text().toStdString();
-            m_options.tagAfter = m_tagAfter->text().toStdString();
-            m_options.symbolsToDelete = m_symbols->text().toStdString();
+            m_prefs.change([this](ProgramSettings& p) {
+                p.naming.tagBefore = m_tagBefore->text().toStdString();
+                p.naming.tagAfter = m_tagAfter->text().toStdString();
+                p.naming.symbolsToDelete = m_symbols->text().toStdString();
+            });
             emit clicked();
         });
     }
     connect(m_maxLength, &QSpinBox::valueChanged, this, [this](int value) {
         if (m_refreshing) return;
-        m_options.maxLength = value;
+        m_prefs.change([value](ProgramSettings& p) { p.naming.maxLength = value; });
         emit clicked();
     });
     refresh();
 }
 
 void NamingRulesPage::storeChecks() {
-    m_options.includeNames = m_names->isChecked();
-    m_options.includeFactions = m_factions->isChecked();
-    m_options.fullFactionNames = m_full->isChecked();
-    m_options.includeDate = m_date->isChecked();
-    m_options.includeGameType = m_gameType->isChecked();
-    m_options.deleteSymbols = m_deleteSymbols->isChecked();
+    m_prefs.change([this](ProgramSettings& p) {
+        p.naming.includeNames = m_names->isChecked();
+        p.naming.includeFactions = m_factions->isChecked();
+        p.naming.fullFactionNames = m_full->isChecked();
+        p.naming.includeDate = m_date->isChecked();
+        p.naming.includeGameType = m_gameType->isChecked();
+        p.naming.deleteSymbols = m_deleteSymbols->isChecked();
+    });
     emit clicked();
 }
 
 void NamingRulesPage::refresh() {
     m_refreshing = true;
-    const NamingOptions& n = m_options;
+    const NamingOptions& n = m_prefs->naming;
     m_names->setChecked(n.includeNames);
     m_factions->setChecked(n.includeFactions);
     m_full->setChecked(n.fullFactionNames);

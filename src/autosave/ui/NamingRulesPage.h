@@ -9,7 +9,8 @@ class QSpinBox;
 
 namespace vx {
 
-struct NamingOptions;
+class ProgramOptions;
+struct ProgramSettings;
 
 // The "Renaming Rules" page: the naming options, edited in place. Every click
 // on one of them is announced so that the preview name can follow.
@@ -17,7 +18,7 @@ class NamingRulesPage final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit NamingRulesPage(NamingOptions& options, QWidget* parent = nullptr);
+    explicit NamingRulesPage(ProgramOptions& prefs, QWidget* parent = nullptr);
 
     // Shows the options again (length limiting may have switched some).
     void refresh();
@@ -28,7 +29,7 @@ signals:
 private:
     void storeChecks();
 
-    NamingOptions& m_options;
+    ProgramOptions& m_prefs;
     bool m_refreshing = false;
     QCheckBox* m_names;       // CheckBox2
     QCheckBox* m_factions;    // CheckBox3

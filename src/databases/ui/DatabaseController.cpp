@@ -20,7 +20,7 @@
 #include "settings/Settings.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayContext.h"
-#include "settings/ProgramSettings.h"
+#include "settings/ProgramOptions.h"
 #include "uikit/MainWindowHook.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
@@ -163,7 +163,7 @@ void DatabaseController::reloadCurrentGame(int game) {
     }
     const std::string code = m_ctx.games[game].Code;
     // The tick goes on before the job takes its copy of the ticked games.
-    m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = true;
+    m_ctx.prefs.change([game](ProgramSettings& p) { p.databaseInUse[static_cast<std::size_t>(game)] = true; });
     run({m_window.waitPanel()->caption(), false,
          [game, code](PlayerDatabases& working, WorkControl& work) {
              std::size_t done = 0;
@@ -175,8 +175,10 @@ void DatabaseController::reloadCurrentGame(int game) {
          },
          [this, game](bool) {
              if (m_ctx.messages != nullptr) {
-                 m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] =
+                 const bool again =
                      m_ctx.messages->question(QStringLiteral("Whould you like to load this database next time?"));
+                 m_ctx.prefs.change(
+                     [game, again](ProgramSettings& p) { p.databaseInUse[static_cast<std::size_t>(game)] = again; });
              }
              m_window.setMessagePanel(QString());
          }});
@@ -188,7 +190,7 @@ void DatabaseController::setGameTicked(int game, bool on) {
     if (busy()) {
         // Once the jobs are over; by then the tick may have changed again.
         connect(m_job, &JobBase::finished, this, [this, game] {
-            setGameTicked(game, m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)]);
+            setGameTicked(game, m_ctx.prefs->databaseInUse[static_cast<std::size_t>(game)]);
         }, Qt::SingleShotConnection);
         return;
     }
@@ -301,7 +303,7 @@ void DatabaseController::optimise() {
 
 void DatabaseController::share() {
     if (m_ctx.messages == nullptr) return;
-    const GameClass& game = m_ctx.games[std::clamp(m_ctx.prefs.curGame, 0, kGameCount - 1)];
+    const GameClass& game = m_ctx.games[std::clamp(m_ctx.prefs->curGame, 0, kGameCount - 1)];
     if (!m_ctx.messages->question(QStringLiteral("Do you want to Share ") + qs(game.Code) +
                                   QStringLiteral(" UID database?"))) {
         return;

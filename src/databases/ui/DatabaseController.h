@@ -19,14 +19,14 @@ class MainWindowHook;
 class PlayerDatabases;
 class Settings;
 class UserMessages;
-struct ProgramSettings;
+class ProgramOptions;
 struct ReplayContext;
 
 // What the database controller works on; all owned by the program.
 struct DatabaseControllerContext {
     PlayerDatabases& store;
     const GameCatalogue& games;
-    ProgramSettings& prefs;
+    ProgramOptions& prefs;
     ReplayContext& replays;  // the folder scan reads replays through it
     UserMessages* messages;
     Settings* settings = nullptr;  // the [Web] addresses

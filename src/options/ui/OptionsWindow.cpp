@@ -19,6 +19,7 @@
 
 #include "platform/qt/SoundPlayer.h"
 #include "replays/GameCatalogue.h"
+#include "settings/ProgramOptions.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
@@ -84,13 +85,14 @@ QWidget* OptionsWindow::buildSounds() {
     connect(m_soundList, &QListWidget::currentRowChanged, this, &OptionsWindow::selectSound);
     connect(m_soundList, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
         if (m_loading) return;
-        if (bool* enabled = soundEnabled(m_soundList->row(it))) *enabled = it->checkState() == Qt::Checked;
+        const bool on = it->checkState() == Qt::Checked;
+        changeSound(m_soundList->row(it), [on](SoundSetting& sound) { sound.enabled = on; });
     });
     v->addWidget(m_soundList, 1);
     auto* row = new QHBoxLayout;
     m_soundFile = named(new QLineEdit, "RzButtonEdit1");
     connect(m_soundFile, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (std::string* file = soundFile(m_soundList->currentRow())) *file = t.toStdString();
+        changeSound(m_soundList->currentRow(), [&t](SoundSetting& sound) { sound.file = t.toStdString(); });
     });
     m_soundBrowse = named(new QToolButton, "RzButtonEdit1Button");
     m_soundBrowse->setText(QStringLiteral("..."));
@@ -99,7 +101,7 @@ QWidget* OptionsWindow::buildSounds() {
         const QString file = QFileDialog::getOpenFileName(this, QString(), m_soundFile->text(),
                                                           QStringLiteral("Wav files (*.wav)"));
         if (file.isEmpty()) return;
-        if (std::string* f = soundFile(m_soundList->currentRow())) *f = file.toStdString();
+        changeSound(m_soundList->currentRow(), [&file](SoundSetting& sound) { sound.file = file.toStdString(); });
         m_soundFile->setText(file);
         m_test->setEnabled(true);
     });
@@ -107,13 +109,13 @@ QWidget* OptionsWindow::buildSounds() {
     m_noSound->setText(QStringLiteral("x"));
     m_noSound->setToolTip(QStringLiteral("No sound"));
     connect(m_noSound, &QToolButton::clicked, this, [this] {
-        if (std::string* f = soundFile(m_soundList->currentRow())) f->clear();
+        changeSound(m_soundList->currentRow(), [](SoundSetting& sound) { sound.file.clear(); });
         m_soundFile->clear();
     });
     m_test = named(new QPushButton(QStringLiteral("Test")), "RzBitBtn3");
     connect(m_test, &QPushButton::clicked, this, [this] {
-        const std::string* f = soundFile(m_soundList->currentRow());
-        if (f != nullptr && m_ctx.sounds != nullptr) m_ctx.sounds->play(qs(*f));
+        const SoundSetting* sound = OptionsWindow::sound(m_ctx.prefs.get(), m_soundList->currentRow());
+        if (sound != nullptr && m_ctx.sounds != nullptr) m_ctx.sounds->play(qs(sound->file));
     });
     row->addWidget(m_soundFile, 1);
     row->addWidget(m_soundBrowse);
@@ -152,12 +154,12 @@ QWidget* OptionsWindow::buildAssociation() {
                                QStringLiteral("<b>Warning!!!</b><br>This parameters are only applied to your current game"),
                                m_parameters, QRect(), kBalloonMs);
         }
-        if (!m_loading) m_ctx.prefs.defOp = id;
+        if (!m_loading) m_ctx.prefs.change([id](ProgramSettings& p) { p.defOp = id; });
     });
     g->addWidget(new QLabel(QStringLiteral("Parameters")));
     m_parameters = named(new QLineEdit, "RzEdit1");
     connect(m_parameters, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (!m_loading) m_ctx.prefs.cmdLineParams = t.toStdString();
+        if (!m_loading) m_ctx.prefs.change([&t](ProgramSettings& p) { p.cmdLineParams = t.toStdString(); });
     });
     g->addWidget(m_parameters);
     v->addWidget(group);
@@ -189,8 +191,10 @@ QWidget* OptionsWindow::buildGlobal() {
     for (QCheckBox* box : {m_minimizedRename, m_minimizedKovt}) {
         connect(box, &QCheckBox::clicked, this, [this] {
             if (m_loading) return;
-            m_ctx.prefs.startMinimizedInAutorename = m_minimizedRename->isChecked();
-            m_ctx.prefs.startMinimizedInKovtAndZh = m_minimizedKovt->isChecked();
+            m_ctx.prefs.change([this](ProgramSettings& p) {
+                p.startMinimizedInAutorename = m_minimizedRename->isChecked();
+                p.startMinimizedInKovtAndZh = m_minimizedKovt->isChecked();
+            });
             // The verbs follow the new choices at once.
             writeAssociation();
         });
@@ -205,7 +209,7 @@ QWidget* OptionsWindow::buildGlobal() {
     m_maxUids = named(new QSpinBox, "SpinEdit2");
     m_maxUids->setRange(0, 9999);
     connect(m_maxUids, &QSpinBox::valueChanged, this, [this](int n) {
-        if (!m_loading) m_ctx.prefs.maxStaticUid = n;
+        if (!m_loading) m_ctx.prefs.change([n](ProgramSettings& p) { p.maxStaticUid = n; });
     });
     uids->addWidget(m_maxUids);
     uids->addStretch();
@@ -216,9 +220,11 @@ QWidget* OptionsWindow::buildGlobal() {
     for (QCheckBox* box : {m_checkUpdates, m_idle, m_report}) {
         connect(box, &QCheckBox::clicked, this, [this] {
             if (m_loading) return;
-            m_ctx.prefs.checkUpdates = m_checkUpdates->isChecked();
-            m_ctx.prefs.idleTimerEnabled = m_idle->isChecked();
-            m_ctx.prefs.reportUsageStatistics = m_report->isChecked();
+            m_ctx.prefs.change([this](ProgramSettings& p) {
+                p.checkUpdates = m_checkUpdates->isChecked();
+                p.idleTimerEnabled = m_idle->isChecked();
+                p.reportUsageStatistics = m_report->isChecked();
+            });
             if (m_ctx.setIdleTimer) m_ctx.setIdleTimer(m_idle->isChecked());
         });
         o->addWidget(box);
@@ -259,10 +265,10 @@ QWidget* OptionsWindow::buildDatabases() {
         const int game = m_databaseGames[static_cast<std::size_t>(m_databases->row(it))];
         const bool on = it->checkState() == Qt::Checked;
         // The user's choice: saved at once, never undone by the program.
-        m_ctx.prefs.databaseInUse[static_cast<std::size_t>(game)] = on;
-        m_ctx.prefs.databaseInUseChosen[static_cast<std::size_t>(game)] = true;
-        m_ctx.settings.set(keys::databaseInUse(m_ctx.games[game].Code), on);
-        m_ctx.settings.set(keys::databaseInUseChosen(m_ctx.games[game].Code), true);
+        m_ctx.prefs.change([game, on](ProgramSettings& p) {
+            p.databaseInUse[static_cast<std::size_t>(game)] = on;
+            p.databaseInUseChosen[static_cast<std::size_t>(game)] = true;
+        });
         emit databaseTickChanged(game, on);
     });
     g->addWidget(m_databases);
@@ -270,9 +276,8 @@ QWidget* OptionsWindow::buildDatabases() {
     return page;
 }
 
-SoundSetting* OptionsWindow::sound(int row) const {
+SoundSetting* OptionsWindow::sound(ProgramSettings& p, int row) {
     // The list's rows, headers (0, 3, 7, 9) included, and the event of each.
-    ProgramSettings& p = m_ctx.prefs;
     switch (row) {
         case 1: return &p.mapHackerInReplay;
         case 2: return &p.mapHackerInGame;
@@ -286,19 +291,19 @@ SoundSetting* OptionsWindow::sound(int row) const {
     }
 }
 
-std::string* OptionsWindow::soundFile(int row) const {
-    SoundSetting* s = sound(row);
-    return s != nullptr ? &s->file : nullptr;
+const SoundSetting* OptionsWindow::sound(const ProgramSettings& p, int row) {
+    return sound(const_cast<ProgramSettings&>(p), row);
 }
 
-bool* OptionsWindow::soundEnabled(int row) const {
-    SoundSetting* s = sound(row);
-    return s != nullptr ? &s->enabled : nullptr;
+void OptionsWindow::changeSound(int row, const std::function<void(SoundSetting&)>& edit) {
+    if (sound(m_ctx.prefs.get(), row) == nullptr) return;
+    m_ctx.prefs.change([row, &edit](ProgramSettings& p) { edit(*sound(p, row)); });
 }
 
 void OptionsWindow::selectSound(int row) {
     if (m_soundList->currentRow() != row) m_soundList->setCurrentRow(row);
-    const std::string* file = soundFile(row);
+    const SoundSetting* chosen = sound(m_ctx.prefs.get(), row);
+    const std::string* file = chosen != nullptr ? &chosen->file : nullptr;
     // Headers and no selection: nothing to choose or test.
     m_soundFile->setEnabled(file != nullptr);
     m_soundBrowse->setEnabled(file != nullptr);
@@ -309,13 +314,10 @@ void OptionsWindow::selectSound(int row) {
 
 void OptionsWindow::loadFromSettings() {
     m_loading = true;
-    ProgramSettings& p = m_ctx.prefs;
-    // The double-click choices come from the store each time.
-    p.defOp = m_ctx.settings.get(keys::DefOp);
-    p.cmdLineParams = m_ctx.settings.get(keys::CmdLineParams);
+    const ProgramSettings& p = m_ctx.prefs.get();
     for (int row = 0; row < m_soundList->count(); ++row) {
-        if (const bool* enabled = soundEnabled(row)) {
-            m_soundList->item(row)->setCheckState(*enabled ? Qt::Checked : Qt::Unchecked);
+        if (const SoundSetting* s = sound(p, row)) {
+            m_soundList->item(row)->setCheckState(s->enabled ? Qt::Checked : Qt::Unchecked);
         }
     }
     const int defOp = p.defOp >= 0 && p.defOp <= 2 ? p.defOp : 1;
@@ -372,15 +374,6 @@ void OptionsWindow::setPluginStates(const QStringList& lines) {
     m_pluginStates->setText(lines.join(QLatin1Char('\n')));
 }
 
-void OptionsWindow::storeDoubleClick() {
-    m_ctx.settings.set(keys::CmdLineParams, m_parameters->text().toStdString());
-    int defOp = 1;
-    for (std::size_t i = 0; i < m_doubleClick.size(); ++i) {
-        if (m_doubleClick[i]->isChecked()) defOp = static_cast<int>(i);
-    }
-    m_ctx.settings.set(keys::DefOp, defOp);
-}
-
 void OptionsWindow::reportAssociation(const AssociationResult& result) {
     if (result.ok) {
         m_ctx.messages.information(QStringLiteral("Done"));
@@ -393,7 +386,6 @@ void OptionsWindow::reportAssociation(const AssociationResult& result) {
 }
 
 void OptionsWindow::writeAssociation() {
-    storeDoubleClick();
     if (m_ctx.writeAssociation) reportAssociation(m_ctx.writeAssociation());
 }
 

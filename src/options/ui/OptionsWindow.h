@@ -22,6 +22,7 @@ class QToolButton;
 namespace vx {
 
 class GameCatalogue;
+class ProgramOptions;
 class Settings;
 class UserMessages;
 struct ProgramSettings;
@@ -33,7 +34,7 @@ class SoundPlayer;
 // What writing or clearing the association came to.
 // What the Options window works on and asks of the program.
 struct OptionsWindowContext {
-    ProgramSettings& prefs;
+    ProgramOptions& prefs;
     Settings& settings;
     const GameCatalogue& games;
     UserMessages& messages;
@@ -58,8 +59,7 @@ public:
 
     OptionsWindow(OptionsWindowContext context, QWidget* parent = nullptr);
 
-    // The settings into the controls (after the settings load, and before
-    // showing: DefOp and CmdLineParams are read from the store again).
+    // The settings into the controls (after the settings load, and before showing).
     void loadFromSettings();
     void showPage(int page);
     // "Load Databases after the game has loaded (fast program Startup)".
@@ -92,10 +92,11 @@ private:
     QWidget* buildAssociation();
     QWidget* buildGlobal();
     QWidget* buildDatabases();
-    SoundSetting* sound(int row) const;
-    std::string* soundFile(int row) const;
-    bool* soundEnabled(int row) const;
-    void storeDoubleClick();
+    // The sound of a row of the list; null for the headers.
+    static SoundSetting* sound(ProgramSettings& p, int row);
+    static const SoundSetting* sound(const ProgramSettings& p, int row);
+    // Changes the sound of a row (nothing for a header).
+    void changeSound(int row, const std::function<void(SoundSetting&)>& edit);
     void reportAssociation(const AssociationResult& result);
 
     OptionsWindowContext m_ctx;

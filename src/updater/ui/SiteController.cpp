@@ -16,7 +16,7 @@
 
 #include "platform/qt/HttpClient.h"
 #include "settings/DateTime.h"
-#include "settings/ProgramSettings.h"
+#include "settings/ProgramOptions.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "uikit/QtText.h"
@@ -93,7 +93,7 @@ void SiteController::periodicCheck() {
     }
     m_ctx.settings.set(keys::LastCheckForUpdates, now());
     sendUsageReport();
-    if (!m_ctx.prefs.checkUpdates) {
+    if (!m_ctx.prefs->checkUpdates) {
         emit checkFinished();
         return;
     }
@@ -121,7 +121,7 @@ void SiteController::periodicCheck() {
 
 void SiteController::sendUsageReport() {
     // No site, no report (and no identifier made for one).
-    if (!m_ctx.prefs.reportUsageStatistics || SitePage(toStd(site()), "").empty()) return;
+    if (!m_ctx.prefs->reportUsageStatistics || SitePage(toStd(site()), "").empty()) return;
     m_ctx.setMessagePanel(QStringLiteral("Reporting statistics..."));
     const std::string id = UserIdentifier(m_ctx.registry, m_ctx.settings);
     const std::string address =

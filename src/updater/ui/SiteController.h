@@ -18,7 +18,7 @@ namespace vx {
 class Settings;
 class UpdateSession;
 class UserMessages;
-struct ProgramSettings;
+class ProgramOptions;
 namespace platform {
 class HttpClient;
 class Registry;
@@ -27,7 +27,7 @@ class Registry;
 // What the program's site links need from the main program.
 struct SiteControllerContext {
     Settings& settings;
-    const ProgramSettings& prefs;
+    const ProgramOptions& prefs;
     platform::Registry& registry;
     UserMessages& messages;
     std::string programFolder;

@@ -60,7 +60,7 @@ bool fileExists(const std::string& path) {
 }  // namespace
 
 AppController::AppController(AppServices& services, MainWindow& window)
-    : QObject(&window), m_services(services), m_window(window), m_association(services) {
+    : QObject(&window), m_services(services), m_window(window), m_association(services, this) {
     m_startupTimer = new QTimer(this);
     m_startupTimer->setObjectName(QStringLiteral("Timer1"));
     m_startupTimer->setSingleShot(true);
@@ -83,8 +83,8 @@ AppController::AppController(AppServices& services, MainWindow& window)
     m_engine = new EngineParts(services, window);
     m_tools = new ToolWindows(services, window,
                               ToolWindowParts{*m_databases, *m_view, *m_engine, *m_sounds,
-                                              [this] { return writeAssociation(); },
-                                              [this] { return m_association.clear(); }});
+                                              [this](auto done) { writeAssociation(std::move(done)); },
+                                              [this](auto done) { m_association.clear(std::move(done)); }});
     connect(this, &AppController::databasesLoaded, &m_tools->database(), &DatabaseWindow::reloadAll);
     // The shown player's lists may have changed: the player panel looks again.
     connect(m_databases, &DatabaseController::tablesChanged, this,
@@ -117,8 +117,8 @@ AppController::~AppController() {
     m_services.databases->setUi(nullptr);
 }
 
-AssociationResult AppController::writeAssociation() {
-    return m_association.write(m_tools == nullptr || m_tools->options().fastStartup());
+void AppController::writeAssociation(std::function<void(const AssociationResult&)> done) {
+    m_association.write(m_tools == nullptr || m_tools->options().fastStartup(), std::move(done));
 }
 
 void AppController::debugStep(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,7 +66,7 @@ public:
     PluginController& plugins() { return *m_plugins; }
     ReplayCommands& commands() { return *m_commands; }
     // Writes the file association with the current choices.
-    AssociationResult writeAssociation();
+    void writeAssociation(std::function<void(const AssociationResult&)> done = {});
 
 signals:
     // The databases finished loading.

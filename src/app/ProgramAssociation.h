@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "association/AssociationService.h"
+
+class QObject;
 
 namespace vx {
 
@@ -8,20 +12,25 @@ struct AppServices;
 
 // The replay types written for this program as it runs now: its programs
 // from the install layout, its program folder, the open action chosen.
+// The registry store is written at once; the desktop's files and its
+// database tools run as a job, and done hears how it all went.
 class ProgramAssociation final {
 public:
-    explicit ProgramAssociation(AppServices& services) : m_services(services) {}
+    ProgramAssociation(AppServices& services, QObject* owner) : m_services(services), m_owner(owner) {}
 
+    using Done = std::function<void(const AssociationResult&)>;
     // Writes the registry store and the desktop's files (fast: the Options
     // window's fast start-up box); AssociatedWithRepFiles follows a complete
     // write only.
-    AssociationResult write(bool fast);
-    AssociationResult clear();
+    void write(bool fast, Done done = {});
+    void clear(Done done = {});
 
 private:
     AssociationRequest request(bool fast) const;
+    void finishInJob(AssociationService::DesktopStep step, bool written, Done done);
 
     AppServices& m_services;
+    QObject* m_owner;
 };
 
 }  // namespace vx

@@ -28,8 +28,8 @@ struct ToolWindowParts {
     ReplayView& view;
     EngineParts& engine;
     platform::SoundPlayer& sounds;
-    std::function<AssociationResult()> writeAssociation;
-    std::function<AssociationResult()> clearAssociation;
+    std::function<void(std::function<void(const AssociationResult&)>)> writeAssociation;
+    std::function<void(std::function<void(const AssociationResult&)>)> clearAssociation;
 };
 
 // The windows the main window opens (Find, Options, Database, the web

@@ -41,20 +41,38 @@ std::string AssociationService::missingProgram(const AssociationRequest& request
     return {};
 }
 
-AssociationResult AssociationService::write(const AssociationRequest& request) const {
+AssociationService::DesktopStep AssociationService::writeRegistry(const AssociationRequest& request) const {
     AssociationResult result;
     if (const std::string missing = missingProgram(request); !missing.empty()) {
         result.ok = false;
         result.problems.push_back(missing + "; nothing was written");
-        return result;
+        DesktopStep none(desktop(request), {}, true, std::move(result));
+        none.m_desktop.reset();
+        return none;
     }
-    const std::vector<AssociationClass> classes = table(request);
+    std::vector<AssociationClass> classes = table(request);
     std::vector<std::string> failed;
     if (!WriteAssociationRegistry(m_registry, classes, request.programFolder + "RepICO.ico", &failed)) {
         result.ok = false;
         for (const std::string& key : failed) result.problems.push_back("cannot write " + key);
     }
-    const DesktopIntegration::Outcome desk = desktop(request).install(classes);
+    return DesktopStep(desktop(request), std::move(classes), true, std::move(result));
+}
+
+AssociationService::DesktopStep AssociationService::clearRegistry(const AssociationRequest& request) const {
+    AssociationResult result;
+    if (!ClearAssociationRegistry(m_registry, m_games)) {
+        result.ok = false;
+        result.problems.push_back("the registry store could not be written");
+    }
+    return DesktopStep(desktop(request), table(request), false, std::move(result));
+}
+
+AssociationResult AssociationService::DesktopStep::finish() const {
+    AssociationResult result = m_before;
+    // Refused before anything was written: nothing more to do.
+    if (!m_desktop) return result;
+    const DesktopIntegration::Outcome desk = m_install ? m_desktop->install(m_classes) : m_desktop->remove(m_classes);
     if (!desk.ok) {
         result.ok = false;
         result.problems.insert(result.problems.end(), desk.problems.begin(), desk.problems.end());
@@ -62,18 +80,12 @@ AssociationResult AssociationService::write(const AssociationRequest& request) c
     return result;
 }
 
+AssociationResult AssociationService::write(const AssociationRequest& request) const {
+    return writeRegistry(request).finish();
+}
+
 AssociationResult AssociationService::clear(const AssociationRequest& request) const {
-    AssociationResult result;
-    if (!ClearAssociationRegistry(m_registry, m_games)) {
-        result.ok = false;
-        result.problems.push_back("the registry store could not be written");
-    }
-    const DesktopIntegration::Outcome desk = desktop(request).remove(table(request));
-    if (!desk.ok) {
-        result.ok = false;
-        result.problems.insert(result.problems.end(), desk.problems.begin(), desk.problems.end());
-    }
-    return result;
+    return clearRegistry(request).finish();
 }
 
 bool AssociationService::registered(const AssociationRequest& request, const AssociationClass& c) const {

@@ -45,6 +45,28 @@ public:
     // the entries would run is missing.
     AssociationResult write(const AssociationRequest& request) const;
     AssociationResult clear(const AssociationRequest& request) const;
+
+    // The same in two steps: the registry store on the caller's thread, then
+    // the desktop's files and tools (which wait for update-mime-database and
+    // update-desktop-database) wherever the caller likes, e.g. in a job.
+    class DesktopStep {
+    public:
+        // Writes or removes the desktop's files and runs its tools; the
+        // result includes the registry step's.
+        AssociationResult finish() const;
+
+    private:
+        friend class AssociationService;
+        DesktopStep(DesktopIntegration desktop, std::vector<AssociationClass> classes, bool install,
+                    AssociationResult before)
+            : m_desktop(std::move(desktop)), m_classes(std::move(classes)), m_install(install), m_before(std::move(before)) {}
+        std::optional<DesktopIntegration> m_desktop;
+        std::vector<AssociationClass> m_classes;
+        bool m_install = true;
+        AssociationResult m_before;
+    };
+    DesktopStep writeRegistry(const AssociationRequest& request) const;
+    DesktopStep clearRegistry(const AssociationRequest& request) const;
     // Per written class: whether what is there is what write would put there
     // now, with every program it names present.
     bool registered(const AssociationRequest& request, const AssociationClass& c) const;

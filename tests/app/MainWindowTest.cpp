@@ -14,6 +14,7 @@
 #include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "AppTestSupport.h"
+#include "uikit/JobTracker.h"
 #include "core/IniFile.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
@@ -111,6 +112,8 @@ void MainWindowTest::noDatabasesAllowsClosingAtOnce() {
     ProgramRun run(home, {" /nodb "});
     run.window->show();
     QVERIFY(!run.controller->startupTimer()->isActive());
+    // Once the first start's own work is done (the file types, in a job).
+    QTRY_VERIFY(run.services.jobs->idle());
     QVERIFY(run.window->close());
 }
 

@@ -80,25 +80,25 @@ void OptionsWindowTest::associationButtonsSayWhatHappened() {
     QCOMPARE(radios.size(), 3);
     radios[2]->click();
     o.find<QLineEdit>("RzEdit1")->setText(QStringLiteral("-quickstart"));
-    o.find<QPushButton>("RzBitBtn2")->click();
-    QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
-    // The change reaches the file once the click's event is over, in one write.
+    // Each choice reaches the file once its event is over.
     const IniFile ini(o.home.path() / "program" / "Options.ini");
-    const int writes = o.run.services.settings.fileWrites();
     QTRY_COMPARE(ini.read("Form5", "DefOp").value_or(""), std::string("2"));
-    QCOMPARE(ini.read("Form5", "CmdLineParams").value_or(""), std::string("-quickstart"));
-    QCOMPARE(o.run.services.settings.fileWrites(), writes + 1);
+    QTRY_COMPARE(ini.read("Form5", "CmdLineParams").value_or(""), std::string("-quickstart"));
+    // The desktop's tools run in a job; the answer comes when they are done.
+    o.find<QPushButton>("RzBitBtn2")->click();
+    QTRY_VERIFY(!o.run.messages.shown.isEmpty());
+    QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
     QVERIFY(fs::exists(o.home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
 
     // Without the desktop's tool the write is incomplete and says so.
     o.run.m_env["PATH"] = (o.home.path() / "nothing").string();
     o.find<QPushButton>("RzBitBtn2")->click();
-    QVERIFY(o.run.messages.shown.last().startsWith(QStringLiteral("error: The association was not written completely:")));
+    QTRY_VERIFY(o.run.messages.shown.last().startsWith(QStringLiteral("error: The association was not written completely:")));
     QVERIFY(o.run.messages.shown.last().contains(QStringLiteral("update-mime-database")));
 
     o.run.m_env.erase("PATH");
     o.find<QPushButton>("RzBitBtn4")->click();
-    QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
+    QTRY_COMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
     QVERIFY(!fs::exists(o.home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
 }
 
@@ -126,6 +126,7 @@ void OptionsWindowTest::globalAndDatabasePages() {
     o.run.messages.shown.clear();
     o.find<QCheckBox>("RzCheckBox1")->click();
     QVERIFY(o.run.services.prefs->startMinimizedInAutorename);
+    QTRY_VERIFY(!o.run.messages.shown.isEmpty());
     QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
     const std::string entry =
         test::readFile(o.home.path() / "user/.local/share/applications/vantrix-autorename.desktop");

@@ -386,11 +386,15 @@ void OptionsWindow::reportAssociation(const AssociationResult& result) {
 }
 
 void OptionsWindow::writeAssociation() {
-    if (m_ctx.writeAssociation) reportAssociation(m_ctx.writeAssociation());
+    if (m_ctx.writeAssociation) {
+        m_ctx.writeAssociation([this](const AssociationResult& result) { reportAssociation(result); });
+    }
 }
 
 void OptionsWindow::clearAssociation() {
-    if (m_ctx.clearAssociation) reportAssociation(m_ctx.clearAssociation());
+    if (m_ctx.clearAssociation) {
+        m_ctx.clearAssociation([this](const AssociationResult& result) { reportAssociation(result); });
+    }
 }
 
 void OptionsWindow::closeEvent(QCloseEvent* event) {

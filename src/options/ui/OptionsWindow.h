@@ -41,8 +41,9 @@ struct OptionsWindowContext {
     platform::SoundPlayer* sounds;
     // Writes the association with the window's current choices (the program
     // also stores AssociatedWithRepFiles when it succeeded).
-    std::function<AssociationResult()> writeAssociation;
-    std::function<AssociationResult()> clearAssociation;
+    // Both end in a job (the desktop's tools run meanwhile); the result comes to the callback.
+    std::function<void(std::function<void(const AssociationResult&)>)> writeAssociation;
+    std::function<void(std::function<void(const AssociationResult&)>)> clearAssociation;
     // The main window's idle timer follows "Minimize to tray, when Idle".
     std::function<void(bool)> setIdleTimer;
 };

@@ -282,12 +282,23 @@ bool AppController::closeQuery() {
     // 3. The engine lets go of its keys and its pending confirmation.
     m_engine->window().releaseHotKeys();
     m_engine->window().timers().stopConfirmation();
-    // 4. The databases, under the rule of a new version's first run.
-    if (s.state.newVersionStart) {
-        s.prefs.change([&](ProgramSettings& p) { ApplyNewVersionDatabaseRule(p, s.games); });
+    // 4. The databases, under the rule of a new version's first run, are
+    // saved as a database job; the close goes on once they are written.
+    if (!refuse && !m_databasesSaved && s.databases->loaded()) {
+        if (s.state.newVersionStart) {
+            s.prefs.change([&](ProgramSettings& p) { ApplyNewVersionDatabaseRule(p, s.games); });
+        }
+        s.databases->setNewVersionStart(s.state.newVersionStart);
+        m_databases->run({QStringLiteral("Saving the player databases..."), false,
+                          [](PlayerDatabases& working, WorkControl&) { working.saveAll(); },
+                          [this](bool) {
+                              m_databasesSaved = true;
+                              QTimer::singleShot(0, &m_window, &QWidget::close);
+                          }});
+        if (m_closing == nullptr) m_closing = new ClosingWindow(&m_window);
+        m_closing->waitFor({QStringLiteral("Saving the player databases")});
+        return false;
     }
-    s.databases->setNewVersionStart(s.state.newVersionStart);
-    s.databases->saveAll();
     // 5. The settings and the program's own files, in one write.
     saveSettingsAndFiles();
     if (m_closing != nullptr) m_closing->hide();

@@ -96,6 +96,7 @@ private:
     bool m_waitingForJobs = false;
     bool m_pluginWaitStarted = false;
     bool m_pluginsGone = false;
+    bool m_databasesSaved = false;
     std::unique_ptr<platform::FileLock> m_databaseLock;  // held from the database load to the end
 };
 

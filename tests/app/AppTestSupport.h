@@ -84,6 +84,14 @@ public:
         controller = new AppController(services, *window);
     }
 
+    // Closes the window as the user does and lets the close run its course
+    // (it waits for jobs and saves the databases in one); true once it is closed.
+    bool closeFully() {
+        window->close();
+        for (int waited = 0; window->isVisible() && waited < 15000; waited += 10) QTest::qWait(10);
+        return !window->isVisible();
+    }
+
     std::map<std::string, std::string> m_env;
     RecordingMessages messages;
     RecordingTrash trash;

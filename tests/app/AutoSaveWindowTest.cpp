@@ -87,7 +87,7 @@ void AutoSaveWindowTest::switchedOnAtStartItSavesTheNextFinishedGame() {
     p.run.window->actions().trayEngineToggle->trigger();
     QVERIFY(!w.engine().isOn());
     QCOMPARE(p.run.window->actions().trayEngineToggle->text(), QStringLiteral("K.O.V.T. Disabled"));
-    QVERIFY(p.run.window->close());
+    QVERIFY(p.run.closeFully());
     const std::string log = test::readFile(p.home.path() / "program" / "Log.txt");
     QVERIFY(log.find("Replay Saved:") != std::string::npos);
 }
@@ -226,7 +226,7 @@ void AutoSaveWindowTest::settingsAreKeptAtShutdown() {
     p.find<QCheckBox>("CB_SaveByRequest")->setChecked(true);
     p.find<QCheckBox>("CheckBox1")->setChecked(true);
     QVERIFY(p.find<QWidget>("AdvEdit1")->isEnabled());
-    QVERIFY(p.run.window->close());
+    QVERIFY(p.run.closeFully());
     const IniFile ini(p.home.path() / "program" / "Options.ini");
     QCOMPARE(ini.read("Form4", "MinRepSize"), std::optional<std::string>("12"));
     QCOMPARE(ini.read("Form4", "SaveByRequest"), std::optional<std::string>("1"));

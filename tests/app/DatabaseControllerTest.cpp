@@ -50,7 +50,7 @@ void DatabaseControllerTest::startupLoadsAndShutdownSavesWithABackup() {
         QTRY_VERIFY(run.services.databases->loaded());
         QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
         QCOMPARE(run.services.databases->addPlayer("Beta", "0B000001", kZH, DbType::Uid, kNoColour), 1);
-        QVERIFY(run.window->close());
+        QVERIFY(run.closeFully());
     }
     QVERIFY(test::readFile(uid).find("Beta") != std::string::npos);
     QVERIFY(test::readFile(uid.parent_path() / "UID_backup.xml").find("Alpha") != std::string::npos);
@@ -76,7 +76,7 @@ void DatabaseControllerTest::importAsksForTheGame() {
     run.messages.answers = {UserMessages::Answer::Cancel};
     run.controller->databases().importFile(QString::fromStdString(file.string()));
     QCOMPARE(run.services.databases->table(kZH, DbType::MapHacker)->rowCount(), std::size_t{0});
-    run.window->close();
+    run.closeFully();
 }
 
 void DatabaseControllerTest::optimiseRunsOnAWorker() {
@@ -99,7 +99,7 @@ void DatabaseControllerTest::optimiseRunsOnAWorker() {
     QCOMPARE(run.window->statusMessage(), QStringLiteral("Removed 1 aliases"));
     QVERIFY(!run.controller->databases().busy());
     QVERIFY(!run.services.databases->busy());
-    run.window->close();
+    run.closeFully();
 }
 
 void DatabaseControllerTest::shippedDatabases() {
@@ -114,7 +114,7 @@ void DatabaseControllerTest::shippedDatabases() {
         QTRY_VERIFY(first.services.databases->loaded());
         QTRY_COMPARE(first.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
         QVERIFY(!std::filesystem::exists(home.path() / "program/new_Databases"));
-        first.window->close();
+        first.closeFully();
     }
     test::TempDir::writeTo(home.path() / "program/new_Databases/ZH/UID.xml",
                            "<UID><ID1>0A00000A<Plr1>Newer</Plr1></ID1></UID>");
@@ -129,7 +129,7 @@ void DatabaseControllerTest::shippedDatabases() {
     QTRY_COMPARE(later.trash.trashed.size(), std::size_t{1});
     QCOMPARE(later.trash.trashed.front(), home.path() / "program/new_Databases");
     QVERIFY(!std::filesystem::exists(home.path() / "program/new_Databases"));
-    later.window->close();
+    later.closeFully();
 }
 
 void DatabaseControllerTest::reloadAsksAboutNextTime() {
@@ -146,7 +146,7 @@ void DatabaseControllerTest::reloadAsksAboutNextTime() {
         QStringLiteral("question: Whould you like to load this database next time?")));
     QCOMPARE(run.services.databases->table(kZH, DbType::Uid)->rowCount(), std::size_t{1});
     QVERIFY(run.services.prefs->databaseInUse[kZH]);
-    run.window->close();
+    run.closeFully();
 }
 
 void DatabaseControllerTest::databaseWindowOpensOnTheEnginesGame() {
@@ -248,7 +248,7 @@ void DatabaseControllerTest::jobsAndWritesThatMeetAllLand() {
     QCOMPARE(running.count(), 2);
     QCOMPARE(running.front().front().toBool(), true);
     QCOMPARE(running.back().front().toBool(), false);
-    run.window->close();
+    run.closeFully();
 }
 
 void DatabaseControllerTest::aJobThatThrowsShowsItsErrorAndChangesNothing() {
@@ -269,7 +269,7 @@ void DatabaseControllerTest::aJobThatThrowsShowsItsErrorAndChangesNothing() {
     QVERIFY(!*ended);
     QCOMPARE(run.messages.shown.last(), QStringLiteral("error: Loading Databases... failed: the disk went away"));
     QCOMPARE(std::as_const(store).table(kZH, DbType::Uid)->rowCount(), std::size_t{0});
-    run.window->close();
+    run.closeFully();
 }
 
 }  // namespace vx

@@ -52,7 +52,7 @@ void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
             run.window->resize(1000, 680);
             run.window->grab().save(QString::fromUtf8(dir) + QStringLiteral("/main-window.png"));
         }
-        QVERIFY(run.window->close());
+        QVERIFY(run.closeFully());
     }
     const IniFile ini(home.path() / "program" / "Options.ini");
     QCOMPARE(ini.read("Statistics", "INIVersion").value_or(""), std::string("9.8.7"));
@@ -86,7 +86,7 @@ void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
     again.window->show();
     QVERIFY(!again.services.state.newVersionStart);
     QTRY_VERIFY(again.services.databases->loaded());
-    again.window->close();
+    again.closeFully();
 }
 
 void MainWindowTest::closeIsRefusedWhileTheDatabasesLoad() {
@@ -104,7 +104,7 @@ void MainWindowTest::closeIsRefusedWhileTheDatabasesLoad() {
     QCOMPARE(test::readFile(home.path() / "program" / "Log.txt"), std::string("[12:00] engine on\n"));
     QVERIFY(!std::filesystem::exists(home.path() / "program" / "AdditionalCmd.bat"));
     QTRY_VERIFY(run.services.databases->loaded());
-    QVERIFY(run.window->close());
+    QVERIFY(run.closeFully());
 }
 
 void MainWindowTest::noDatabasesAllowsClosingAtOnce() {
@@ -114,7 +114,7 @@ void MainWindowTest::noDatabasesAllowsClosingAtOnce() {
     QVERIFY(!run.controller->startupTimer()->isActive());
     // Once the first start's own work is done (the file types, in a job).
     QTRY_VERIFY(run.services.jobs->idle());
-    QVERIFY(run.window->close());
+    QVERIFY(run.closeFully());
 }
 
 void MainWindowTest::debugModeShowsEachStartupStep() {
@@ -140,7 +140,7 @@ void MainWindowTest::debugModeShowsEachStartupStep() {
         at = found;
     }
     QTRY_VERIFY(run.services.databases->loaded());
-    run.window->close();
+    run.closeFully();
 }
 
 void MainWindowTest::noSplashNeverShowsTheWaitPanel() {
@@ -156,8 +156,8 @@ void MainWindowTest::noSplashNeverShowsTheWaitPanel() {
     QCOMPARE(normal.window->waitPanel()->caption(), QStringLiteral("Loading Databases..."));
     QTRY_VERIFY(run.services.databases->loaded());
     QTRY_VERIFY(normal.services.databases->loaded());
-    run.window->close();
-    normal.window->close();
+    run.closeFully();
+    normal.closeFully();
 }
 
 void MainWindowTest::statusMessageClearsAfterFiveSeconds() {
@@ -177,7 +177,7 @@ void MainWindowTest::statusMessageClearsAfterFiveSeconds() {
     QSignalSpy fired(timer, &QTimer::timeout);
     QVERIFY(fired.wait(2000));
     QTRY_COMPARE_WITH_TIMEOUT(run.window->statusMessage(), QString(), 2000);
-    run.window->close();
+    run.closeFully();
 }
 
 void MainWindowTest::secondInstanceRaisesTheFirst() {
@@ -202,7 +202,7 @@ void MainWindowTest::damagedSettingsStillStart() {
     QCOMPARE(run.services.prefs->leftPanelWidth, 185);
     QCOMPARE(run.services.prefs->recheckInterval, 15);
     QTRY_VERIFY(run.services.databases->loaded());
-    QVERIFY(run.window->close());
+    QVERIFY(run.closeFully());
 }
 
 void MainWindowTest::theBrowserSplitComesBackExactly() {
@@ -215,7 +215,7 @@ void MainWindowTest::theBrowserSplitComesBackExactly() {
         run.window->resize(1000 + 50 * start, 680);
         run.window->show();
         QTRY_VERIFY(run.services.databases->loaded());
-        QVERIFY(run.window->close());
+        QVERIFY(run.closeFully());
         const IniFile ini(home.path() / "program" / "Options.ini");
         QCOMPARE(ini.read("Form1FormState", "BottomPanelPercent").value_or(""), std::string("37"));
     }

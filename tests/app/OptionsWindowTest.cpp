@@ -166,7 +166,7 @@ void OptionsWindowTest::aDatabaseTickIsTheUsersAndActsAtOnce() {
     // even for a game without a replay folder.
     s.prefs.change([&](ProgramSettings& q) { q.repPath[kZH].clear(); });
     s.state.newVersionStart = true;
-    QVERIFY(o.run.window->close());
+    QVERIFY(o.run.closeFully());
     const IniFile after(o.home.path() / "program/Options.ini");
     QCOMPARE(after.read("Global", "ZH_DatabaseInUse"), std::optional<std::string>("1"));
 }

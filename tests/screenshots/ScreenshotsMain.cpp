@@ -121,7 +121,7 @@ void Screenshots::windows() {
     UpdateWizard wizard(session, UpdateWizardContext{messages, [] { return true; }, &platform::RunAndWait, 10});
     wizard.show();
     save(wizard, QStringLiteral("updater"));
-    QVERIFY(run.window->close());
+    QVERIFY(run.closeFully());
 }
 
 }  // namespace vx

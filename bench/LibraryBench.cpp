@@ -206,7 +206,7 @@ void BM_Stats100k(benchmark::State& state) {
     request.name = "Nimbus";
     std::size_t games = 0;
     for (auto _ : state) {
-        games = ComputeLibraryStats(library, catalogue(), request, [](const ReplaySummary&, int) { return false; })
+        games = ComputeLibraryStats(library, catalogue(), request, [](int, const std::string&) { return false; })
                     .games;
         benchmark::DoNotOptimize(games);
     }
@@ -220,7 +220,7 @@ void BM_StatsEverybody100k(benchmark::State& state) {
     request.games = {kZH};
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            ComputeLibraryStats(library, catalogue(), request, [](const ReplaySummary&, int) { return false; }).games);
+            ComputeLibraryStats(library, catalogue(), request, [](int, const std::string&) { return false; }).games);
     }
 }
 BENCHMARK(BM_StatsEverybody100k)->Unit(benchmark::kMillisecond);

@@ -181,7 +181,7 @@ void ToolWindows::showReplay(const QString& file) {
 void ToolWindows::createLibraryWindow() {
     AppServices& s = m_services;
     PlayerDatabases& store = *s.databases;
-    auto listed = [&store]() -> std::function<bool(const ReplaySummary&, int)> {
+    auto listed = [&store]() -> ListedUid {
         // The lists as they are now, copied: the job reads them on its own thread.
         std::array<std::set<std::string>, kGameCount> uids;
         for (int g = 0; g < kGameCount; ++g) {
@@ -193,10 +193,8 @@ void ToolWindows::createLibraryWindow() {
                 }
             }
         }
-        return [uids = std::move(uids)](const ReplaySummary& replay, int slot) {
-            const std::string& uid = replay.Players[static_cast<std::size_t>(slot)].Uid;
-            return replay.Game < kGameCount && !uid.empty() && uid != "0" &&
-                   uids[replay.Game].count(text::toUpper(uid)) != 0;
+        return [uids = std::move(uids)](int game, const std::string& uidUpper) {
+            return game >= 0 && game < kGameCount && uids[static_cast<std::size_t>(game)].count(uidUpper) != 0;
         };
     };
     m_libraryWindow = new LibraryWindow(

@@ -9,6 +9,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/FindCriteriaArguments.h"
+#include "cli/StatsFormat.h"
 #include "cli/SummaryFormat.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
@@ -18,6 +19,7 @@
 #include "library/Duplicates.h"
 #include "library/LibraryQuery.h"
 #include "library/LibraryStats.h"
+#include "library/QueryArguments.h"
 #include "library/ReplayLibrary.h"
 #include "platform/MemoryRegistry.h"
 #include "replays/GameCatalogue.h"
@@ -38,11 +40,13 @@ constexpr const char* kUsage =
     "       vantrix-cli library refresh --home DIR [--json]\n"
     "       vantrix-cli library find --home DIR --game CODE CRITERION... [--no-refresh] [--no-subfolders]\n"
     "                                [--json|--null]\n"
-    "       vantrix-cli library stats --home DIR [--game CODE] [--player NAME | --uid UID] --json\n"
+    "       vantrix-cli library stats --home DIR [--game CODE] [--player NAME | --uid UID] [--json]\n"
     "       vantrix-cli library dupes --home DIR [--json]\n"
     "criteria: those of find (--faction NAME [--restrict], --name PATTERN, --uid MASK, --rating N [--below],\n"
     "          --type TEXT) and --player PATTERN, --uid-any UID, --map PATTERN, --after YYYY-MM-DD,\n"
-    "          --before YYYY-MM-DD, --min-length SECONDS, --max-length SECONDS\n";
+    "          --before YYYY-MM-DD, --min-length SECONDS, --max-length SECONDS, --players N,\n"
+    "          --hide-single-human, and from the games' bodies --result won|lost|unknown (with --player or\n"
+    "          --uid-any), --min-apm APM, --max-apm APM, --min-real-length SECONDS, --max-real-length SECONDS\n";
 
 std::optional<int> dayArgument(const std::string& text) {
     ReplaySummary s;
@@ -67,9 +71,10 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     const std::string prefix = "vantrix-cli library " + command + ": ";
     const CliArguments a = CliArguments::parse(
-        rest, {{"--json", "--null", "--no-refresh", "--no-subfolders", "--restrict", "--below"},
+        rest, {{"--json", "--null", "--no-refresh", "--no-subfolders", "--restrict", "--below", "--hide-single-human"},
                {"--home", "--game", "--faction", "--name", "--uid", "--rating", "--type", "--player", "--uid-any",
-                "--map", "--after", "--before", "--min-length", "--max-length"}});
+                "--map", "--after", "--before", "--min-length", "--max-length", "--result", "--min-apm", "--max-apm",
+                "--min-real-length", "--max-real-length", "--players"}});
     if (!a.error().empty()) {
         err << prefix << a.error() << '\n' << kUsage;
         return 2;
@@ -81,9 +86,11 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     // Each command takes only its own options.
     auto only = [&](std::initializer_list<const char*> allowed) {
-        for (const char* option : {"--json", "--null", "--no-refresh", "--no-subfolders", "--restrict", "--below",
-                                   "--game", "--faction", "--name", "--uid", "--rating", "--type", "--player",
-                                   "--uid-any", "--map", "--after", "--before", "--min-length", "--max-length"}) {
+        for (const char* option :
+             {"--json", "--null", "--no-refresh", "--no-subfolders", "--restrict", "--below", "--hide-single-human",
+              "--game", "--faction", "--name", "--uid", "--rating", "--type", "--player", "--uid-any", "--map",
+              "--after", "--before", "--min-length", "--max-length", "--result", "--min-apm", "--max-apm",
+              "--min-real-length", "--max-real-length", "--players"}) {
             const bool given = a.has(option) || a.value(option).has_value();
             if (given && std::find_if(allowed.begin(), allowed.end(), [&](const char* o) {
                              return std::string_view(o) == option;
@@ -116,8 +123,8 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
         }
     } else if (command == "stats") {
         if (!only({"--json", "--game", "--player", "--uid"})) return 2;
-        if (!a.positional().empty() || !a.has("--json")) {
-            err << prefix << "statistics are printed as JSON: add --json\n" << kUsage;
+        if (!a.positional().empty()) {
+            err << kUsage;
             return 2;
         }
         if (a.value("--player") && a.value("--uid")) {
@@ -185,6 +192,53 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
                 *target = *n;
             }
         }
+        for (const auto& [option, target] : {std::pair{"--min-real-length", &query.minRealLength},
+                                             std::pair{"--max-real-length", &query.maxRealLength}}) {
+            if (const auto v = a.value(option)) {
+                const auto n = numbers::parseInt(*v);
+                if (!n || *n < 0) {
+                    err << prefix << option << " takes seconds, not '" << *v << "'\n";
+                    return 2;
+                }
+                *target = *n;
+            }
+        }
+        if (const auto v = a.value("--result")) {
+            if (*v == "won") {
+                query.result = PlayerResult::Won;
+            } else if (*v == "lost") {
+                query.result = PlayerResult::Lost;
+            } else if (*v == "unknown") {
+                query.result = PlayerResult::Unknown;
+            } else {
+                err << prefix << "--result takes won, lost or unknown, not '" << *v << "'\n";
+                return 2;
+            }
+            if (query.players.empty() && query.uids.empty()) {
+                err << prefix << "--result needs --player or --uid-any: whose result?\n";
+                return 2;
+            }
+        }
+        for (const auto& [option, target] :
+             {std::pair{"--min-apm", &query.minApmTenths}, std::pair{"--max-apm", &query.maxApmTenths}}) {
+            if (const auto v = a.value(option)) {
+                *target = ApmTenthsArgument(*v);
+                if (!*target) {
+                    err << prefix << option << " takes actions a minute with at most one decimal, not '" << *v
+                        << "'\n";
+                    return 2;
+                }
+            }
+        }
+        if (const auto v = a.value("--players")) {
+            const auto n = numbers::parseInt(*v);
+            if (!n || *n < 1 || *n > kSlotCount) {
+                err << prefix << "--players takes 1 to " << kSlotCount << ", not '" << *v << "'\n";
+                return 2;
+            }
+            query.playerCount = *n;
+        }
+        query.hideSingleHuman = a.has("--hide-single-human");
         query.subfolders = !a.has("--no-subfolders");
         if (query.empty()) {
             err << "Select search method...\n";
@@ -257,6 +311,7 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
         if (command == "refresh") {
             const auto start = std::chrono::steady_clock::now();
             const RefreshCounts counts = library.refresh(NoWork());
+            const ResultsKnown results = library.readBodies(NoWork());
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             printRefreshTrouble(counts, prefix, err);
@@ -268,10 +323,13 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
                 j["Removed"] = counts.removed;
                 j["Unreadable"] = counts.unreadable;
                 j["Seconds"] = std::round(seconds * 1000.0) / 1000.0;
+                j["ResultsKnown"] = results.known;
+                j["Games"] = results.games;
                 out << JsonLine(j) << '\n';
             } else {
                 out << "indexed " << counts.indexed << ", re-read " << counts.reread << ", removed " << counts.removed
-                    << ", unreadable " << counts.unreadable << '\n';
+                    << ", unreadable " << counts.unreadable << "; results known for " << results.known << " of "
+                    << results.games << " games\n";
             }
             return 0;
         }
@@ -280,6 +338,7 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
             if (!a.has("--no-refresh")) {
                 const RefreshCounts counts = library.refresh(NoWork());
                 printRefreshTrouble(counts, prefix, err);
+                if (query.needsBody()) library.readBodies(NoWork());
             }
             // A folder that is not there is said, as find says it.
             for (const LibraryFolder& f : library.folders()) {
@@ -312,29 +371,24 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
             printRefreshTrouble(counts, prefix, err);
         }
         if (command == "stats") {
+            library.readBodies(NoWork());
             Settings settings(home / files::kOptions, WithTrailingSeparator(home));
             PlayerDatabases store(games, settings, WithTrailingSeparator(home),
                                   [&](int g) { return settings.get(keys::databaseInUse(games[g].Code)); });
             store.loadAll();
-            const LibraryStats stats = ComputeLibraryStats(
-                library, games, statsRequest, [&store](const ReplaySummary& replay, int slot) {
-                    const std::string& uid = replay.Players[static_cast<std::size_t>(slot)].Uid;
-                    if (uid.empty() || uid == "0") return false;
+            const LibraryStats stats =
+                ComputeLibraryStats(library, games, statsRequest, [&store](int game, const std::string& uidUpper) {
                     for (DbType type : {DbType::MapHacker, DbType::Special}) {
-                        const DatabaseTable* t = store.table(replay.Game, type);
-                        if (t != nullptr && t->findUpperUid(text::toUpper(uid))) return true;
+                        const DatabaseTable* t = store.table(game, type);
+                        if (t != nullptr && t->findUpperUid(uidUpper)) return true;
                     }
                     return false;
                 });
-            nlohmann::json j = nlohmann::json::object();
-            j["Games"] = stats.games;
-            j["Seconds"] = stats.seconds;
-            j["Factions"] = stats.factions;
-            j["Maps"] = stats.maps;
-            j["Opponents"] = stats.opponents;
-            j["Months"] = stats.months;
-            j["Flagged"] = stats.flagged;
-            out << JsonLine(j) << '\n';
+            if (a.has("--json")) {
+                out << JsonLine(StatsToJson(stats, statsRequest.onePlayer())) << '\n';
+            } else {
+                PrintStats(stats, statsRequest.onePlayer(), out);
+            }
             return 0;
         }
         if (command == "dupes") {

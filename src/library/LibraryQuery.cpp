@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/Text.h"
+#include "library/BodyFacts.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayRead.h"
 #include "search/ReplayMatcher.h"
@@ -46,7 +47,23 @@ bool wildcard(const std::string& pattern, const std::string& value) {
 
 bool LibraryQuery::empty() const {
     return find.empty() && players.empty() && uids.empty() && maps.empty() && !after && !before && !minLength &&
-           !maxLength;
+           !maxLength && !needsBody() && !playerCount && !hideSingleHuman;
+}
+
+bool LibraryQuery::needsBody() const {
+    return result || minApmTenths || maxApmTenths || minRealLength || maxRealLength;
+}
+
+int PlayersWithoutObservers(const ReplaySummary& summary) {
+    int n = 0;
+    for (const PlayerSlot& p : summary.Players) n += p.Kind != 'X' && p.Faction != -2 ? 1 : 0;
+    return n;
+}
+
+int HumansWithoutObservers(const ReplaySummary& summary) {
+    int n = 0;
+    for (const PlayerSlot& p : summary.Players) n += p.Kind == 'H' && p.Faction != -2 ? 1 : 0;
+    return n;
 }
 
 std::optional<int> PlayedDay(const ReplaySummary& summary) {
@@ -83,13 +100,66 @@ std::string MapName(const ReplaySummary& summary) {
     return cut == std::string::npos ? summary.Map : summary.Map.substr(cut + 1);
 }
 
+std::string PatternUpper(const std::string& text) {
+    return text::fromUtf32(text::toUpper(text::toUtf32(text)));
+}
+
 std::string PlayerNameKey(const std::string& name) {
     std::u32string key = text::toUpper(text::toUtf32(name));
     if (key.size() > 2 && key.back() == U'}' && key[key.size() - 3] == U'{') key.resize(key.size() - 3);
     return text::fromUtf32(key);
 }
 
-bool MatchesLibraryQuery(const LibraryQuery& query, const ReplayRead& read, const GameCatalogue& games) {
+namespace {
+
+// Whether the slot is the player the query names by name or identity.
+bool namedPlayer(const LibraryQuery& query, const PlayerSlot& p) {
+    if (p.Kind == 'X') return false;
+    return std::any_of(query.players.begin(), query.players.end(),
+                       [&](const std::string& pattern) { return wildcard(pattern, p.Name); }) ||
+           std::any_of(query.uids.begin(), query.uids.end(),
+                       [&](const std::string& uid) { return !p.Uid.empty() && text::iequals(p.Uid, uid); });
+}
+
+// The body criteria: some slot that is the player in question meets all of them.
+bool matchesBody(const LibraryQuery& query, const ReplaySummary& s, const BodyFacts* body) {
+    if (!query.needsBody()) return true;
+    if (query.minRealLength || query.maxRealLength) {
+        if (body == nullptr || !body->read) return false;
+        if (query.minRealLength && body->realTenths < static_cast<std::uint64_t>(*query.minRealLength) * 10) {
+            return false;
+        }
+        if (query.maxRealLength && body->realTenths > static_cast<std::uint64_t>(*query.maxRealLength) * 10) {
+            return false;
+        }
+    }
+    if (!query.result && !query.minApmTenths && !query.maxApmTenths) return true;
+    const bool named = !query.players.empty() || !query.uids.empty();
+    for (std::size_t i = 0; i < s.Players.size(); ++i) {
+        const PlayerSlot& p = s.Players[i];
+        if (named ? !namedPlayer(query, p) : (p.Kind != 'H' || p.Faction == -2)) continue;
+        if (query.result) {
+            std::optional<PlayerResult> r;
+            if (body != nullptr && body->read) r = body->results[i];
+            const bool decided = r == PlayerResult::Won || r == PlayerResult::Lost;
+            if (*query.result == PlayerResult::Unknown ? decided : r != query.result) continue;
+        }
+        if (query.minApmTenths || query.maxApmTenths) {
+            if (body == nullptr || !body->read || !body->actionsKnown || !body->apmTenths[i]) continue;
+            const std::uint64_t apm = *body->apmTenths[i];
+            if ((query.minApmTenths && apm < *query.minApmTenths) || (query.maxApmTenths && apm > *query.maxApmTenths)) {
+                continue;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MatchesLibraryQuery(const LibraryQuery& query, const ReplayRead& read, const GameCatalogue& games,
+                         const BodyFacts* body) {
     if (!read.valid()) return false;
     const int game = read.summary.Game;
     if (std::find(query.games.begin(), query.games.end(), game) == query.games.end()) return false;
@@ -131,7 +201,9 @@ bool MatchesLibraryQuery(const LibraryQuery& query, const ReplayRead& read, cons
             return false;
         }
     }
-    return true;
+    if (query.playerCount && PlayersWithoutObservers(s) != *query.playerCount) return false;
+    if (query.hideSingleHuman && HumansWithoutObservers(s) == 1) return false;
+    return matchesBody(query, s, body);
 }
 
 }  // namespace vx

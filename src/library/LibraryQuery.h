@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "replays/match/MatchFacts.h"
 #include "search/SearchCriteria.h"
 
 namespace vx {
 
 class GameCatalogue;
+struct BodyFacts;
 struct ReplayRead;
 struct ReplaySummary;
 
@@ -34,13 +36,38 @@ struct LibraryQuery {
     std::optional<int> maxLength;
     bool subfolders = true;
 
+    // What the replay's body says (see BodyFacts). The player they are about
+    // is the one of players/uids when given: a slot that meets them; else
+    // any human who is not an observer.
+    // The player's result: won, lost, or unknown (anything else, a body
+    // that was not read included). Needs players or uids.
+    std::optional<PlayerResult> result;
+    // APM in tenths, both included; a body without counted actions meets neither.
+    std::optional<std::uint64_t> minApmTenths;
+    std::optional<std::uint64_t> maxApmTenths;
+    // The real length in seconds, both included; an unread body meets neither.
+    std::optional<int> minRealLength;
+    std::optional<int> maxRealLength;
+    // From the header: the number of players who are not observers, and
+    // whether games with only one human (not an observer) are left out.
+    std::optional<int> playerCount;
+    bool hideSingleHuman = false;
+
     // Whether there is nothing to search by.
     bool empty() const;
+    // Whether a criterion needs the replay's body.
+    bool needsBody() const;
 };
 
 // Whether a read replay is a find of the query (the replay's game among the
-// query's, and every criterion met).
-bool MatchesLibraryQuery(const LibraryQuery& query, const ReplayRead& read, const GameCatalogue& games);
+// query's, and every criterion met). body: what the replay's body says; may
+// be null when the query needs no body.
+bool MatchesLibraryQuery(const LibraryQuery& query, const ReplayRead& read, const GameCatalogue& games,
+                         const BodyFacts* body = nullptr);
+
+// Players of a summary who are not observers, and the humans among them.
+int PlayersWithoutObservers(const ReplaySummary& summary);
+int HumansWithoutObservers(const ReplaySummary& summary);
 
 // The day a replay was played, as YYYYMMDD, from its date text ("M/D/YYYY",
 // "YYYY-MM-DD" or "D.M.YYYY"); nullopt without a readable date.
@@ -50,6 +77,9 @@ long long PlayedSortKey(const ReplaySummary& summary);
 // The map's name without the game's code ("ZH\Tournament Desert" gives
 // "Tournament Desert").
 std::string MapName(const ReplaySummary& summary);
+// Text in upper case as the "*"/"?" patterns compare it (every letter, not
+// only ASCII).
+std::string PatternUpper(const std::string& text);
 // A player's name as names are compared: upper case, without a "{n}" suffix.
 std::string PlayerNameKey(const std::string& name);
 

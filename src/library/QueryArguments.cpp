@@ -5,6 +5,7 @@
 
 #include "replays/GameCatalogue.h"
 #include "replays/ReplayRead.h"
+#include "replays/match/MatchFacts.h"
 
 namespace vx {
 
@@ -24,6 +25,20 @@ std::optional<int> number(const std::string& s) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> ApmTenthsArgument(const std::string& s) {
+    const std::size_t dot = s.find('.');
+    const std::string whole = s.substr(0, dot);
+    const std::string tenth = dot == std::string::npos ? "0" : s.substr(dot + 1);
+    if (whole.empty() || whole.size() > 9 || tenth.size() != 1) return std::nullopt;
+    std::uint64_t w = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9') return std::nullopt;
+        w = w * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (tenth[0] < '0' || tenth[0] > '9') return std::nullopt;
+    return w * 10 + static_cast<std::uint64_t>(tenth[0] - '0');
+}
 
 std::vector<std::string> QueryToArguments(const LibraryQuery& q, const GameCatalogue& games) {
     std::vector<std::string> out;
@@ -50,6 +65,13 @@ std::vector<std::string> QueryToArguments(const LibraryQuery& q, const GameCatal
     if (q.before) add("--before", dayText(*q.before));
     if (q.minLength) add("--min-length", std::to_string(*q.minLength));
     if (q.maxLength) add("--max-length", std::to_string(*q.maxLength));
+    if (q.result) add("--result", q.result == PlayerResult::Won ? "won" : q.result == PlayerResult::Lost ? "lost" : "unknown");
+    if (q.minApmTenths) add("--min-apm", TenthsText(*q.minApmTenths));
+    if (q.maxApmTenths) add("--max-apm", TenthsText(*q.maxApmTenths));
+    if (q.minRealLength) add("--min-real-length", std::to_string(*q.minRealLength));
+    if (q.maxRealLength) add("--max-real-length", std::to_string(*q.maxRealLength));
+    if (q.playerCount) add("--players", std::to_string(*q.playerCount));
+    if (q.hideSingleHuman) out.emplace_back("--hide-single-human");
     if (!q.subfolders) out.emplace_back("--no-subfolders");
     return out;
 }
@@ -75,6 +97,10 @@ std::optional<LibraryQuery> QueryFromArguments(const std::vector<std::string>& a
         }
         if (option == "--no-subfolders") {
             q.subfolders = false;
+            continue;
+        }
+        if (option == "--hide-single-human") {
+            q.hideSingleHuman = true;
             continue;
         }
         if (i + 1 >= args.size()) return fail(option + " needs a value");
@@ -112,6 +138,28 @@ std::optional<LibraryQuery> QueryFromArguments(const std::vector<std::string>& a
             const auto n = number(value);
             if (!n || *n < 0) return fail(option + " takes seconds");
             (option == "--min-length" ? q.minLength : q.maxLength) = n;
+        } else if (option == "--min-real-length" || option == "--max-real-length") {
+            const auto n = number(value);
+            if (!n || *n < 0) return fail(option + " takes seconds");
+            (option == "--min-real-length" ? q.minRealLength : q.maxRealLength) = n;
+        } else if (option == "--result") {
+            if (value == "won") {
+                q.result = PlayerResult::Won;
+            } else if (value == "lost") {
+                q.result = PlayerResult::Lost;
+            } else if (value == "unknown") {
+                q.result = PlayerResult::Unknown;
+            } else {
+                return fail("--result takes won, lost or unknown");
+            }
+        } else if (option == "--min-apm" || option == "--max-apm") {
+            const auto tenths = ApmTenthsArgument(value);
+            if (!tenths) return fail(option + " takes actions a minute, with at most one decimal");
+            (option == "--min-apm" ? q.minApmTenths : q.maxApmTenths) = tenths;
+        } else if (option == "--players") {
+            const auto n = number(value);
+            if (!n || *n < 1 || *n > 8) return fail("--players takes 1 to 8");
+            q.playerCount = n;
         } else {
             return fail("unknown option " + option);
         }
@@ -119,6 +167,7 @@ std::optional<LibraryQuery> QueryFromArguments(const std::vector<std::string>& a
     if (q.find.factions) q.find.factions->restrict = restrict;
     if (q.find.rating) q.find.rating->below = below;
     if (q.games.empty()) return fail("no game");
+    if (q.result && q.players.empty() && q.uids.empty()) return fail("--result needs --player or --uid-any");
     return q;
 }
 

@@ -28,48 +28,13 @@
 #include "replays/ReplayDispatcher.h"
 #include "search/FolderWalk.h"
 #include "support/ReplayBuilder.h"
+#include "library/LibraryFixture.h"
 #include "support/TempDir.h"
 
 namespace vx {
 namespace {
 
-namespace fs = std::filesystem;
-using test::SageDate;
-using test::SageMagic;
-using test::SageReplayBuilder;
-using test::SageSlot;
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun library(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunLibraryCommand(args, out, err, [](const std::string&) { return std::nullopt; });
-    return {status, out.str(), err.str()};
-}
-
-CliRun find(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunFindCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-const GameCatalogue& catalogue() {
-    static const GameCatalogue games;
-    return games;
-}
-
-// Faction ids of Zero Hour: 2 USA, 3 China, 4 GLA.
-std::string match(const std::string& a, const std::string& b, int factionA = 4, int factionB = 3,
-                  std::int32_t seed = 21160562, SageDate date = {}) {
-    return SageReplayBuilder(SageMagic::Generals)
-        .withSlots({SageSlot::human(a, 1, factionA, 0, "0A000001"), SageSlot::human(b, 2, factionB, 1, "0B000002")})
-        .seed(seed)
-        .date(date)
-        .build();
-}
+using namespace libtest;
 
 TEST(WalkOrderKey, SortsAsTheFolderWalkLists) {
     // Names as the file list orders them: case-blind, numbers by value, ties by bytes.
@@ -133,35 +98,6 @@ TEST(ReadCodec, KeepsEveryFieldOfARead) {
     }
 }
 
-class LibraryTest : public ::testing::Test {
-protected:
-    LibraryTest() : root(dir.path() / "replays"), home(dir.path() / "program") {
-        fs::create_directories(root);
-        fs::create_directories(home);
-    }
-    std::unique_ptr<ReplayLibrary> open() {
-        ReplayLibrary::Opened o = ReplayLibrary::Open(home, catalogue());
-        EXPECT_TRUE(o.library) << o.error;
-        notice = o.notice;
-        return std::move(o.library);
-    }
-    std::string counts(ReplayLibrary& lib) {
-        const RefreshCounts c = lib.refresh(NoWork());
-        return std::to_string(c.indexed) + " " + std::to_string(c.reread) + " " + std::to_string(c.removed) + " " +
-               std::to_string(c.unreadable);
-    }
-    std::vector<std::string> homeArg() const { return {"--home", home.string()}; }
-    CliRun lib(std::vector<std::string> args) const {
-        const std::vector<std::string> home = homeArg();
-        args.insert(args.begin() + 1, home.begin(), home.end());
-        return library(args);
-    }
-
-    test::TempDir dir;
-    fs::path root;
-    fs::path home;
-    std::string notice;
-};
 
 TEST_F(LibraryTest, RefreshReadsOnlyWhatChanged) {
     test::TempDir::writeTo(root / "a.rep", match("Alpha", "Beta"));
@@ -283,13 +219,15 @@ TEST_F(LibraryTest, CommandLineContract) {
     EXPECT_NE(missing.err.find("does not exist"), std::string::npos);
     EXPECT_EQ(lib({"add", root.string()}).status, 0);
     EXPECT_EQ(lib({"folders"}).out, root.string() + "\n");
-    EXPECT_EQ(lib({"refresh"}).out, "indexed 2, re-read 0, removed 0, unreadable 1\n");
+    EXPECT_EQ(lib({"refresh"}).out, "indexed 2, re-read 0, removed 0, unreadable 1; results known for 1 of 1 games\n");
     const auto j = nlohmann::json::parse(lib({"refresh", "--json"}).out);
     EXPECT_EQ(j["Indexed"], 0);
     EXPECT_EQ(j["ReRead"], 0);
     EXPECT_EQ(j["Removed"], 0);
     EXPECT_EQ(j["Unreadable"], 1);
     EXPECT_TRUE(j["Seconds"].is_number());
+    EXPECT_EQ(j["ResultsKnown"], 1);
+    EXPECT_EQ(j["Games"], 1);
     EXPECT_EQ(nlohmann::json::parse(lib({"folders", "--json"}).out),
               (nlohmann::json{{"Folder", root.string()}, {"Files", 2}}));
     // Wrong lines say so.
@@ -299,7 +237,13 @@ TEST_F(LibraryTest, CommandLineContract) {
                                                {"find", "--game", "ZH"},
                                                {"find", "--game", "ZH", "--after", "2024-13-01"},
                                                {"find", "--game", "ZH", "--min-length", "-3"},
-                                               {"stats"},
+                                               {"stats", "--player"},
+                                               {"find", "--game", "ZH", "--result", "won"},
+                                               {"find", "--game", "ZH", "--player", "a", "--result", "draw"},
+                                               {"find", "--game", "ZH", "--min-apm", "1.25"},
+                                               {"find", "--game", "ZH", "--max-apm", "x"},
+                                               {"find", "--game", "ZH", "--players", "9"},
+                                               {"find", "--game", "ZH", "--min-real-length", "-1"},
                                                {"stats", "--json", "--player", "a", "--uid", "b"},
                                                {"refresh", "--game", "ZH"},
                                                {"frobnicate"}}) {
@@ -423,57 +367,6 @@ TEST_F(LibraryTest, FindOverTheIndexGivesWhatFindOverTheFoldersGives) {
             EXPECT_EQ(got.out, expected.out) << line;
         }
     }
-}
-
-TEST_F(LibraryTest, StatisticsCountWhatTheReplaysHold) {
-    // Alpha (0A000001) plays three games; GLA twice, China once.
-    const SageDate march{2024, 3, 2, 5, 21, 7, 9};
-    const SageDate april{2024, 4, 2, 9, 10, 0, 0};
-    test::TempDir::writeTo(root / "1.rep", match("Alpha", "Beta", 4, 3, 1, march));
-    test::TempDir::writeTo(root / "2.rep", match("Alpha", "Gamma", 4, 2, 2, march));
-    test::TempDir::writeTo(root / "3.rep", match("Beta", "Alpha{3}", 2, 3, 3, april));
-    test::TempDir::writeTo(root / "4.rep", match("Beta", "Gamma", 2, 2, 4, april));
-    auto index = open();
-    index->addFolder(root);
-    index->refresh(NoWork());
-    // Beta (0A000001 in slot 1) is listed in the last game only.
-    auto listed = [](const ReplaySummary& r, int slot) { return r.Seed == 4 && slot == 0; };
-
-    StatsRequest byName;
-    byName.games = {kZH};
-    byName.name = "alpha";
-    LibraryStats s = ComputeLibraryStats(*index, catalogue(), byName, listed);
-    EXPECT_EQ(s.games, 3u);
-    EXPECT_EQ(s.factions, (std::map<std::string, std::size_t>{{"GLA", 2}, {"China", 1}}));
-    EXPECT_EQ(s.opponents, (std::map<std::string, std::size_t>{{"Beta", 2}, {"Gamma", 1}}));
-    EXPECT_EQ(s.months, (std::map<std::string, std::size_t>{{"2024-03", 2}, {"2024-04", 1}}));
-    EXPECT_EQ(s.flagged, 0u);
-    ReplayContext ctx(catalogue());
-    const long long length = ReadReplay(ctx, (root / "1.rep").string(), 0).summary.Length;
-    EXPECT_EQ(s.seconds, 3 * length);
-
-    StatsRequest everybody;
-    everybody.games = {kZH, kCCG};
-    s = ComputeLibraryStats(*index, catalogue(), everybody, listed);
-    EXPECT_EQ(s.games, 4u);
-    EXPECT_EQ(s.flagged, 1u);
-    EXPECT_EQ(s.maps.size(), 1u);
-    EXPECT_EQ(s.maps.begin()->second, 4u);
-    EXPECT_EQ(s.factions, (std::map<std::string, std::size_t>{{"GLA", 2}, {"China", 2}, {"USA", 4}}));
-
-    // The command line prints the same as one JSON object.
-    const CliRun cli = lib({"stats", "--game", "ZH", "--player", "Alpha", "--json"});
-    ASSERT_EQ(cli.status, 0) << cli.err;
-    const auto j = nlohmann::json::parse(cli.out);
-    EXPECT_EQ(j["Games"], 3);
-    EXPECT_EQ(j["Factions"]["GLA"], 2);
-    EXPECT_EQ(j["Months"]["2024-04"], 1);
-    EXPECT_EQ(j["Opponents"]["Beta"], 2);
-    EXPECT_EQ(j["Flagged"], 0);
-    for (const char* key : {"Games", "Seconds", "Factions", "Maps", "Opponents", "Months", "Flagged"}) {
-        EXPECT_TRUE(j.contains(key)) << key;
-    }
-    EXPECT_EQ(j.size(), 7u);
 }
 
 TEST_F(LibraryTest, DuplicatesAreGroupedNeverGuessed) {

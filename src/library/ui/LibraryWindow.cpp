@@ -620,7 +620,7 @@ void LibraryWindow::statisticsFromPanel() {
 
 void LibraryWindow::showStatistics(const StatsRequest& request) {
     auto stats = std::make_shared<LibraryStats>();
-    auto listed = m_ctx.listedSnapshot ? m_ctx.listedSnapshot() : std::function<bool(const ReplaySummary&, int)>();
+    auto listed = m_ctx.listedSnapshot ? m_ctx.listedSnapshot() : ListedUid();
     QString title = request.uid ? qs(*request.uid) : request.name ? qs(*request.name) : QStringLiteral("Everybody");
     runJob(QStringLiteral("Counting..."),
            [request, stats, listed, &games = m_ctx.games](ReplayLibrary& library, WorkControl&) {

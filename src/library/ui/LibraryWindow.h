@@ -45,9 +45,9 @@ struct LibraryWindowContext {
     std::filesystem::path programFolder;
     UserMessages& messages;
     platform::Trash* trash = nullptr;
-    // Makes, on the GUI thread, a test of whether a replay's player is on a
+    // Makes, on the GUI thread, a test of whether an identity is on a game's
     // map-hacker or special list that a job may use on its own thread.
-    std::function<std::function<bool(const ReplaySummary&, int)>()> listedSnapshot;
+    std::function<ListedUid()> listedSnapshot;
     JobTracker* jobs = nullptr;
 };
 

@@ -1,0 +1,161 @@
+#include "library/LibraryBodies.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "library/ReadCodec.h"
+#include "library/Sqlite.h"
+#include "replays/match/ReadMatch.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t kChunk = 256;
+
+// One replay whose body is to be read.
+struct Waiting {
+    std::int64_t id = 0;
+    std::string path;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    ReplaySummary summary;
+};
+
+std::string winnersText(const std::vector<int>& winners) {
+    std::string out;
+    for (int slot : winners) out += (out.empty() ? "" : ",") + std::to_string(slot);
+    return out;
+}
+
+std::vector<MatchFacts> readFacts(const std::vector<Waiting>& waiting, unsigned threads, std::stop_token stop) {
+    std::vector<MatchFacts> facts(waiting.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (;;) {
+            if (stop.stop_requested()) return;
+            const std::size_t i = next.fetch_add(1);
+            if (i >= waiting.size()) return;
+            facts[i] = ReadMatchFile(waiting[i].path, waiting[i].summary);
+        }
+    };
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(threads, waiting.size()));
+    if (count <= 1) {
+        work();
+        return facts;
+    }
+    std::vector<std::jthread> pool;
+    for (unsigned t = 0; t < count; ++t) pool.emplace_back(work);
+    return facts;
+}
+
+}  // namespace
+
+ResultsKnown LibraryBodies::known() {
+    ResultsKnown k;
+    sqlite::Statement q(m_db,
+                        "SELECT count(*), coalesce(sum(body_stamp = ?), 0) FROM files WHERE valid = 1");
+    q.bind(1, ReplayLibrary::kBodyStamp);
+    q.step();
+    k.games = static_cast<std::size_t>(q.integer(0));
+    k.known = static_cast<std::size_t>(q.integer(1));
+    return k;
+}
+
+ResultsKnown LibraryBodies::readAll(WorkControl& work, unsigned threads) {
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const std::stop_token stop = work.stopToken();
+    std::int64_t after = 0;
+    for (;;) {
+        if (stop.stop_requested()) break;
+        const ResultsKnown before = known();
+        work.progress(before.known, before.games, "Reading the games' results...");
+        std::vector<Waiting> waiting;
+        {
+            sqlite::Statement q(m_db,
+                                "SELECT f.id, fo.path, f.rel, f.size, f.mtime_ns, f.read FROM files f "
+                                "JOIN folders fo ON fo.id = f.folder WHERE f.valid = 1 AND f.id > ? AND "
+                                "(f.body_stamp IS NULL OR f.body_stamp <> ?) ORDER BY f.id LIMIT ?");
+            q.bind(1, after).bind(2, ReplayLibrary::kBodyStamp).bind(3, static_cast<std::int64_t>(kChunk));
+            while (q.step()) {
+                Waiting w;
+                w.id = q.integer(0);
+                const std::string folder = q.text(1);
+                w.path = (folder == "/" ? std::string() : folder) + "/" + q.text(2);
+                w.size = q.integer(3);
+                w.mtimeNs = q.integer(4);
+                const auto read = DecodeRead(q.blob(5));
+                if (read) w.summary = read->summary;
+                after = w.id;
+                if (read) waiting.push_back(std::move(w));
+            }
+        }
+        if (waiting.empty()) {
+            // Nothing read in this chunk: either the end, or rows without a read to go by.
+            sqlite::Statement more(m_db,
+                                   "SELECT count(*) FROM files WHERE valid = 1 AND id > ? AND "
+                                   "(body_stamp IS NULL OR body_stamp <> ?)");
+            more.bind(1, after).bind(2, ReplayLibrary::kBodyStamp);
+            more.step();
+            if (more.integer(0) == 0) break;
+            continue;
+        }
+        const std::vector<MatchFacts> facts = readFacts(waiting, threads, stop);
+        if (stop.stop_requested()) break;
+        sqlite::Transaction t(m_db);
+        sqlite::Statement file(m_db,
+                               "UPDATE files SET body_stamp = ?, body = ?, frames = ?, rate = ?, real_tenths = ?, "
+                               "actions_known = ?, decided = ?, winners = ?, recorder = ?, reason = ? "
+                               "WHERE id = ? AND size = ? AND mtime_ns = ?");
+        sqlite::Statement player(m_db,
+                                 "UPDATE players SET actions = ?, apm_tenths = ?, left_tenths = ?, left_kind = ?, "
+                                 "result = ? WHERE file = ? AND slot = ?");
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            const Waiting& w = waiting[i];
+            const MatchFacts& f = facts[i];
+            file.bind(1, ReplayLibrary::kBodyStamp).bind(2, static_cast<int>(f.Body));
+            if (f.hasBody()) {
+                file.bind(3, static_cast<std::int64_t>(f.Frames)).bind(4, static_cast<std::int64_t>(f.Rate));
+                file.bind(5, static_cast<std::int64_t>(SecondsTenths(f))).bind(6, f.ActionsKnown ? 1 : 0);
+                file.bind(7, f.Decided ? 1 : 0).bind(8, winnersText(f.Winners));
+                if (f.Recorder) {
+                    file.bind(9, *f.Recorder);
+                } else {
+                    file.bindNull(9);
+                }
+                file.bind(10, static_cast<int>(f.Reason));
+            } else {
+                for (int c = 3; c <= 10; ++c) file.bindNull(c);
+            }
+            file.bind(11, w.id).bind(12, w.size).bind(13, w.mtimeNs).run();
+            if (!f.hasBody()) continue;
+            for (const MatchPlayer& p : f.Players) {
+                if (f.ActionsKnown) {
+                    player.bind(1, static_cast<std::int64_t>(p.Actions));
+                    player.bind(2, static_cast<std::int64_t>(ApmTenths(f, p)));
+                } else {
+                    player.bindNull(1).bindNull(2);
+                }
+                if (const auto left = LeftAtTenths(f, p)) {
+                    player.bind(3, static_cast<std::int64_t>(*left));
+                } else {
+                    player.bindNull(3);
+                }
+                player.bind(4, static_cast<int>(p.Left));
+                if (p.Result == PlayerResult::None) {
+                    player.bindNull(5);
+                } else {
+                    player.bind(5, static_cast<int>(p.Result));
+                }
+                player.bind(6, w.id).bind(7, p.Slot).run();
+            }
+        }
+        t.commit();
+    }
+    const ResultsKnown done = known();
+    work.progress(done.known, done.games, "Reading the games' results...");
+    return done;
+}
+
+}  // namespace vx

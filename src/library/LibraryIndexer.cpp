@@ -1,0 +1,326 @@
+#include "library/LibraryIndexer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_map>
+
+#include "core/Text.h"
+#include "library/LibraryQuery.h"
+#include "library/ReadCodec.h"
+#include "library/Sqlite.h"
+#include "library/WalkOrderKey.h"
+#include "replays/GameCatalogue.h"
+#include "search/FolderWalk.h"
+#include "search/SearchRunner.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files read and written per step of a refresh: memory stays bounded.
+constexpr std::size_t kChunk = 512;
+
+struct FileState {
+    std::int64_t device = 0;
+    std::int64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+
+    bool operator==(const FileState&) const = default;
+};
+
+std::optional<FileState> statFile(const char* file) {
+    struct stat st {};
+    if (::stat(file, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileState{static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s) c = text::asciiLower(c);
+    return s;
+}
+
+// The replay extensions of every game, once each, lower case.
+std::vector<std::string> extensionsOf(const GameCatalogue& games) {
+    std::vector<std::string> out;
+    for (const GameClass& g : games) {
+        const std::string e = lowerAscii(g.Extension);
+        if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+    }
+    return out;
+}
+
+std::string extensionOf(std::string_view name, const std::vector<std::string>& extensions) {
+    for (const std::string& e : extensions) {
+        if (name.size() > e.size() && text::iequals(name.substr(name.size() - e.size()), e)) return e;
+    }
+    return {};
+}
+
+// Reads files on a few threads, each as a search reads it (with the rating).
+std::vector<ReplayRead> readAll(const GameCatalogue& games, const std::vector<fs::path>& files, unsigned threads,
+                                std::stop_token stop) {
+    std::vector<ReplayRead> reads(files.size());
+    SearchRunner reader(games, SearchCriteria{}, 1);
+    reader.setReadsRating(true);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (;;) {
+            if (stop.stop_requested()) return;
+            const std::size_t i = next.fetch_add(1);
+            if (i >= files.size()) return;
+            reads[i] = reader.read(files[i]);
+        }
+    };
+    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(threads, files.size()));
+    if (count <= 1) {
+        work();
+        return reads;
+    }
+    std::vector<std::jthread> pool;
+    for (unsigned t = 0; t < count; ++t) pool.emplace_back(work);
+    return reads;
+}
+
+struct Pending {
+    std::int64_t id = 0;  // 0: new
+    std::string relative;
+    fs::path file;
+    FileState state;
+    bool changed = false;  // read again because the file changed (not only a retry)
+};
+
+// The prepared statements that write a header read into the index.
+struct Writer {
+    sqlite::Database& db;
+    sqlite::Statement insert{db,
+                             "INSERT INTO files(folder, rel, walk_key, ext, device, inode, size, mtime_ns, stamp, "
+                             "valid, game, played, length, map, map_key, game_type, rating, version, seed, listed, "
+                             "humans, read) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                             "?16, ?17, ?18, ?19, ?20, ?21, ?22)"};
+    sqlite::Statement update{db,
+                             "UPDATE files SET device = ?5, inode = ?6, size = ?7, mtime_ns = ?8, stamp = ?9, "
+                             "valid = ?10, game = ?11, played = ?12, length = ?13, map = ?14, map_key = ?15, "
+                             "game_type = ?16, rating = ?17, version = ?18, seed = ?19, listed = ?20, humans = ?21, "
+                             "read = ?22, hash = NULL, body_stamp = NULL, body = NULL, frames = NULL, rate = NULL, "
+                             "real_tenths = NULL, actions_known = NULL, decided = NULL, winners = NULL, "
+                             "recorder = NULL, reason = NULL WHERE id = ?23"};
+    sqlite::Statement dropPlayers{db, "DELETE FROM players WHERE file = ?"};
+    sqlite::Statement existing{db, "SELECT id FROM files WHERE folder = ? AND rel = ?"};
+    sqlite::Statement addPlayer{db,
+                                "INSERT INTO players(file, slot, name, name_key, name_upper, uid, uid_upper, kind, "
+                                "faction, team, colour, revealed, observer) "
+                                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
+
+    void write(std::int64_t folder, const Pending& given, const std::string& ext, const ReplayRead& read) {
+        // Another writer may have added or dropped the file since it was
+        // looked up: what the index holds now decides.
+        Pending p = given;
+        existing.bind(1, folder).bind(2, p.relative);
+        p.id = existing.step() ? existing.integer(0) : 0;
+        existing.reset();
+        const bool fresh = p.id == 0;
+        sqlite::Statement& s = fresh ? insert : update;
+        if (fresh) {
+            s.bind(1, folder).bind(2, p.relative).bindBlob(3, WalkOrderKey(p.relative)).bind(4, ext);
+        }
+        s.bind(5, p.state.device).bind(6, p.state.inode).bind(7, p.state.size).bind(8, p.state.mtimeNs);
+        s.bind(9, ReplayLibrary::kReaderStamp).bind(10, read.valid() ? 1 : 0);
+        if (read.valid()) {
+            const ReplaySummary& r = read.summary;
+            const std::string map = MapName(r);
+            s.bind(11, static_cast<int>(r.Game)).bind(12, static_cast<std::int64_t>(PlayedSortKey(r)));
+            s.bind(13, r.Length).bind(14, map).bind(15, PatternUpper(map)).bind(16, r.GameType);
+            s.bind(17, static_cast<int>(r.Rating)).bind(18, r.Version).bind(19, r.Seed);
+            s.bind(20, PlayersWithoutObservers(r)).bind(21, HumansWithoutObservers(r)).bindBlob(22, EncodeRead(read));
+        } else {
+            for (int i = 11; i <= 22; ++i) s.bindNull(i);
+        }
+        if (!fresh) s.bind(23, p.id);
+        s.run();
+        const std::int64_t id = fresh ? db.lastInsertId() : p.id;
+        if (!fresh) dropPlayers.bind(1, id).run();
+        if (!read.valid()) return;
+        for (std::size_t slot = 0; slot < read.summary.Players.size(); ++slot) {
+            const PlayerSlot& pl = read.summary.Players[slot];
+            if (pl.Kind == 'X') continue;
+            addPlayer.bind(1, id).bind(2, static_cast<std::int64_t>(slot)).bind(3, pl.Name);
+            addPlayer.bind(4, PlayerNameKey(pl.Name)).bind(5, PatternUpper(pl.Name)).bind(6, pl.Uid);
+            addPlayer.bind(7, text::toUpper(pl.Uid)).bind(8, std::string_view(&pl.Kind, 1));
+            addPlayer.bind(9, static_cast<int>(pl.Faction)).bind(10, static_cast<int>(pl.Team));
+            addPlayer.bind(11, static_cast<int>(pl.Colour)).bind(12, read.RevealedRandom[slot] ? 1 : 0);
+            addPlayer.bind(13, pl.Kind == 'H' && pl.Faction == -2 ? 1 : 0);
+            addPlayer.run();
+        }
+    }
+};
+
+// One folder's rows as the index holds them, by relative path.
+struct Known {
+    std::int64_t id;
+    FileState state;
+    std::int64_t stamp;
+    bool valid;
+    bool seen = false;
+};
+
+}  // namespace
+
+RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
+    RefreshCounts counts;
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const std::vector<std::string> extensions = extensionsOf(m_games);
+    struct Folder {
+        std::int64_t id;
+        std::string path;
+    };
+    std::vector<Folder> folders;
+    {
+        sqlite::Statement q(m_db, "SELECT id, path FROM folders ORDER BY position");
+        while (q.step()) folders.push_back({q.integer(0), q.text(1)});
+    }
+    const std::stop_token stop = work.stopToken();
+    for (const Folder& folder : folders) {
+        if (stop.stop_requested()) {
+            counts.stopped = true;
+            break;
+        }
+        const fs::path root = folder.path.empty() ? fs::path("/") : fs::path(folder.path);
+        std::error_code ec;
+        FolderWalkResult walk;
+        if (!fs::is_directory(root, ec)) {
+            counts.missing.push_back(folder.path);
+        } else {
+            work.progress(0, 0, "Looking through " + folder.path + "...");
+            walk = WalkReplayFolder(root, extensions, true, stop);
+            if (walk.stopped) {
+                counts.stopped = true;
+                break;
+            }
+            if (!walk.error.empty()) counts.warnings.push_back(folder.path + ": " + walk.error);
+            counts.warnings.insert(counts.warnings.end(), walk.warnings.begin(), walk.warnings.end());
+        }
+
+        // The folder's rows, read once and compared in memory.
+        std::unordered_map<std::string, Known> known;
+        {
+            sqlite::Statement count(m_db, "SELECT count(*) FROM files WHERE folder = ?");
+            count.bind(1, folder.id);
+            count.step();
+            known.reserve(static_cast<std::size_t>(count.integer(0)));
+            sqlite::Statement q(m_db,
+                                "SELECT id, rel, device, inode, size, mtime_ns, stamp, valid FROM files WHERE folder = ?");
+            q.bind(1, folder.id);
+            while (q.step()) {
+                known.emplace(q.text(1), Known{q.integer(0), {q.integer(2), q.integer(3), q.integer(4), q.integer(5)},
+                                              q.integer(6), q.integer(7) != 0});
+            }
+        }
+        // The walk gives root + "/" + relative: the relative part is cut out.
+        const std::string& rootText = root.native();
+        const std::size_t cut = rootText.size() + (rootText.empty() || rootText.back() == '/' ? 0 : 1);
+        std::vector<Pending> pending;
+        std::string relative;
+        for (const fs::path& file : walk.files) {
+            const auto state = statFile(file.c_str());
+            if (!state) continue;
+            const std::string& full = file.native();
+            relative.assign(full, std::min(cut, full.size()));
+            const auto it = known.find(relative);
+            if (it == known.end()) {
+                pending.push_back({0, relative, file, *state, false});
+                continue;
+            }
+            Known& k = it->second;
+            k.seen = true;
+            const bool changed = !(k.state == *state) || k.stamp != ReplayLibrary::kReaderStamp;
+            // Files that gave no replay are tried again each time.
+            if (changed || !k.valid) pending.push_back({k.id, relative, file, *state, changed});
+        }
+
+        std::size_t done = 0;
+        for (std::size_t start = 0; start < pending.size(); start += kChunk) {
+            if (stop.stop_requested()) {
+                counts.stopped = true;
+                break;
+            }
+            const std::size_t end = std::min(pending.size(), start + kChunk);
+            std::vector<fs::path> files;
+            for (std::size_t i = start; i < end; ++i) files.push_back(pending[i].file);
+            const std::vector<ReplayRead> reads = readAll(m_games, files, threads, stop);
+            if (stop.stop_requested()) {
+                counts.stopped = true;
+                break;
+            }
+            sqlite::Transaction t(m_db);
+            Writer writer{m_db};
+            for (std::size_t i = start; i < end; ++i) {
+                const Pending& p = pending[i];
+                const ReplayRead& read = reads[i - start];
+                writer.write(folder.id, p, extensionOf(p.relative, extensions), read);
+                if (p.id == 0) {
+                    ++counts.indexed;
+                } else if (p.changed) {
+                    ++counts.reread;
+                }
+                if (!read.valid()) ++counts.unreadable;
+            }
+            t.commit();
+            done = end;
+            work.progress(done, pending.size(), "Indexing " + folder.path + "...");
+        }
+        if (counts.stopped) break;
+        // What the walk did not see left the folder.
+        bool anyGone = false;
+        for (const auto& [path, k] : known) anyGone = anyGone || !k.seen;
+        if (!anyGone) continue;
+        sqlite::Transaction t(m_db);
+        sqlite::Statement drop(m_db, "DELETE FROM files WHERE id = ?");
+        for (const auto& [path, k] : known) {
+            if (k.seen) continue;
+            drop.bind(1, k.id).run();
+            ++counts.removed;
+        }
+        t.commit();
+    }
+    return counts;
+}
+
+bool LibraryIndexer::indexNow(const fs::path& file) {
+    const std::string path = ReplayLibrary::FolderKey(file);
+    const std::vector<std::string> extensions = extensionsOf(m_games);
+    const std::string ext = extensionOf(path, extensions);
+    if (ext.empty()) return false;
+    std::vector<std::pair<std::int64_t, std::string>> folders;
+    {
+        sqlite::Statement q(m_db, "SELECT id, path FROM folders ORDER BY position");
+        while (q.step()) folders.emplace_back(q.integer(0), q.text(1));
+    }
+    bool any = false;
+    for (const auto& [id, folder] : folders) {
+        const std::string prefix = folder == "/" ? folder : folder + "/";
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto state = statFile(path.c_str());
+        if (!state) return false;
+        Pending p;
+        p.relative = path.substr(prefix.size());
+        p.file = path;
+        p.state = *state;
+        const std::vector<ReplayRead> reads = readAll(m_games, {p.file}, 1, {});
+        sqlite::Transaction t(m_db);
+        Writer writer{m_db};
+        writer.write(id, p, ext, reads.front());
+        t.commit();
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace vx

@@ -1,7 +1,10 @@
 // The replay library's speed against the floors under it: a cold index of
 // 10,000 replays against opening, stating and reading each file's head and
 // tail; a refresh of an unchanged 100,000-replay library against a bare walk
-// that stats every file; a search and the statistics over those 100,000.
+// that stats every file; searches and the statistics over those 100,000
+// (whose bodies say who won); the results pass over the real replays
+// against reading and touching every byte of them. The last lines put each
+// figure beside its target.
 //
 // The trees are made once under VX_BENCH_DIR (default: the temporary folder)
 // and kept for the next run.
@@ -9,9 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@
 #include "library/LibraryQuery.h"
 #include "library/LibraryStats.h"
 #include "library/ReplayLibrary.h"
+#include "library/Sqlite.h"
 #include "replays/GameCatalogue.h"
 #include "support/ReplayBuilder.h"
 
@@ -40,11 +46,32 @@ fs::path benchRoot() {
     return dir ? fs::path(dir) : fs::temp_directory_path() / "vx-bench-library";
 }
 
+// A short game of two players: both act, and in two games of three one of
+// them quits halfway (the first in odd games), so the other wins.
+std::string playedBody(std::size_t i) {
+    test::SageBodyBuilder body(SageMagic::Generals);
+    const int loser = i % 3 == 0 ? -1 : static_cast<int>(i % 2);
+    for (int second = 0; second < 40; ++second) {
+        const auto frame = static_cast<std::uint32_t>(second * 30);
+        for (std::size_t p = 0; p < 2; ++p) {
+            if (loser == static_cast<int>(p) && second >= 20) {
+                if (second == 20) body.leave(frame, p);
+                continue;
+            }
+            if (second % 4 == 0) body.heartbeat(frame, p);
+            if ((second + static_cast<int>(p)) % 3 == 0) body.action(frame, p);
+        }
+    }
+    return body.bytes();
+}
+
 // count Zero Hour replays in sub-folders of 1,000, each of its own day, map
-// and players; one game in fifty has "Nimbus" in it.
+// and players; one game in fifty has "Nimbus" in it. With bodies, each
+// replay holds a short played game (and is not padded).
 class ReplayTree {
 public:
-    ReplayTree(std::size_t count, std::size_t bytes) : m_root(benchRoot() / ("tree-" + std::to_string(count))) {
+    ReplayTree(std::size_t count, std::size_t bytes, bool bodies = false)
+        : m_root(benchRoot() / ((bodies ? "played-" : "tree-") + std::to_string(count))) {
         const char* maps[] = {"maps/tournament island/tournament island.map", "maps/defcon6/defcon6.map",
                               "maps/alpine assault/alpine assault.map", "maps/twilight flame/twilight flame.map"};
         for (std::size_t i = 0; i < count; ++i) {
@@ -59,16 +86,16 @@ public:
             date.day = static_cast<int>(i % 28) + 1;
             const std::string first = i % 50 == 0 ? "Nimbus" : "Player" + std::to_string(i % 997);
             const std::string second = "Rival" + std::to_string(i % 389);
-            const std::string replay =
-                SageReplayBuilder(SageMagic::Generals)
-                    .date(date)
-                    .map(maps[i % 4])
-                    .seed(static_cast<std::int32_t>(i))
-                    .times(1000, 1000 + static_cast<std::uint32_t>(600 + i % 1800))
-                    .withSlots({SageSlot::human(first, 1, static_cast<int>(i % 3) + 2, 0),
-                                SageSlot::human(second, 2, static_cast<int>(i % 5) - 1, 1)})
-                    .padTo(bytes)
-                    .build();
+            SageReplayBuilder builder(SageMagic::Generals);
+            builder.date(date)
+                .map(maps[i % 4])
+                .seed(static_cast<std::int32_t>(i))
+                .times(1000, 1000 + static_cast<std::uint32_t>(600 + i % 1800))
+                .withSlots({SageSlot::human(first, 1, static_cast<int>(i % 3) + 2, 0),
+                            SageSlot::human(second, 2, static_cast<int>(i % 5) - 1, 1)})
+                .padTo(bytes);
+            if (bodies) builder.body(playedBody(i));
+            const std::string replay = builder.build();
             std::ofstream(path, std::ios::binary) << replay;
         }
     }
@@ -85,7 +112,7 @@ const ReplayTree& tree10k() {
     return t;
 }
 const ReplayTree& tree100k() {
-    static const ReplayTree t(100000, 3000);
+    static const ReplayTree t(100000, 3000, true);
     return t;
 }
 
@@ -99,6 +126,7 @@ public:
         m_library = std::move(opened.library);
         m_library->addFolder(tree.root());
         m_library->refresh(NoWork());
+        m_library->readBodies(NoWork());
     }
     ReplayLibrary& library() { return *m_library; }
 
@@ -199,6 +227,22 @@ void BM_QueryMapAndDays100k(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryMapAndDays100k)->Unit(benchmark::kMillisecond);
 
+// The games a player won: his games, then the result of his slot.
+void BM_QueryWonByPlayer100k(benchmark::State& state) {
+    ReplayLibrary& library = library100k().library();
+    LibraryQuery query;
+    query.games = {kZH};
+    query.players = {"nimbus"};
+    query.result = PlayerResult::Won;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = library.find(query).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_QueryWonByPlayer100k)->Unit(benchmark::kMillisecond);
+
 void BM_Stats100k(benchmark::State& state) {
     ReplayLibrary& library = library100k().library();
     StatsRequest request;
@@ -225,6 +269,100 @@ void BM_StatsEverybody100k(benchmark::State& state) {
 }
 BENCHMARK(BM_StatsEverybody100k)->Unit(benchmark::kMillisecond);
 
+fs::path corpusDir() {
+    if (const char* env = std::getenv("VX_CORPUS")) return env;
+    return VX_CORPUS_DIR;
+}
+
+std::vector<std::string> corpusFiles() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(corpusDir(), ec)) {
+        if (e.is_regular_file() && e.path().extension() != ".md") out.push_back(e.path().string());
+    }
+    return out;
+}
+
+// Open, fstat, read the whole file, touch every byte, close.
+void BM_CorpusReadFloor(benchmark::State& state) {
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty()) return state.SkipWithError("no real replays");
+    std::string buffer;
+    for (auto _ : state) {
+        for (const auto& f : files) {
+            const int fd = ::open(f.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            struct stat st {};
+            ::fstat(fd, &st);
+            buffer.resize(static_cast<std::size_t>(st.st_size));
+            const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), 0);
+            ::close(fd);
+            unsigned sum = 0;
+            for (ssize_t i = 0; i < n; ++i) sum += static_cast<unsigned char>(buffer[static_cast<std::size_t>(i)]);
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+}
+BENCHMARK(BM_CorpusReadFloor)->Unit(benchmark::kMillisecond);
+
+// The second pass of a library over the real replays: every body read and its facts written.
+void BM_ResultsPassCorpus(benchmark::State& state) {
+    const fs::path program = benchRoot() / "program-corpus";
+    fs::remove_all(program);
+    fs::create_directories(program);
+    auto library = ReplayLibrary::Open(program, catalogue()).library;
+    library->addFolder(corpusDir());
+    library->refresh(NoWork());
+    std::size_t known = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        library->database().exec("UPDATE files SET body_stamp = NULL");
+        state.ResumeTiming();
+        known = library->readBodies(NoWork()).known;
+    }
+    state.counters["games"] = static_cast<double>(known);
+}
+BENCHMARK(BM_ResultsPassCorpus)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time beside the console's lines, for the targets.
+class TimesReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double operator[](const std::string& name) { return times[name]; }
+    std::map<std::string, double> times;
+};
+
+void targetLine(const char* what, double value, const char* unit, double target) {
+    if (value <= 0) return;
+    std::printf("%-58s %8.2f %-3s (target <= %g) %s\n", what, value, unit, target,
+                value <= target ? "met" : "NOT MET");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TimesReporter t;
+    benchmark::RunSpecifiedBenchmarks(&t);
+    std::printf("\n");
+    targetLine("query over 100,000: a player", t["BM_Query100k"], "ms", 50);
+    targetLine("query over 100,000: map + date", t["BM_QueryMapAndDays100k"], "ms", 50);
+    targetLine("query over 100,000: won by a player", t["BM_QueryWonByPlayer100k"], "ms", 50);
+    targetLine("a player's statistics with results", t["BM_Stats100k"], "ms", 100);
+    targetLine("everybody's statistics with results", t["BM_StatsEverybody100k"], "ms", 200);
+    if (t["BM_WalkAndStat100k"] > 0) {
+        targetLine("refresh of an unchanged 100,000 / bare walk + stat", t["BM_RefreshUnchanged100k"] / t["BM_WalkAndStat100k"],
+                   "x", 1.2);
+    }
+    if (t["BM_IndexFloor10k"] > 0) {
+        targetLine("cold index of 10,000 / read floor", t["BM_ColdIndex10k"] / t["BM_IndexFloor10k"], "x", 1.3);
+    }
+    if (t["BM_CorpusReadFloor"] > 0) {
+        targetLine("results pass over the real replays / read-and-touch floor",
+                   t["BM_ResultsPassCorpus"] / t["BM_CorpusReadFloor"], "x", 3);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -197,9 +197,16 @@ void ToolWindows::createLibraryWindow() {
             return game >= 0 && game < kGameCount && uids[static_cast<std::size_t>(game)].count(uidUpper) != 0;
         };
     };
+    auto found = [&s]() {
+        FoundFolders folders;
+        for (int g = 0; g < kGameCount; ++g) {
+            if (std::string folder = s.discoveredReplayFolder(g); !folder.empty()) folders.emplace_back(g, folder);
+        }
+        return folders;
+    };
     m_libraryWindow = new LibraryWindow(
         LibraryWindowContext{s.games, std::filesystem::path(s.programFolder), *s.messages, s.trash, listed,
-                             s.jobs.get()},
+                             s.jobs.get(), found},
         &m_window);
     for (QAction* a : {m_window.actions().library, m_window.actions().trayLibrary}) {
         a->setEnabled(true);

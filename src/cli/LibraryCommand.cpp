@@ -259,10 +259,13 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
         bool missing = false;
         for (const std::string& folder : a.positional()) {
             std::error_code ec;
-            if (!fs::is_directory(folder, ec)) {
+            if (fs::is_directory(folder, ec)) continue;
+            if (fs::exists(folder, ec)) {
+                err << prefix << folder << ": a file, not a folder: add the folder that holds the replays\n";
+            } else {
                 err << prefix << folder << ": the folder does not exist\n";
-                missing = true;
             }
+            missing = true;
         }
         if (missing) return 2;
     }
@@ -282,8 +285,15 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
 
     try {
         if (command == "add") {
-            for (const std::string& folder : a.positional()) library.addFolder(folder);
-            return 0;
+            int status = 0;
+            for (const std::string& folder : a.positional()) {
+                std::string why;
+                if (!library.addFolder(folder, &why) && why.rfind("already", 0) != 0) {
+                    err << prefix << folder << ": not added: " << why << '\n';
+                    status = 2;
+                }
+            }
+            return status;
         }
         if (command == "remove") {
             int status = 0;

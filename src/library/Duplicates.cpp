@@ -50,6 +50,14 @@ const char* DuplicateKindText(DuplicateGroup::Kind kind) {
     return kind == DuplicateGroup::Kind::Identical ? "identical" : "same game";
 }
 
+std::size_t KeptFile(const DuplicateGroup& group) {
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < group.modifiedNs.size() && i < group.files.size(); ++i) {
+        if (group.modifiedNs[i] < group.modifiedNs[kept]) kept = i;
+    }
+    return kept;
+}
+
 std::vector<DuplicateGroup> FindDuplicates(ReplayLibrary& library) {
     std::vector<File> files;
     library.forEachFile(true, [&](const LibraryEntry& e) { files.push_back({e, files.size()}); });
@@ -92,6 +100,7 @@ std::vector<DuplicateGroup> FindDuplicates(ReplayLibrary& library) {
                 g.first = group.front();
                 for (std::size_t i : group) {
                     g.group.files.push_back(files[i].entry.path());
+                    g.group.modifiedNs.push_back(files[i].entry.mtimeNs);
                     identicalOf[i] = identicalCount;
                 }
                 ++identicalCount;
@@ -114,7 +123,10 @@ std::vector<DuplicateGroup> FindDuplicates(ReplayLibrary& library) {
         Found g;
         g.group.kind = DuplicateGroup::Kind::SameGame;
         g.first = same.front();
-        for (std::size_t i : same) g.group.files.push_back(files[i].entry.path());
+        for (std::size_t i : same) {
+            g.group.files.push_back(files[i].entry.path());
+            g.group.modifiedNs.push_back(files[i].entry.mtimeNs);
+        }
         found.push_back(std::move(g));
     }
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.first < b.first; });

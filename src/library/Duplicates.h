@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,13 @@ struct DuplicateGroup {
         Identical,  // the same bytes
     };
     Kind kind = Kind::SameGame;
-    std::vector<std::string> files;  // in walk order
+    std::vector<std::string> files;  // in walk order (the library's folders in order)
+    std::vector<std::int64_t> modifiedNs;  // each file's modification time
 };
+
+// The file of a group to keep when the others go: the oldest, and of files
+// as old the first in walk order (so the one in the first library folder).
+std::size_t KeptFile(const DuplicateGroup& group);
 
 // "same game" or "identical".
 const char* DuplicateKindText(DuplicateGroup::Kind kind);

@@ -298,13 +298,26 @@ std::vector<LibraryFolder> ReplayLibrary::folders() {
     return out;
 }
 
-bool ReplayLibrary::addFolder(const fs::path& folder) {
+bool ReplayLibrary::addFolder(const fs::path& folder, std::string* why) {
     const std::string key = FolderKey(folder);
-    return changeChoices([&key](LibraryChoices& c) {
-        if (std::find(c.folders.begin(), c.folders.end(), key) != c.folders.end()) return false;
+    std::string reason;
+    const bool added = changeChoices([&key, &reason](LibraryChoices& c) {
+        for (const std::string& f : c.folders) {
+            if (f == key) {
+                reason = "already a folder of the library";
+                return false;
+            }
+            const std::string parent = f == "/" ? f : f + "/";
+            if (key.rfind(parent, 0) == 0) {
+                reason = "inside the library folder " + f + ", whose sub-folders are searched already";
+                return false;
+            }
+        }
         c.folders.push_back(key);
         return true;
     });
+    if (why != nullptr) *why = reason;
+    return added;
 }
 
 bool ReplayLibrary::removeFolder(const fs::path& folder) {

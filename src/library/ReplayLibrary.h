@@ -85,8 +85,10 @@ public:
     ~ReplayLibrary();
 
     std::vector<LibraryFolder> folders();
-    // Adds a folder (made absolute); false when it is in the library already.
-    bool addFolder(const std::filesystem::path& folder);
+    // Adds a folder (made absolute); false (and why) when it is in the
+    // library already, or inside one of its folders (whose sub-folders are
+    // searched already).
+    bool addFolder(const std::filesystem::path& folder, std::string* why = nullptr);
     // Removes a folder and its files from the index; false when it is not in it.
     bool removeFolder(const std::filesystem::path& folder);
     // The form a folder is kept in: absolute, normal, no trailing separator.

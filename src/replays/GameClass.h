@@ -102,4 +102,7 @@ struct GameClass {
     std::string colourName(int colourId) const;
 };
 
+// A game's name as players say it ("Zero Hour", "Rise of the Witch-King").
+std::string GameShortName(const GameClass& game);
+
 }  // namespace vx

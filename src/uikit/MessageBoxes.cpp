@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace vx {
 
@@ -53,8 +54,23 @@ std::optional<QString> MessageBoxes::askText(const QString& title, const QString
     return text;
 }
 
-QString MessageBoxes::chooseFolder(const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(owner(), title, start);
+QString MessageBoxes::chooseFolder(const QString& title, const QString& start, const QStringList& places) {
+    QFileDialog dialog(owner(), title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!places.isEmpty()) {
+        // The side bar lists the found replay folders (hidden ones such as
+        // Wine's included) below the usual places.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QList<QUrl> urls = dialog.sidebarUrls();
+        for (const QString& place : places) {
+            const QUrl url = QUrl::fromLocalFile(place);
+            if (!urls.contains(url)) urls << url;
+        }
+        dialog.setSidebarUrls(urls);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
 }
 
 QString MessageBoxes::chooseSaveFile(const QString& title, const QString& filter, const QString& suffix) {

@@ -21,7 +21,7 @@ public:
     bool question(const QString& text) override;
     Answer askYesNoCancel(const QString& text, bool warningIcon) override;
     std::optional<QString> askText(const QString& title, const QString& prompt) override;
-    QString chooseFolder(const QString& title, const QString& start) override;
+    QString chooseFolder(const QString& title, const QString& start, const QStringList& places = {}) override;
     QString chooseSaveFile(const QString& title, const QString& filter, const QString& suffix) override;
 
 private:

@@ -30,8 +30,9 @@ public:
         shown << QStringLiteral("input: ") + title + QStringLiteral(" / ") + prompt;
         return texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.takeFirst());
     }
-    QString chooseFolder(const QString& title, const QString&) override {
+    QString chooseFolder(const QString& title, const QString&, const QStringList& offered = {}) override {
         shown << QStringLiteral("folder: ") + title;
+        places = offered;
         return folders.isEmpty() ? QString() : folders.takeFirst();
     }
     QString chooseSaveFile(const QString& title, const QString&, const QString&) override {
@@ -42,6 +43,8 @@ public:
     QList<QString> saveFiles;
     QList<QString> texts;
     QList<QString> folders;
+    // The side-bar places the last folder dialog offered.
+    QStringList places;
 };
 
 }  // namespace vx

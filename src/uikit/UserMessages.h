@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,8 +22,9 @@ public:
     virtual Answer askYesNoCancel(const QString& text, bool warningIcon) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt) = 0;
-    // A folder picked in a dialog; empty when cancelled.
-    virtual QString chooseFolder(const QString& title, const QString& start) = 0;
+    // A folder picked in a dialog; empty when cancelled. places: folders the
+    // dialog lists in its side bar (the games' replay folders).
+    virtual QString chooseFolder(const QString& title, const QString& start, const QStringList& places = {}) = 0;
     // A file name to save to, picked in a dialog (filter "Zip files (*.zip)",
     // suffix "zip" added when none is typed); empty when cancelled.
     virtual QString chooseSaveFile(const QString& title, const QString& filter, const QString& suffix) = 0;

@@ -217,7 +217,16 @@ TEST_F(LibraryTest, CommandLineContract) {
     const CliRun missing = lib({"add", (dir.path() / "nowhere").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("does not exist"), std::string::npos);
+    const CliRun file = lib({"add", (root / "a.rep").string()});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_NE(file.err.find("a file, not a folder"), std::string::npos) << file.err;
     EXPECT_EQ(lib({"add", root.string()}).status, 0);
+    EXPECT_EQ(lib({"add", root.string()}).status, 0);  // there already: nothing to do
+    // A folder inside a library folder is searched already.
+    fs::create_directories(root / "season 2");
+    const CliRun nested = lib({"add", (root / "season 2").string()});
+    EXPECT_EQ(nested.status, 2);
+    EXPECT_NE(nested.err.find("inside the library folder " + root.string()), std::string::npos) << nested.err;
     EXPECT_EQ(lib({"folders"}).out, root.string() + "\n");
     EXPECT_EQ(lib({"refresh"}).out, "indexed 2, re-read 0, removed 0, unreadable 1; results known for 1 of 1 games\n");
     const auto j = nlohmann::json::parse(lib({"refresh", "--json"}).out);
@@ -396,6 +405,25 @@ TEST_F(LibraryTest, DuplicatesAreGroupedNeverGuessed) {
     std::vector<std::string> kinds;
     while (std::getline(json, line)) kinds.push_back(nlohmann::json::parse(line)["Kind"]);
     EXPECT_EQ(kinds, (std::vector<std::string>{"same game", "identical"}));
+}
+
+TEST(Duplicates, TheOldestFileIsKeptAndOfFilesAsOldTheFirst) {
+    struct Case {
+        std::vector<std::int64_t> modified;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {{300, 100, 200}, 1},
+        {{100, 100, 50, 50}, 2},  // as old: the first in walk order (the first library folder)
+        {{7, 7}, 0},
+        {{5}, 0},
+    };
+    for (const Case& c : cases) {
+        DuplicateGroup g;
+        g.modifiedNs = c.modified;
+        g.files.resize(c.modified.size(), "f");
+        EXPECT_EQ(KeptFile(g), c.kept);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QMimeData>
+#include <QPushButton>
 
 #include <chrono>
 
@@ -12,6 +13,9 @@
 #include "library/LibraryQuery.h"
 #include "library/ReplayLibrary.h"
 #include "library/ui/LibraryResultsModel.h"
+#include "library/ui/LibraryCriteriaPanel.h"
+#include "library/ui/LibraryDuplicatesPage.h"
+#include "library/ui/LibrarySearchPage.h"
 #include "library/ui/LibraryWindow.h"
 #include "replays/GameCatalogue.h"
 #include "support/ReplayBuilder.h"
@@ -52,6 +56,18 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
         date.day = 1 + i % 28;
         const std::string a = playerA(i);
         const std::string b = playerB(i);
+        // A short game: the second player quits in two games of three, the first in the others.
+        test::SageBodyBuilder body(SageMagic::Generals);
+        const std::size_t loser = i % 3 == 0 ? 0 : 1;
+        for (std::uint32_t second = 0; second < 60; ++second) {
+            for (std::size_t p = 0; p < 2; ++p) {
+                if (p == loser && second >= 30) {
+                    if (second == 30) body.leave(second * 30, p);
+                    continue;
+                }
+                for (std::uint32_t k = 0; k < 1 + (i + p) % 3; ++k) body.action(second * 30 + k, p);
+            }
+        }
         test::TempDir::writeTo(replays / (std::to_string(date.year)) / ("game" + std::to_string(i) + ".rep"),
                                SageReplayBuilder(SageMagic::Generals)
                                    .withSlots({SageSlot::human(a, 1, 2 + i % 3, 0, "0A0000" + std::to_string(10 + i % 6)),
@@ -60,8 +76,11 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
                                    .date(date)
                                    .seed(i)
                                    .times(0x680D7D39, 0x680D7D39 + 600 + static_cast<std::uint32_t>(i) * 7)
+                                   .body(body.bytes())
                                    .build());
     }
+    const fs::path found = home.path() / "found";
+    fs::create_directories(found);
     const GameCatalogue catalogue;
     {
         auto opened = ReplayLibrary::Open(home.path() / "program", catalogue);
@@ -69,16 +88,23 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
         opened.library->addFolder(replays);
     }
     RecordingMessages messages;
-    LibraryWindow window(LibraryWindowContext{catalogue, home.path() / "program", messages, nullptr, {}});
-    window.resize(1100, 720);
+    LibraryWindow window(LibraryWindowContext{catalogue, home.path() / "program", messages, nullptr, {}, nullptr,
+                                              [&] { return FoundFolders{{kZH, found.string()}}; }});
+    window.resize(1100, 760);
     window.show();
+    QSignalSpy finished(&window, &LibraryWindow::jobFinished);
+    QSignalSpy resultsRead(&window, &LibraryWindow::resultsPassFinished);
+    // The folders are read off the GUI thread.
+    QVERIFY(finished.wait(30000));
     QCOMPARE(window.folderList(), QStringList{QString::fromStdString(replays.string())});
 
-    QSignalSpy finished(&window, &LibraryWindow::jobFinished);
     window.refreshNow();
     QVERIFY(window.busy());
     QVERIFY(finished.wait(60000));
     QCOMPARE(window.statusText(), QStringLiteral("indexed 300, re-read 0, removed 0, unreadable 0"));
+    // Then the bodies, in the background.
+    QVERIFY(resultsRead.wait(60000));
+    QCOMPARE(window.resultsText(), QStringLiteral("results known for 300 of 300 games"));
 
     LibraryQuery query;
     query.games = {kZH};
@@ -88,14 +114,29 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
     QCOMPARE(window.results().rowCount(), alphaGames);
     // In the walk's order: the 2023 folder first.
     QVERIFY(window.results().path(0).contains(QStringLiteral("/2023/")));
+    // The criteria panel gives back what it was given.
+    query.result = PlayerResult::Won;
+    query.minApmTenths = 305;
+    query.playerCount = 2;
+    query.hideSingleHuman = true;
+    window.searchPage().criteria().setQuery(query);
+    const auto back = window.searchPage().criteria().query();
+    QVERIFY(back.has_value());
+    QCOMPARE(back->result, query.result);
+    QCOMPARE(back->minApmTenths, query.minApmTenths);
+    QCOMPARE(back->playerCount, query.playerCount);
+    QVERIFY(back->hideSingleHuman);
 
     StatsRequest request;
     request.games = {kZH};
     request.name = "Alpha";
     window.showStatistics(request);
     QVERIFY(finished.wait(30000));
-    QCOMPARE(window.shownStats().games, static_cast<std::size_t>(alphaGames));
-    for (const char* chart : {"ChartMonths", "ChartFactions", "ChartMaps", "ChartOpponents"}) {
+    const LibraryStats& stats = window.shownStats();
+    QCOMPARE(stats.games, static_cast<std::size_t>(alphaGames));
+    QCOMPARE(stats.wins + stats.losses, static_cast<std::size_t>(alphaGames));
+    for (const char* chart : {"ChartMonths", "ChartFactions", "ChartWinFactions", "ChartWinMaps", "ChartOpponents",
+                              "ChartApm"}) {
         QVERIFY2(window.statisticsPanel()->findChild<QChartView*>(QString::fromLatin1(chart)) != nullptr, chart);
     }
     window.showPage(LibraryWindow::StatisticsPage);
@@ -107,12 +148,31 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
         window.grab().save(QString::fromUtf8(dir) + QStringLiteral("/library-search.png"));
     }
 
-    // A copy of a game is a duplicate.
+    // A copy of a game is a duplicate: the older file stays, the copy is ticked.
     fs::copy_file(replays / "2023/game7.rep", replays / "game7 copy.rep");
+    fs::last_write_time(replays / "2023/game7.rep", fs::file_time_type::clock::now() - std::chrono::hours(24));
     window.findDuplicates();
     QVERIFY(finished.wait(30000));
-    QCOMPARE(window.duplicates()->topLevelItemCount(), 1);
-    QCOMPARE(window.duplicates()->topLevelItem(0)->childCount(), 2);
+    QTreeWidget* dupes = window.duplicates();
+    QCOMPARE(dupes->topLevelItemCount(), 1);
+    QTreeWidgetItem* group = dupes->topLevelItem(0);
+    QCOMPARE(group->childCount(), 2);
+    QStringList ticked = window.duplicatesPage().tickedFiles();
+    QCOMPARE(ticked, QStringList{QString::fromStdString((replays / "game7 copy.rep").string())});
+    // Ticking the last one too is refused: a whole group never goes.
+    for (int k = 0; k < 2; ++k) group->child(k)->setCheckState(0, Qt::Checked);
+    QCOMPARE(window.duplicatesPage().tickedFiles().size(), 1);
+
+    // The found game's replay folder is offered in one step.
+    auto* addFound = window.findChild<QPushButton*>(QStringLiteral("LibraryAddFound"));
+    QVERIFY(addFound != nullptr);
+    QVERIFY(!addFound->isHidden());
+    QCOMPARE(addFound->text(), QStringLiteral("Add the replay folders of Zero Hour"));
+    addFound->click();
+    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(30000));  // the refresh that follows
+    QCOMPARE(window.folderList().size(), 2);
+    QVERIFY(addFound->isHidden());
 }
 
 void LibraryWindowTest::aHundredThousandRowsSortQuickly() {

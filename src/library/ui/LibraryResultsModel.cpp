@@ -8,6 +8,7 @@
 
 #include "library/LibraryQuery.h"
 #include "replays/GameCatalogue.h"
+#include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
 
 namespace vx {
@@ -35,7 +36,9 @@ QString playedText(const ReplaySummary& s) {
 }  // namespace
 
 LibraryResultsModel::LibraryResultsModel(const GameCatalogue& games, QObject* parent)
-    : QAbstractTableModel(parent), m_games(games) {}
+    : QAbstractTableModel(parent), m_games(games) {
+    for (int g = 0; g < kGameCount; ++g) m_badges.push_back(icons::game(qs(games[g].Code)));
+}
 
 void LibraryResultsModel::setEntries(std::vector<LibraryEntry> entries) {
     beginResetModel();
@@ -76,7 +79,11 @@ QVariant LibraryResultsModel::data(const QModelIndex& index, int role) const {
         if (index.column() == Players) return PlayersLine(s);
         if (index.column() == File) return qs(e.path());
         if (index.column() == Game && s.Game < kGameCount) return qs(m_games[s.Game].Title);
+        if (index.column() == Map) return qs(MapName(s));
         return {};
+    }
+    if (role == Qt::DecorationRole && index.column() == Game && s.Game < kGameCount) {
+        return m_badges[static_cast<std::size_t>(s.Game)];
     }
     if (role == Qt::TextAlignmentRole && (index.column() == Length || index.column() == Rating)) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
 
 private:
     const GameCatalogue& m_games;
+    std::vector<QIcon> m_badges;  // by game
     std::vector<LibraryEntry> m_entries;
 };
 

@@ -47,10 +47,11 @@ fs::path benchRoot() {
 }
 
 // A short game of two players: both act, and in two games of three one of
-// them quits halfway (the first in odd games), so the other wins.
+// them quits halfway (which one alternates with every second game), so the
+// other wins.
 std::string playedBody(std::size_t i) {
     test::SageBodyBuilder body(SageMagic::Generals);
-    const int loser = i % 3 == 0 ? -1 : static_cast<int>(i % 2);
+    const int loser = i % 3 == 0 ? -1 : static_cast<int>((i / 2) % 2);
     for (int second = 0; second < 40; ++second) {
         const auto frame = static_cast<std::uint32_t>(second * 30);
         for (std::size_t p = 0; p < 2; ++p) {
@@ -250,7 +251,7 @@ void BM_Stats100k(benchmark::State& state) {
     request.name = "Nimbus";
     std::size_t games = 0;
     for (auto _ : state) {
-        games = ComputeLibraryStats(library, catalogue(), request, [](int, const std::string&) { return false; })
+        games = ComputeLibraryStats(library, catalogue(), request, ListedUids{})
                     .games;
         benchmark::DoNotOptimize(games);
     }
@@ -264,7 +265,7 @@ void BM_StatsEverybody100k(benchmark::State& state) {
     request.games = {kZH};
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            ComputeLibraryStats(library, catalogue(), request, [](int, const std::string&) { return false; }).games);
+            ComputeLibraryStats(library, catalogue(), request, ListedUids{}).games);
     }
 }
 BENCHMARK(BM_StatsEverybody100k)->Unit(benchmark::kMillisecond);
@@ -357,7 +358,7 @@ int main(int argc, char** argv) {
                    "x", 1.2);
     }
     if (t["BM_IndexFloor10k"] > 0) {
-        targetLine("cold index of 10,000 / read floor", t["BM_ColdIndex10k"] / t["BM_IndexFloor10k"], "x", 1.3);
+        targetLine("cold index of 10,000 / read floor", t["BM_ColdIndex10k/iterations:3"] / t["BM_IndexFloor10k"], "x", 1.3);
     }
     if (t["BM_CorpusReadFloor"] > 0) {
         targetLine("results pass over the real replays / read-and-touch floor",

@@ -181,21 +181,17 @@ void ToolWindows::showReplay(const QString& file) {
 void ToolWindows::createLibraryWindow() {
     AppServices& s = m_services;
     PlayerDatabases& store = *s.databases;
-    auto listed = [&store]() -> ListedUid {
+    auto listed = [&store]() {
         // The lists as they are now, copied: the job reads them on its own thread.
-        std::array<std::set<std::string>, kGameCount> uids;
+        ListedUids uids;
         for (int g = 0; g < kGameCount; ++g) {
             for (DbType type : {DbType::MapHacker, DbType::Special}) {
                 const DatabaseTable* t = std::as_const(store).table(g, type);
                 if (t == nullptr) continue;
-                for (std::size_t r = 0; r < t->rowCount(); ++r) {
-                    uids[static_cast<std::size_t>(g)].insert(text::toUpper(t->row(r).uid));
-                }
+                for (std::size_t r = 0; r < t->rowCount(); ++r) uids.emplace_back(g, text::toUpper(t->row(r).uid));
             }
         }
-        return [uids = std::move(uids)](int game, const std::string& uidUpper) {
-            return game >= 0 && game < kGameCount && uids[static_cast<std::size_t>(game)].count(uidUpper) != 0;
-        };
+        return uids;
     };
     auto found = [&s]() {
         FoundFolders folders;

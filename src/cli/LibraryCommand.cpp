@@ -386,14 +386,15 @@ int RunLibraryCommand(const std::vector<std::string>& args, std::ostream& out, s
             PlayerDatabases store(games, settings, WithTrailingSeparator(home),
                                   [&](int g) { return settings.get(keys::databaseInUse(games[g].Code)); });
             store.loadAll();
-            const LibraryStats stats =
-                ComputeLibraryStats(library, games, statsRequest, [&store](int game, const std::string& uidUpper) {
-                    for (DbType type : {DbType::MapHacker, DbType::Special}) {
-                        const DatabaseTable* t = store.table(game, type);
-                        if (t != nullptr && t->findUpperUid(uidUpper)) return true;
-                    }
-                    return false;
-                });
+            ListedUids listed;
+            for (const int game : statsRequest.games) {
+                for (DbType type : {DbType::MapHacker, DbType::Special}) {
+                    const DatabaseTable* t = std::as_const(store).table(game, type);
+                    if (t == nullptr) continue;
+                    for (std::size_t r = 0; r < t->rowCount(); ++r) listed.emplace_back(game, text::toUpper(t->row(r).uid));
+                }
+            }
+            const LibraryStats stats = ComputeLibraryStats(library, games, statsRequest, listed);
             if (a.has("--json")) {
                 out << JsonLine(StatsToJson(stats, statsRequest.onePlayer())) << '\n';
             } else {

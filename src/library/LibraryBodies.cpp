@@ -74,8 +74,8 @@ ResultsKnown LibraryBodies::readAll(WorkControl& work, unsigned threads) {
         std::vector<Waiting> waiting;
         {
             sqlite::Statement q(m_db,
-                                "SELECT f.id, fo.path, f.rel, f.size, f.mtime_ns, f.read FROM files f "
-                                "JOIN folders fo ON fo.id = f.folder WHERE f.valid = 1 AND f.id > ? AND "
+                                "SELECT f.id, fo.path, f.rel, f.size, f.mtime_ns, r.read FROM files f "
+                                "JOIN folders fo ON fo.id = f.folder JOIN reads r ON r.file = f.id WHERE f.valid = 1 AND f.id > ? AND "
                                 "(f.body_stamp IS NULL OR f.body_stamp <> ?) ORDER BY f.id LIMIT ?");
             q.bind(1, after).bind(2, ReplayLibrary::kBodyStamp).bind(3, static_cast<std::int64_t>(kChunk));
             while (q.step()) {

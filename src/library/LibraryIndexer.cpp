@@ -103,15 +103,18 @@ struct Writer {
     sqlite::Statement insert{db,
                              "INSERT INTO files(folder, rel, walk_key, ext, device, inode, size, mtime_ns, stamp, "
                              "valid, game, played, length, map, map_key, game_type, rating, version, seed, listed, "
-                             "humans, read) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-                             "?16, ?17, ?18, ?19, ?20, ?21, ?22)"};
+                             "humans) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                             "?16, ?17, ?18, ?19, ?20, ?21)"};
     sqlite::Statement update{db,
                              "UPDATE files SET device = ?5, inode = ?6, size = ?7, mtime_ns = ?8, stamp = ?9, "
                              "valid = ?10, game = ?11, played = ?12, length = ?13, map = ?14, map_key = ?15, "
                              "game_type = ?16, rating = ?17, version = ?18, seed = ?19, listed = ?20, humans = ?21, "
-                             "read = ?22, hash = NULL, body_stamp = NULL, body = NULL, frames = NULL, rate = NULL, "
+                             "hash = NULL, body_stamp = NULL, body = NULL, frames = NULL, rate = NULL, "
                              "real_tenths = NULL, actions_known = NULL, decided = NULL, winners = NULL, "
-                             "recorder = NULL, reason = NULL WHERE id = ?23"};
+                             "recorder = NULL, reason = NULL WHERE id = ?22"};
+    sqlite::Statement keepRead{db, "INSERT OR REPLACE INTO reads(file, read) VALUES(?, ?)"};
+    sqlite::Statement dropRead{db, "DELETE FROM reads WHERE file = ?"};
+    sqlite::Statement addName{db, "INSERT OR IGNORE INTO names(name_upper) VALUES(?)"};
     sqlite::Statement dropPlayers{db, "DELETE FROM players WHERE file = ?"};
     sqlite::Statement existing{db, "SELECT id FROM files WHERE folder = ? AND rel = ?"};
     sqlite::Statement addPlayer{db,
@@ -139,20 +142,26 @@ struct Writer {
             s.bind(11, static_cast<int>(r.Game)).bind(12, static_cast<std::int64_t>(PlayedSortKey(r)));
             s.bind(13, r.Length).bind(14, map).bind(15, PatternUpper(map)).bind(16, r.GameType);
             s.bind(17, static_cast<int>(r.Rating)).bind(18, r.Version).bind(19, r.Seed);
-            s.bind(20, PlayersWithoutObservers(r)).bind(21, HumansWithoutObservers(r)).bindBlob(22, EncodeRead(read));
+            s.bind(20, PlayersWithoutObservers(r)).bind(21, HumansWithoutObservers(r));
         } else {
-            for (int i = 11; i <= 22; ++i) s.bindNull(i);
+            for (int i = 11; i <= 21; ++i) s.bindNull(i);
         }
-        if (!fresh) s.bind(23, p.id);
+        if (!fresh) s.bind(22, p.id);
         s.run();
         const std::int64_t id = fresh ? db.lastInsertId() : p.id;
         if (!fresh) dropPlayers.bind(1, id).run();
-        if (!read.valid()) return;
+        if (!read.valid()) {
+            if (!fresh) dropRead.bind(1, id).run();
+            return;
+        }
+        keepRead.bind(1, id).bindBlob(2, EncodeRead(read)).run();
         for (std::size_t slot = 0; slot < read.summary.Players.size(); ++slot) {
             const PlayerSlot& pl = read.summary.Players[slot];
             if (pl.Kind == 'X') continue;
             addPlayer.bind(1, id).bind(2, static_cast<std::int64_t>(slot)).bind(3, pl.Name);
-            addPlayer.bind(4, PlayerNameKey(pl.Name)).bind(5, PatternUpper(pl.Name)).bind(6, pl.Uid);
+            const std::string upper = PatternUpper(pl.Name);
+            addName.bind(1, upper).run();
+            addPlayer.bind(4, PlayerNameKey(pl.Name)).bind(5, upper).bind(6, pl.Uid);
             addPlayer.bind(7, text::toUpper(pl.Uid)).bind(8, std::string_view(&pl.Kind, 1));
             addPlayer.bind(9, static_cast<int>(pl.Faction)).bind(10, static_cast<int>(pl.Team));
             addPlayer.bind(11, static_cast<int>(pl.Colour)).bind(12, read.RevealedRandom[slot] ? 1 : 0);

@@ -52,8 +52,15 @@ std::string namedPlayers(const LibraryQuery& q, SqlFilter& f) {
     std::string any;
     for (const std::string& pattern : q.players) {
         any += any.empty() ? "" : " OR ";
-        any += "p.name_upper GLOB ?";
-        f.text(GlobOf(pattern));
+        if (pattern.find_first_of("*?") == std::string::npos) {
+            // A whole name: straight from the players' index.
+            any += "p.name_upper = ?";
+            f.text(PatternUpper(pattern));
+        } else {
+            // The pattern is matched against each name once, not each player.
+            any += "p.name_upper IN (SELECT n.name_upper FROM names n WHERE n.name_upper GLOB ?)";
+            f.text(GlobOf(pattern));
+        }
     }
     for (const std::string& uid : q.uids) {
         any += any.empty() ? "" : " OR ";
@@ -66,14 +73,16 @@ std::string namedPlayers(const LibraryQuery& q, SqlFilter& f) {
 SqlFilter filterOf(const LibraryQuery& q, const GameCatalogue& games) {
     SqlFilter f;
     std::string& w = f.where;
+    const bool named = !q.players.empty() || !q.uids.empty();
     w = "f.valid = 1 AND (";
     bool first = true;
     for (int g : q.games) {
         if (g < 0 || g >= kGameCount) continue;
         w += first ? "" : " OR ";
         first = false;
-        // Only files with the extension of their own game.
-        w += "(f.game = ? AND f.ext = ?)";
+        // Only files with the extension of their own game. With a player
+        // to look for, his rows pick the files (no index on the game).
+        w += named ? "(+f.game = ? AND f.ext = ?)" : "(f.game = ? AND f.ext = ?)";
         f.number(g);
         f.text(lowerAscii(games[g].Extension));
     }
@@ -174,12 +183,12 @@ std::string GlobOf(const std::string& pattern) {
 }
 
 void LibrarySearch::candidates(const LibraryQuery& query, bool withBody, WorkControl& work,
-                               const std::function<void(const LibraryEntry&)>& visit) {
+                               const std::function<void(LibraryEntry&)>& visit) {
     const SqlFilter filter = filterOf(query, m_games);
     sqlite::Statement q(m_db,
-                        "SELECT f.id, fo.position, fo.path, f.rel, f.size, f.mtime_ns, f.read, f.body_stamp, "
+                        "SELECT f.id, fo.position, fo.path, f.rel, f.size, f.mtime_ns, r.read, f.body_stamp, "
                         "f.real_tenths, f.actions_known, f.decided FROM files f JOIN folders fo ON fo.id = f.folder "
-                        "WHERE " +
+                        "JOIN reads r ON r.file = f.id WHERE " +
                             filter.where + " ORDER BY fo.position, f.walk_key");
     filter.bind(q);
     sqlite::Statement players(m_db, "SELECT slot, result, apm_tenths FROM players WHERE file = ?");
@@ -187,15 +196,13 @@ void LibrarySearch::candidates(const LibraryQuery& query, bool withBody, WorkCon
     std::size_t seen = 0;
     while (q.step()) {
         if (++seen % 1024 == 0 && work.cancelled()) return;
-        auto read = DecodeRead(q.blob(6));
-        if (!read) continue;
+        if (!DecodeReadInto(q.blob(6), e.read)) continue;
         e.id = q.integer(0);
         e.folderIndex = static_cast<std::size_t>(q.integer(1));
         e.folder = q.text(2);
         e.relative = q.text(3);
         e.size = static_cast<std::uint64_t>(q.integer(4));
         e.mtimeNs = q.integer(5);
-        e.read = std::move(*read);
         e.body = BodyFacts{};
         if (withBody && q.integer(7) == ReplayLibrary::kBodyStamp && !q.isNull(8)) {
             e.body.read = true;
@@ -219,10 +226,10 @@ void LibrarySearch::candidates(const LibraryQuery& query, bool withBody, WorkCon
 
 std::vector<LibraryEntry> LibrarySearch::find(const LibraryQuery& query, WorkControl& work) {
     std::vector<LibraryEntry> out;
-    candidates(query, query.needsBody(), work, [&](const LibraryEntry& e) {
+    candidates(query, query.needsBody(), work, [&](LibraryEntry& e) {
         if (!MatchesLibraryQuery(query, e.read, m_games, &e.body)) return;
-        out.push_back(e);
-        out.back().order = out.size() - 1;
+        e.order = out.size();
+        out.push_back(std::move(e));
     });
     return out;
 }

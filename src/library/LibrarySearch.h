@@ -24,9 +24,9 @@ public:
 
     std::vector<LibraryEntry> find(const LibraryQuery& query, WorkControl& work);
     // The candidates of the query in walk order, with their reads (and,
-    // withBody, what their bodies say).
+    // withBody, what their bodies say). The visitor may take the entry.
     void candidates(const LibraryQuery& query, bool withBody, WorkControl& work,
-                    const std::function<void(const LibraryEntry&)>& visit);
+                    const std::function<void(LibraryEntry&)>& visit);
 
 private:
     sqlite::Database& m_db;

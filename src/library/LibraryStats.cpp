@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
+#include <array>
 
 #include "core/Text.h"
 #include "library/LibraryQuery.h"
@@ -68,34 +68,25 @@ void bindWho(sqlite::Statement& q, const StatsRequest& request) {
     }
 }
 
-// The games with a listed human among the rows "rows" (files f, players p).
+// The games with a listed human among those the rows "from" (files f and
+// players p after the listed identities l) pick.
 std::size_t countFlagged(sqlite::Database& db, const std::string& from, const std::string& where,
-                         const StatsRequest& request, const ListedUid& listed) {
-    if (!listed) return 0;
-    const std::string human = "p.kind = 'H' AND p.uid <> '' AND p.uid <> '0'";
-    std::set<std::pair<int, std::string>> onList;
-    {
-        sqlite::Statement q(db, "SELECT DISTINCT f.game, p.uid_upper " + from + " WHERE " + where + " AND " + human);
-        if (request.onePlayer()) bindWho(q, request);
-        while (q.step()) {
-            const int game = static_cast<int>(q.integer(0));
-            std::string uid = q.text(1);
-            if (listed(game, uid)) onList.emplace(game, std::move(uid));
-        }
-    }
-    if (onList.empty()) return 0;
+                         const StatsRequest& request, const ListedUids& listed) {
+    if (listed.empty()) return 0;
     db.exec("CREATE TEMP TABLE IF NOT EXISTS stats_listed(game INTEGER, uid TEXT, PRIMARY KEY(game, uid))");
     db.exec("DELETE FROM temp.stats_listed");
     {
+        sqlite::Transaction t(db);
         sqlite::Statement add(db, "INSERT OR IGNORE INTO temp.stats_listed(game, uid) VALUES(?, ?)");
-        for (const auto& [game, uid] : onList) {
+        for (const auto& [game, uid] : listed) {
+            if (uid.empty() || uid == "0") continue;
             add.bind(1, game).bind(2, uid).run();
-            add.reset();
         }
+        t.commit();
     }
-    sqlite::Statement q(db, "SELECT count(DISTINCT p.file) " + from +
-                                " JOIN temp.stats_listed l ON l.game = f.game AND l.uid = p.uid_upper WHERE " + where +
-                                " AND " + human);
+    sqlite::Statement q(db, "SELECT count(DISTINCT p.file) FROM temp.stats_listed l CROSS JOIN players p "
+                            "ON p.uid_upper = l.uid CROSS JOIN files f ON f.id = p.file " + from + " WHERE f.game = l.game AND " +
+                                where + " AND p.kind = 'H' AND p.uid <> '' AND p.uid <> '0'");
     if (request.onePlayer()) bindWho(q, request);
     q.step();
     const auto n = static_cast<std::size_t>(q.integer(0));
@@ -103,57 +94,106 @@ std::size_t countFlagged(sqlite::Database& db, const std::string& from, const st
     return n;
 }
 
-void everybody(sqlite::Database& db, const GameCatalogue& games, const StatsRequest& request, const ListedUid& listed,
+// Everybody's statistics: the files and then the players read once each,
+// in the tables' own order, and counted here.
+void everybody(sqlite::Database& db, const GameCatalogue& games, const StatsRequest& request, const ListedUids& listed,
                LibraryStats& stats) {
-    const std::string sel = selectionOf(request.games, games);
-    const std::string current = currentBody("f");
-    {
-        sqlite::Statement q(db, "SELECT f.map, f.played / 1000000, count(*), sum(max(ifnull(f.length, 0), 0)), "
-                                "count(CASE WHEN " + current + " AND f.decided = 1 THEN 1 END) "
-                                "FROM files f WHERE " + sel + " GROUP BY 1, 2");
-        while (q.step()) {
-            const auto n = static_cast<std::size_t>(q.integer(2));
-            stats.games += n;
-            stats.seconds += q.integer(3);
-            stats.maps[q.text(0)] += n;
-            if (const std::string month = monthText(q.integer(1) * 1000000); !month.empty()) stats.months[month] += n;
-            stats.decided += static_cast<std::size_t>(q.integer(4));
-        }
-        stats.undecided = stats.games - stats.decided;
+    std::array<std::string, kGameCount> extension{};
+    std::array<bool, kGameCount> chosen{};
+    for (const int g : request.games) {
+        if (g < 0 || g >= kGameCount) continue;
+        chosen[static_cast<std::size_t>(g)] = true;
+        for (const char c : games[g].Extension) extension[static_cast<std::size_t>(g)].push_back(text::asciiLower(c));
     }
+    // Each chosen file by id: its game, and whether its body's facts are
+    // today's (ids run from 1 up with few gaps; -1 for a file not chosen).
+    struct Chosen {
+        std::int8_t game = -1;
+        bool current = false;
+    };
+    std::vector<Chosen> files;
     {
-        const std::string apm = "CASE WHEN " + current +
-                                " AND p.kind = 'H' AND p.observer = 0 AND p.apm_tenths IS NOT NULL THEN p.apm_tenths END";
-        sqlite::Statement q(db, "SELECT f.game, p.faction, count(*), "
-                                "count(CASE WHEN " + current + " AND p.result = 1 THEN 1 END), "
-                                "count(CASE WHEN " + current + " AND p.result = 2 THEN 1 END), "
-                                "ifnull(sum(" + apm + "), 0), count(" + apm + ") "
-                                "FROM players p JOIN files f ON f.id = p.file WHERE " + sel +
-                                " AND p.kind <> 'X' GROUP BY f.game, p.faction");
-        std::map<std::string, Average> byFaction;
-        Average all;
-        while (q.step()) {
-            const std::string faction = games[static_cast<int>(q.integer(0))].factionName(static_cast<int>(q.integer(1)));
-            stats.factions[faction] += static_cast<std::size_t>(q.integer(2));
-            WinLoss& wl = stats.factionResults[faction];
-            wl.wins += static_cast<std::size_t>(q.integer(3));
-            wl.losses += static_cast<std::size_t>(q.integer(4));
-            const auto sum = static_cast<std::uint64_t>(q.integer(5));
-            const auto count = static_cast<std::uint64_t>(q.integer(6));
-            if (count == 0) continue;
-            Average& a = byFaction[faction];
-            a.sum += sum;
-            a.count += count;
-            all.sum += sum;
-            all.count += count;
-        }
-        for (const auto& [faction, a] : byFaction) stats.apmFactionsTenths[faction] = a.tenths();
-        if (all.count > 0) stats.apmTenths = all.tenths();
+        sqlite::Statement last(db, "SELECT ifnull(max(id), 0) FROM files");
+        last.step();
+        files.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, last.integer(0))) + 1);
     }
-    stats.flagged = countFlagged(db, "FROM players p JOIN files f ON f.id = p.file", sel, request, listed);
+    std::map<std::string, std::size_t, std::less<>> maps;
+    std::map<std::int64_t, std::size_t> months;
+    {
+        sqlite::Statement q(db, "SELECT id, game, ext, map, played, length, body_stamp, decided FROM files "
+                                "NOT INDEXED WHERE valid = 1");
+        while (q.step()) {
+            const std::int64_t game = q.integer(1);
+            if (game < 0 || game >= kGameCount || !chosen[static_cast<std::size_t>(game)]) continue;
+            if (q.textView(2) != extension[static_cast<std::size_t>(game)]) continue;
+            const bool current = q.integer(6) == ReplayLibrary::kBodyStamp;
+            const std::int64_t id = q.integer(0);
+            if (id < 0 || static_cast<std::size_t>(id) >= files.size()) continue;
+            files[static_cast<std::size_t>(id)] = Chosen{static_cast<std::int8_t>(game), current};
+            ++stats.games;
+            stats.seconds += std::max<std::int64_t>(0, q.integer(5));
+            const std::string_view map = q.textView(3);
+            if (auto it = maps.find(map); it != maps.end()) {
+                ++it->second;
+            } else {
+                maps.emplace(std::string(map), 1);
+            }
+            if (const std::int64_t played = q.integer(4); played > 0) ++months[played / 1000000];
+            if (current && q.integer(7) == 1) ++stats.decided;
+        }
+    }
+    stats.undecided = stats.games - stats.decided;
+    stats.maps.insert(maps.begin(), maps.end());
+    for (const auto& [yyyymm, n] : months) stats.months[monthText(yyyymm * 1000000)] += n;
+
+    // By game and faction id first, named at the end.
+    struct FactionCount {
+        std::size_t players = 0;
+        WinLoss results;
+        Average apm;
+    };
+    std::map<std::pair<int, std::int64_t>, FactionCount> byFaction;
+    {
+        sqlite::Statement q(db, "SELECT file, kind, faction, observer, result, apm_tenths FROM players NOT INDEXED "
+                                "WHERE kind <> 'X'");
+        while (q.step()) {
+            const std::int64_t id = q.integer(0);
+            if (id < 0 || static_cast<std::size_t>(id) >= files.size()) continue;
+            const Chosen& file = files[static_cast<std::size_t>(id)];
+            if (file.game < 0) continue;
+            FactionCount& c = byFaction[{file.game, q.integer(2)}];
+            ++c.players;
+            if (!file.current) continue;
+            const std::int64_t result = q.isNull(4) ? 0 : q.integer(4);
+            c.results.wins += result == static_cast<int>(PlayerResult::Won) ? 1 : 0;
+            c.results.losses += result == static_cast<int>(PlayerResult::Lost) ? 1 : 0;
+            if (q.textView(1) == "H" && q.integer(3) == 0 && !q.isNull(5)) {
+                c.apm.sum += static_cast<std::uint64_t>(q.integer(5));
+                ++c.apm.count;
+            }
+        }
+    }
+    std::map<std::string, Average> apmByFaction;
+    Average all;
+    for (const auto& [key, c] : byFaction) {
+        const std::string faction = games[key.first].factionName(static_cast<int>(key.second));
+        stats.factions[faction] += c.players;
+        WinLoss& wl = stats.factionResults[faction];
+        wl.wins += c.results.wins;
+        wl.losses += c.results.losses;
+        if (c.apm.count == 0) continue;
+        Average& a = apmByFaction[faction];
+        a.sum += c.apm.sum;
+        a.count += c.apm.count;
+        all.sum += c.apm.sum;
+        all.count += c.apm.count;
+    }
+    for (const auto& [faction, a] : apmByFaction) stats.apmFactionsTenths[faction] = a.tenths();
+    if (all.count > 0) stats.apmTenths = all.tenths();
+    stats.flagged = countFlagged(db, "", selectionOf(request.games, games), request, listed);
 }
 
-void onePlayer(sqlite::Database& db, const GameCatalogue& games, const StatsRequest& request, const ListedUid& listed,
+void onePlayer(sqlite::Database& db, const GameCatalogue& games, const StatsRequest& request, const ListedUids& listed,
                LibraryStats& stats) {
     const std::string sel = selectionOf(request.games, games);
     const std::string current = currentBody("f");
@@ -164,8 +204,8 @@ void onePlayer(sqlite::Database& db, const GameCatalogue& games, const StatsRequ
         sqlite::Statement q(db, me + "SELECT f.played, f.length, f.map, f.game, pl.faction, "
                                      "CASE WHEN " + current + " THEN pl.result END, "
                                      "CASE WHEN " + current + " THEN pl.apm_tenths END "
-                                     "FROM me JOIN files f ON f.id = me.file JOIN folders fo ON fo.id = f.folder "
-                                     "JOIN players pl ON pl.file = me.file AND pl.slot = me.slot WHERE " + sel +
+                                     "FROM me CROSS JOIN files f ON f.id = me.file CROSS JOIN folders fo ON fo.id = f.folder "
+                                     "CROSS JOIN players pl ON pl.file = me.file AND pl.slot = me.slot WHERE " + sel +
                                      " ORDER BY f.played, fo.position, f.walk_key");
         bindWho(q, request);
         Average all;
@@ -214,12 +254,12 @@ void onePlayer(sqlite::Database& db, const GameCatalogue& games, const StatsRequ
         // The other humans of his games: opponents, or teammates when they share his team.
         sqlite::Statement q(db, me + ", mine AS (SELECT pl.file AS file, pl.team AS team, "
                                      "CASE WHEN " + current + " THEN pl.result END AS result "
-                                     "FROM me JOIN files f ON f.id = me.file "
-                                     "JOIN players pl ON pl.file = me.file AND pl.slot = me.slot WHERE " + sel + ") "
+                                     "FROM me CROSS JOIN files f ON f.id = me.file "
+                                     "CROSS JOIN players pl ON pl.file = me.file AND pl.slot = me.slot WHERE " + sel + ") "
                                      "SELECT o.name, mine.team >= 0 AND o.team = mine.team, count(*), "
                                      "count(CASE WHEN mine.result = 1 THEN 1 END), "
                                      "count(CASE WHEN mine.result = 2 THEN 1 END) "
-                                     "FROM mine JOIN players o ON o.file = mine.file "
+                                     "FROM mine CROSS JOIN players o ON o.file = mine.file "
                                      "WHERE o.kind = 'H' AND NOT " + whoIs(request, "o") + " GROUP BY 1, 2");
         bindWho(q, request);
         while (q.step()) {
@@ -235,9 +275,8 @@ void onePlayer(sqlite::Database& db, const GameCatalogue& games, const StatsRequ
             wl.losses += static_cast<std::size_t>(q.integer(4));
         }
     }
-    stats.flagged = countFlagged(db, "FROM players p JOIN files f ON f.id = p.file",
-                                 sel + " AND p.file IN (SELECT pm.file FROM players pm WHERE pm.kind <> 'X' AND " +
-                                     whoIs(request, "pm") + ")",
+    stats.flagged = countFlagged(db, "", sel + " AND f.id IN (SELECT pm.file FROM players pm WHERE pm.kind <> 'X' AND " +
+                                              whoIs(request, "pm") + ")",
                                  request, listed);
 }
 
@@ -249,7 +288,7 @@ std::optional<std::uint64_t> LibraryStats::winRateTenths() const {
 }
 
 LibraryStats ComputeLibraryStats(ReplayLibrary& library, const GameCatalogue& games, const StatsRequest& request,
-                                 const ListedUid& listed) {
+                                 const ListedUids& listed) {
     LibraryStats stats;
     if (request.onePlayer()) {
         onePlayer(library.database(), games, request, listed, stats);

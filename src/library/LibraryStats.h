@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -73,12 +73,12 @@ struct LibraryStats {
     bool operator==(const LibraryStats&) const = default;
 };
 
-// listed: whether an identity (in upper case) is on a game's map-hacker or
-// special list.
-using ListedUid = std::function<bool(int game, const std::string& uidUpper)>;
+// The identities on the games' map-hacker and special lists: (game, UID in
+// upper case).
+using ListedUids = std::vector<std::pair<int, std::string>>;
 
-// The statistics from the index's columns (aggregates; no read is decoded).
+// The statistics from the index's columns (no read is decoded).
 LibraryStats ComputeLibraryStats(ReplayLibrary& library, const GameCatalogue& games, const StatsRequest& request,
-                                 const ListedUid& listed);
+                                 const ListedUids& listed);
 
 }  // namespace vx

@@ -52,15 +52,15 @@ public:
         return 0;
     }
     std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(varint())); }
-    std::string text() {
+    void text(std::string& into) {
         const std::uint64_t n = varint();
         if (!m_ok || n > m_in.size() - m_pos) {
             m_ok = false;
-            return {};
+            into.clear();
+            return;
         }
-        std::string s(m_in.substr(m_pos, static_cast<std::size_t>(n)));
+        into.assign(m_in.substr(m_pos, static_cast<std::size_t>(n)));
         m_pos += static_cast<std::size_t>(n);
-        return s;
     }
 
 private:
@@ -114,24 +114,30 @@ std::string EncodeRead(const ReplayRead& read) {
 }
 
 std::optional<ReplayRead> DecodeRead(std::string_view bytes) {
-    Reader r(bytes);
-    if (r.u8() != kFormat) return std::nullopt;
     ReplayRead read;
+    if (!DecodeReadInto(bytes, read)) return std::nullopt;
+    return read;
+}
+
+bool DecodeReadInto(std::string_view bytes, ReplayRead& read) {
+    Reader r(bytes);
+    if (r.u8() != kFormat) return false;
     const std::uint8_t status = r.u8();
-    if (status > static_cast<std::uint8_t>(ReadStatus::Unreadable)) return std::nullopt;
+    if (status > static_cast<std::uint8_t>(ReadStatus::Unreadable)) return false;
     read.result.status = static_cast<ReadStatus>(status);
-    read.result.reason = r.text();
+    r.text(read.result.reason);
+    read.result.offset.reset();
     if (r.u8() != 0) read.result.offset = static_cast<std::size_t>(r.varint());
     ReplaySummary& s = read.summary;
     for (std::string* t : {&s.Date, &s.Time, &s.Version, &s.BuildDate, &s.Map, &s.SettingsText, &s.MapTitle}) {
-        *t = r.text();
+        r.text(*t);
     }
     for (PlayerSlot& p : s.Players) {
-        p.Name = r.text();
+        r.text(p.Name);
         p.Kind = static_cast<char>(r.u8());
-        p.Uid = r.text();
+        r.text(p.Uid);
         p.AiLevel = r.u8();
-        p.Port = r.text();
+        r.text(p.Port);
         p.Colour = static_cast<std::int8_t>(r.u8());
         p.Faction = static_cast<std::int8_t>(r.u8());
         p.Team = static_cast<std::int8_t>(r.u8());
@@ -144,17 +150,16 @@ std::optional<ReplayRead> DecodeRead(std::string_view bytes) {
     s.Rating = r.u8();
     s.Game = r.u8();
     s.QuickMatch = r.u8() != 0;
-    s.GameType = r.text();
+    r.text(s.GameType);
     s.RecorderSlot = r.u8();
     s.Seed = r.i32();
     s.Length = r.i32();
-    s.ExeId = r.text();
-    s.FileName = r.text();
+    r.text(s.ExeId);
+    r.text(s.FileName);
     const std::uint64_t revealed = r.varint();
     for (std::size_t i = 0; i < read.RevealedRandom.size(); ++i) read.RevealedRandom[i] = ((revealed >> i) & 1) != 0;
     read.RevealMarker = r.u8() != 0;
-    if (!r.ok() || !r.atEnd()) return std::nullopt;
-    return read;
+    return r.ok() && r.atEnd();
 }
 
 }  // namespace vx

@@ -13,5 +13,8 @@ namespace vx {
 std::string EncodeRead(const ReplayRead& read);
 // nullopt when the bytes are not a read this codec wrote.
 std::optional<ReplayRead> DecodeRead(std::string_view bytes);
+// The same into a read that is there already (its strings' room is used
+// again); false, and the read left in any state, for bytes that are not one.
+bool DecodeReadInto(std::string_view bytes, ReplayRead& read);
 
 }  // namespace vx

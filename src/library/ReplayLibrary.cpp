@@ -90,7 +90,7 @@ LibraryChoices choicesIn(sqlite::Database& db) {
 void createSchema(sqlite::Database& db) {
     sqlite::Transaction t(db);
     // An index of an earlier schema is rebuilt: its files are read again.
-    for (const char* table : {"players", "files", "searches", "folders", "meta"}) {
+    for (const char* table : {"players", "reads", "names", "files", "searches", "folders", "meta"}) {
         db.exec(std::string("DROP TABLE IF EXISTS ") + table);
     }
     db.exec(
@@ -102,7 +102,7 @@ void createSchema(sqlite::Database& db) {
         " device INTEGER, inode INTEGER, size INTEGER, mtime_ns INTEGER, stamp INTEGER,"
         " valid INTEGER NOT NULL, game INTEGER, played INTEGER, length INTEGER, map TEXT, map_key TEXT,"
         " game_type TEXT, rating INTEGER, version TEXT, seed INTEGER, listed INTEGER, humans INTEGER,"
-        " hash INTEGER, read BLOB,"
+        " hash INTEGER,"
         " body_stamp INTEGER, body INTEGER, frames INTEGER, rate INTEGER, real_tenths INTEGER,"
         " actions_known INTEGER, decided INTEGER, winners TEXT, recorder INTEGER, reason INTEGER,"
         " UNIQUE(folder, rel));"
@@ -110,6 +110,12 @@ void createSchema(sqlite::Database& db) {
         "CREATE INDEX files_game ON files(game, valid, played);"
         "CREATE INDEX files_size ON files(size);"
         "CREATE INDEX files_body ON files(body_stamp);"
+        // Each header read apart from its file's row, so that the rows stay
+        // small for the scans of the refresh and the statistics.
+        "CREATE TABLE reads(file INTEGER PRIMARY KEY REFERENCES files(id) ON DELETE CASCADE, read BLOB NOT NULL);"
+        // Every player name the index has met (upper case), for patterns
+        // matched against the names rather than against every player.
+        "CREATE TABLE names(name_upper TEXT PRIMARY KEY) WITHOUT ROWID;"
         "CREATE TABLE players(file INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE,"
         " slot INTEGER, name TEXT, name_key TEXT, name_upper TEXT, uid TEXT, uid_upper TEXT, kind TEXT,"
         " faction INTEGER, team INTEGER, colour INTEGER, revealed INTEGER, observer INTEGER,"
@@ -160,6 +166,9 @@ ReplayLibrary::Opened ReplayLibrary::Open(const fs::path& programFolder, const G
         db->exec("PRAGMA journal_mode=WAL");
         db->exec("PRAGMA synchronous=NORMAL");
         db->exec("PRAGMA foreign_keys=ON");
+        // Reads from the mapped file, not through a copy per page.
+        db->exec("PRAGMA mmap_size=1073741824");
+        db->exec("PRAGMA cache_size=-32768");
         sqlite::Statement tables(*db, "SELECT count(*) FROM sqlite_master WHERE type='table'");
         tables.step();
         if (tables.integer(0) > 0 && metaValue(*db, "application") != std::optional<std::string>(kApplication)) {
@@ -349,7 +358,7 @@ bool ReplayLibrary::indexNow(const fs::path& file) {
 void ReplayLibrary::forEachReplay(const std::vector<int>& games, const std::function<void(const LibraryEntry&)>& visit) {
     LibraryQuery all;
     all.games = games;
-    LibrarySearch(*m_db, m_games).candidates(all, false, NoWork(), visit);
+    LibrarySearch(*m_db, m_games).candidates(all, false, NoWork(), [&visit](LibraryEntry& e) { visit(e); });
 }
 
 std::vector<LibraryEntry> ReplayLibrary::find(const LibraryQuery& query, WorkControl& work) {
@@ -359,7 +368,7 @@ std::vector<LibraryEntry> ReplayLibrary::find(const LibraryQuery& query, WorkCon
 void ReplayLibrary::forEachFile(bool withReads, const std::function<void(const LibraryEntry&)>& visit) {
     sqlite::Statement q(*m_db,
                         std::string("SELECT f.id, fo.position, fo.path, f.rel, f.size, f.mtime_ns, ") +
-                            (withReads ? "f.read" : "NULL") +
+                            (withReads ? "(SELECT r.read FROM reads r WHERE r.file = f.id)" : "NULL") +
                             " FROM files f JOIN folders fo ON fo.id = f.folder ORDER BY fo.position, f.walk_key");
     LibraryEntry e;
     while (q.step()) {

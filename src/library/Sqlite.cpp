@@ -107,6 +107,12 @@ std::int64_t Statement::integer(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }
 
+std::string_view Statement::textView(int column) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (t == nullptr) return {};
+    return std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+}
+
 std::string Statement::text(int column) const {
     const auto* p = sqlite3_column_text(m_stmt, column);
     const int n = sqlite3_column_bytes(m_stmt, column);

@@ -49,6 +49,8 @@ public:
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    // The same without a copy; valid until the next step or reset.
+    std::string_view textView(int column) const;
     std::string_view blob(int column) const;
     bool isNull(int column) const;
 

@@ -103,7 +103,7 @@ std::string monthOf(const ReplaySummary& s) {
 }
 
 // The statistics counted the plain way: each replay read, in played order.
-LibraryStats plainStats(std::vector<PlainReplay> replays, const StatsRequest& r, const ListedUid& listed) {
+LibraryStats plainStats(std::vector<PlainReplay> replays, const StatsRequest& r, const ListedUids& listed) {
     LibraryStats st;
     std::stable_sort(replays.begin(), replays.end(), [](const PlainReplay& a, const PlainReplay& b) {
         return PlayedSortKey(a.read.summary) < PlayedSortKey(b.read.summary);
@@ -136,7 +136,11 @@ LibraryStats plainStats(std::vector<PlainReplay> replays, const StatsRequest& r,
         if (!month.empty()) ++st.months[month];
         bool flagged = false;
         for (const PlayerSlot& p : s.Players) {
-            if (p.Kind == 'H' && !p.Uid.empty() && p.Uid != "0" && listed(s.Game, text::toUpper(p.Uid))) flagged = true;
+            const std::pair<int, std::string> who{s.Game, text::toUpper(p.Uid)};
+            if (p.Kind == 'H' && !p.Uid.empty() && p.Uid != "0" &&
+                std::find(listed.begin(), listed.end(), who) != listed.end()) {
+                flagged = true;
+            }
         }
         st.flagged += flagged ? 1 : 0;
         auto resultOf = [&](std::size_t slot) {
@@ -239,7 +243,7 @@ TEST_F(LibraryResultsTest, StatisticsWithResultsEqualAPlainCount) {
     EXPECT_EQ(known.known, 6u);
     EXPECT_EQ(known.games, 6u);
     // Gamma is on a list.
-    const ListedUid listed = [](int g, const std::string& uid) { return g == kZH && uid == "0C000003"; };
+    const ListedUids listed = {{kZH, "0C000003"}, {kCNC3, "0A000001"}};
     const std::vector<PlainReplay> plain = readPlainly(paths);
 
     StatsRequest alpha;

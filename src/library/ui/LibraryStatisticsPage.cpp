@@ -40,7 +40,7 @@ QString tenths(std::uint64_t value) {
 }  // namespace
 
 LibraryStatisticsPage::LibraryStatisticsPage(const GameCatalogue& games, LibraryJobRunner& runner,
-                                             UserMessages& messages, std::function<ListedUid()> listedSnapshot,
+                                             UserMessages& messages, std::function<ListedUids()> listedSnapshot,
                                              QWidget* parent)
     : QWidget(parent), m_games(games), m_runner(runner), m_messages(messages),
       m_listedSnapshot(std::move(listedSnapshot)) {
@@ -111,7 +111,7 @@ void LibraryStatisticsPage::fromControls() {
 
 void LibraryStatisticsPage::showStatistics(const StatsRequest& request) {
     auto stats = std::make_shared<LibraryStats>();
-    ListedUid listed = m_listedSnapshot ? m_listedSnapshot() : ListedUid();
+    ListedUids listed = m_listedSnapshot ? m_listedSnapshot() : ListedUids();
     const QString title = request.uid ? qs(*request.uid) : request.name ? qs(*request.name) : QStringLiteral("Everybody");
     const bool onePlayer = request.onePlayer();
     const bool started = m_runner.run(

@@ -28,7 +28,7 @@ class LibraryStatisticsPage final : public QWidget {
 
 public:
     LibraryStatisticsPage(const GameCatalogue& games, LibraryJobRunner& runner, UserMessages& messages,
-                          std::function<ListedUid()> listedSnapshot, QWidget* parent = nullptr);
+                          std::function<ListedUids()> listedSnapshot, QWidget* parent = nullptr);
 
     void showStatistics(const StatsRequest& request);
     const LibraryStats& shownStats() const { return m_stats; }
@@ -46,7 +46,7 @@ private:
     const GameCatalogue& m_games;
     LibraryJobRunner& m_runner;
     UserMessages& m_messages;
-    std::function<ListedUid()> m_listedSnapshot;
+    std::function<ListedUids()> m_listedSnapshot;
     QComboBox* m_game;
     QLineEdit* m_player;
     QCheckBox* m_byUid;

@@ -40,7 +40,7 @@ struct LibraryWindowContext {
     platform::Trash* trash = nullptr;
     // Makes, on the GUI thread, a test of whether an identity is on a game's
     // map-hacker or special list that a job may use on its own thread.
-    std::function<ListedUid()> listedSnapshot;
+    std::function<ListedUids()> listedSnapshot;
     JobTracker* jobs = nullptr;
     // The replay folders of the games the program found.
     std::function<FoundFolders()> foundFolders;

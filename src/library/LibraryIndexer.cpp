@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/Text.h"
 #include "library/LibraryQuery.h"
@@ -101,7 +102,7 @@ struct Pending {
 struct Writer {
     sqlite::Database& db;
     sqlite::Statement insert{db,
-                             "INSERT INTO files(folder, rel, walk_key, ext, device, inode, size, mtime_ns, stamp, "
+                             "INSERT OR IGNORE INTO files(folder, rel, walk_key, ext, device, inode, size, mtime_ns, stamp, "
                              "valid, game, played, length, map, map_key, game_type, rating, version, seed, listed, "
                              "humans) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
                              "?16, ?17, ?18, ?19, ?20, ?21)"};
@@ -115,6 +116,7 @@ struct Writer {
     sqlite::Statement keepRead{db, "INSERT OR REPLACE INTO reads(file, read) VALUES(?, ?)"};
     sqlite::Statement dropRead{db, "DELETE FROM reads WHERE file = ?"};
     sqlite::Statement addName{db, "INSERT OR IGNORE INTO names(name_upper) VALUES(?)"};
+    std::unordered_set<std::string> names{};  // written by this writer already
     sqlite::Statement dropPlayers{db, "DELETE FROM players WHERE file = ?"};
     sqlite::Statement existing{db, "SELECT id FROM files WHERE folder = ? AND rel = ?"};
     sqlite::Statement addPlayer{db,
@@ -122,18 +124,8 @@ struct Writer {
                                 "faction, team, colour, revealed, observer) "
                                 "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"};
 
-    void write(std::int64_t folder, const Pending& given, const std::string& ext, const ReplayRead& read) {
-        // Another writer may have added or dropped the file since it was
-        // looked up: what the index holds now decides.
-        Pending p = given;
-        existing.bind(1, folder).bind(2, p.relative);
-        p.id = existing.step() ? existing.integer(0) : 0;
-        existing.reset();
-        const bool fresh = p.id == 0;
-        sqlite::Statement& s = fresh ? insert : update;
-        if (fresh) {
-            s.bind(1, folder).bind(2, p.relative).bindBlob(3, WalkOrderKey(p.relative)).bind(4, ext);
-        }
+    // The columns of a file's state and header, shared by the insert and the update.
+    static void bindState(sqlite::Statement& s, const Pending& p, const ReplayRead& read) {
         s.bind(5, p.state.device).bind(6, p.state.inode).bind(7, p.state.size).bind(8, p.state.mtimeNs);
         s.bind(9, ReplayLibrary::kReaderStamp).bind(10, read.valid() ? 1 : 0);
         if (read.valid()) {
@@ -146,8 +138,40 @@ struct Writer {
         } else {
             for (int i = 11; i <= 21; ++i) s.bindNull(i);
         }
-        if (!fresh) s.bind(22, p.id);
-        s.run();
+    }
+
+    void fillInsert(std::int64_t folder, const Pending& p, const std::string& ext, const ReplayRead& read) {
+        insert.bind(1, folder).bind(2, p.relative).bindBlob(3, WalkOrderKey(p.relative)).bind(4, ext);
+        bindState(insert, p, read);
+    }
+
+    void write(std::int64_t folder, const Pending& given, const std::string& ext, const ReplayRead& read) {
+        // Another writer may have added or dropped the file since it was
+        // looked up: what the index holds now decides.
+        Pending p = given;
+        if (p.id != 0) {
+            existing.bind(1, folder).bind(2, p.relative);
+            p.id = existing.step() ? existing.integer(0) : 0;
+            existing.reset();
+        }
+        bool fresh = p.id == 0;
+        if (fresh) {
+            // New to this refresh: inserted, unless another writer was first.
+            fillInsert(folder, p, ext, read);
+            insert.run();
+            if (db.changes() == 0) {
+                existing.bind(1, folder).bind(2, p.relative);
+                p.id = existing.step() ? existing.integer(0) : 0;
+                existing.reset();
+                fresh = false;
+                if (p.id == 0) return;  // gone again meanwhile
+            }
+        }
+        if (!fresh) {
+            bindState(update, p, read);
+            update.bind(22, p.id);
+            update.run();
+        }
         const std::int64_t id = fresh ? db.lastInsertId() : p.id;
         if (!fresh) dropPlayers.bind(1, id).run();
         if (!read.valid()) {
@@ -160,7 +184,7 @@ struct Writer {
             if (pl.Kind == 'X') continue;
             addPlayer.bind(1, id).bind(2, static_cast<std::int64_t>(slot)).bind(3, pl.Name);
             const std::string upper = PatternUpper(pl.Name);
-            addName.bind(1, upper).run();
+            if (names.insert(upper).second) addName.bind(1, upper).run();
             addPlayer.bind(4, PlayerNameKey(pl.Name)).bind(5, upper).bind(6, pl.Uid);
             addPlayer.bind(7, text::toUpper(pl.Uid)).bind(8, std::string_view(&pl.Kind, 1));
             addPlayer.bind(9, static_cast<int>(pl.Faction)).bind(10, static_cast<int>(pl.Team));
@@ -196,6 +220,28 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
         while (q.step()) folders.push_back({q.integer(0), q.text(1)});
     }
     const std::stop_token stop = work.stopToken();
+    // Every row, read in one pass: the paths in one block of text, looked
+    // up by folder and path.
+    std::string paths;
+    std::vector<Known> rows;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each row's path in paths
+    std::vector<std::int64_t> rowFolders;
+    {
+        sqlite::Statement q(m_db, "SELECT folder, id, rel, device, inode, size, mtime_ns, stamp, valid FROM files "
+                                  "NOT INDEXED");
+        while (q.step()) {
+            const std::string_view rel = q.textView(2);
+            spans.emplace_back(paths.size(), rel.size());
+            paths.append(rel);
+            rowFolders.push_back(q.integer(0));
+            rows.push_back(Known{q.integer(1), {q.integer(3), q.integer(4), q.integer(5), q.integer(6)}, q.integer(7),
+                                 q.integer(8) != 0});
+        }
+    }
+    std::unordered_map<std::int64_t, std::unordered_map<std::string_view, Known*>> knownByFolder;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        knownByFolder[rowFolders[i]].emplace(std::string_view(paths).substr(spans[i].first, spans[i].second), &rows[i]);
+    }
     for (const Folder& folder : folders) {
         if (stop.stop_requested()) {
             counts.stopped = true;
@@ -203,12 +249,12 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
         }
         const fs::path root = folder.path.empty() ? fs::path("/") : fs::path(folder.path);
         std::error_code ec;
-        FolderWalkResult walk;
+        FolderStatesResult walk;
         if (!fs::is_directory(root, ec)) {
             counts.missing.push_back(folder.path);
         } else {
             work.progress(0, 0, "Looking through " + folder.path + "...");
-            walk = WalkReplayFolder(root, extensions, true, stop);
+            walk = WalkReplayFolderStates(root, extensions, stop);
             if (walk.stopped) {
                 counts.stopped = true;
                 break;
@@ -217,42 +263,23 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
             counts.warnings.insert(counts.warnings.end(), walk.warnings.begin(), walk.warnings.end());
         }
 
-        // The folder's rows, read once and compared in memory.
-        std::unordered_map<std::string, Known> known;
-        {
-            sqlite::Statement count(m_db, "SELECT count(*) FROM files WHERE folder = ?");
-            count.bind(1, folder.id);
-            count.step();
-            known.reserve(static_cast<std::size_t>(count.integer(0)));
-            sqlite::Statement q(m_db,
-                                "SELECT id, rel, device, inode, size, mtime_ns, stamp, valid FROM files WHERE folder = ?");
-            q.bind(1, folder.id);
-            while (q.step()) {
-                known.emplace(q.text(1), Known{q.integer(0), {q.integer(2), q.integer(3), q.integer(4), q.integer(5)},
-                                              q.integer(6), q.integer(7) != 0});
-            }
-        }
-        // The walk gives root + "/" + relative: the relative part is cut out.
-        const std::string& rootText = root.native();
-        const std::size_t cut = rootText.size() + (rootText.empty() || rootText.back() == '/' ? 0 : 1);
+        // The folder's rows, read with the others in one pass and compared in memory.
+        std::unordered_map<std::string_view, Known*>& known = knownByFolder[folder.id];
         std::vector<Pending> pending;
-        std::string relative;
-        for (const fs::path& file : walk.files) {
-            const auto state = statFile(file.c_str());
-            if (!state) continue;
-            const std::string& full = file.native();
-            relative.assign(full, std::min(cut, full.size()));
-            const auto it = known.find(relative);
+        for (WalkedFile& file : walk.files) {
+            const FileState state{file.device, file.inode, file.size, file.mtimeNs};
+            const auto it = known.find(file.relative);
             if (it == known.end()) {
-                pending.push_back({0, relative, file, *state, false});
+                pending.push_back({0, std::move(file.relative), {}, state, false});
                 continue;
             }
-            Known& k = it->second;
+            Known& k = *it->second;
             k.seen = true;
-            const bool changed = !(k.state == *state) || k.stamp != ReplayLibrary::kReaderStamp;
+            const bool changed = !(k.state == state) || k.stamp != ReplayLibrary::kReaderStamp;
             // Files that gave no replay are tried again each time.
-            if (changed || !k.valid) pending.push_back({k.id, relative, file, *state, changed});
+            if (changed || !k.valid) pending.push_back({k.id, std::move(file.relative), {}, state, changed});
         }
+        for (Pending& p : pending) p.file = root / p.relative;
 
         std::size_t done = 0;
         for (std::size_t start = 0; start < pending.size(); start += kChunk) {
@@ -288,13 +315,13 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
         if (counts.stopped) break;
         // What the walk did not see left the folder.
         bool anyGone = false;
-        for (const auto& [path, k] : known) anyGone = anyGone || !k.seen;
+        for (const auto& [path, k] : known) anyGone = anyGone || !k->seen;
         if (!anyGone) continue;
         sqlite::Transaction t(m_db);
         sqlite::Statement drop(m_db, "DELETE FROM files WHERE id = ?");
         for (const auto& [path, k] : known) {
-            if (k.seen) continue;
-            drop.bind(1, k.id).run();
+            if (k->seen) continue;
+            drop.bind(1, k->id).run();
             ++counts.removed;
         }
         t.commit();

@@ -108,8 +108,6 @@ void createSchema(sqlite::Database& db) {
         " UNIQUE(folder, rel));"
         "CREATE INDEX files_order ON files(folder, walk_key);"
         "CREATE INDEX files_game ON files(game, valid, played);"
-        "CREATE INDEX files_size ON files(size);"
-        "CREATE INDEX files_body ON files(body_stamp);"
         // Each header read apart from its file's row, so that the rows stay
         // small for the scans of the refresh and the statistics.
         "CREATE TABLE reads(file INTEGER PRIMARY KEY REFERENCES files(id) ON DELETE CASCADE, read BLOB NOT NULL);"

@@ -150,4 +150,65 @@ FolderWalkResult WalkReplayFolder(const fs::path& folder, const std::vector<std:
     return result;
 }
 
+FolderStatesResult WalkReplayFolderStates(const fs::path& folder, const std::vector<std::string>& extensions,
+                                          std::stop_token stop) {
+    FolderStatesResult result;
+    // Folders still to list: the path (for opening and messages) and the relative prefix.
+    std::vector<std::pair<std::string, std::string>> stack{{folder.native(), std::string()}};
+    bool root = true;
+    std::string name;
+    while (!stack.empty()) {
+        if (stop.stop_requested()) {
+            result.stopped = true;
+            return result;
+        }
+        const auto [path, prefix] = std::move(stack.back());
+        stack.pop_back();
+        DIR* dir = ::opendir(path.c_str());
+        if (dir == nullptr) {
+            const std::string reason = std::strerror(errno);
+            if (root) {
+                result.error = reason;
+                return result;
+            }
+            result.warnings.push_back(path + ": " + reason);
+            continue;
+        }
+        root = false;
+        const int dirFd = ::dirfd(dir);
+        while (const dirent* e = ::readdir(dir)) {
+            name.assign(e->d_name);
+            if (name == "." || name == "..") continue;
+            unsigned char type = e->d_type;
+            const bool wanted = hasAnyExtension(name, extensions);
+            struct stat st {};
+            bool statted = false;
+            if (type == DT_UNKNOWN || (type == DT_LNK && wanted)) {
+                // A link to a replay is a replay; links to folders are not followed.
+                const int flags = type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW;
+                if (::fstatat(dirFd, e->d_name, &st, flags) != 0) continue;
+                statted = true;
+                type = S_ISDIR(st.st_mode) ? (type == DT_LNK ? DT_LNK : DT_DIR) : S_ISREG(st.st_mode) ? DT_REG
+                                                                          : S_ISLNK(st.st_mode) ? DT_LNK
+                                                                                                 : DT_UNKNOWN;
+            }
+            if (type == DT_DIR) {
+                stack.emplace_back(path + (path.empty() || path.back() == '/' ? "" : "/") + name, prefix + name + "/");
+                continue;
+            }
+            if (type != DT_REG || !wanted) continue;
+            // The file's state; a link's is the state of what it points to.
+            if (!statted || (e->d_type == DT_UNKNOWN && S_ISLNK(st.st_mode))) {
+                if (::fstatat(dirFd, e->d_name, &st, 0) != 0) continue;
+            }
+            if (!S_ISREG(st.st_mode)) continue;
+            result.files.push_back({prefix + name, static_cast<std::int64_t>(st.st_dev),
+                                    static_cast<std::int64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+                                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+        }
+        ::closedir(dir);
+    }
+    return result;
+}
+
 }  // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stop_token>
@@ -31,5 +32,28 @@ FolderWalkResult WalkReplayFolder(const std::filesystem::path& folder, const std
 // The same for the files of any of several extensions.
 FolderWalkResult WalkReplayFolder(const std::filesystem::path& folder, const std::vector<std::string>& extensions,
                                   bool subfolders, std::stop_token stop = {});
+
+// A replay file found by a walk with what one look at it said.
+struct WalkedFile {
+    std::string relative;  // below the walked folder, "/" between the parts
+    std::int64_t device = 0;
+    std::int64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+};
+
+struct FolderStatesResult {
+    std::vector<WalkedFile> files;  // in no particular order
+    std::vector<std::string> warnings;
+    std::string error;
+    bool stopped = false;
+};
+
+// The files WalkReplayFolder lists with its sub-folders, each with its state
+// (a link to a replay: the state of the replay), in the order the folders
+// give them: for a caller that compares the files with what it knows and
+// needs no order. Each file is looked at once, beside its folder.
+FolderStatesResult WalkReplayFolderStates(const std::filesystem::path& folder,
+                                          const std::vector<std::string>& extensions, std::stop_token stop = {});
 
 }  // namespace vx

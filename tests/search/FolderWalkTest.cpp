@@ -1,6 +1,7 @@
 #include "search/FolderWalk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,37 @@ TEST(FolderWalk, MissingAndUnreadableFolders) {
     fs::permissions(dir.path() / "locked", fs::perms::owner_all);
     EXPECT_EQ(relative(r, dir.path()), std::vector<std::string>{"b.rep"});
     EXPECT_EQ(r.warnings.size(), 1u);
+}
+
+// The walk with states lists what the ordered walk lists (links to replays
+// with their target's state, no folder links, no pipes, no other
+// extensions), and says what the walk says of folders it cannot read.
+TEST(FolderWalk, TheWalkWithStatesListsWhatTheWalkLists) {
+    test::TempDir dir;
+    for (const char* f : {"z.rep", "a.REP", "b/x.rep", "b/c/y.rep", "B2/w.rep", "notes.txt", "b/skip.bfme2replay",
+                          "deep/er/still/one.BfME2Replay"}) {
+        dir.write(f, std::string(std::strlen(f), 'x'));
+    }
+    fs::create_directories(dir.path() / "folder.rep");
+    fs::create_directory_symlink(dir.path(), dir.path() / "b" / "loop");
+    fs::create_symlink(dir.path() / "b" / "x.rep", dir.path() / "link.rep");
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.rep").c_str(), 0600), 0);
+    const std::vector<std::string> extensions = {".rep", ".bfme2replay"};
+    std::vector<std::string> walked = relative(WalkReplayFolder(dir.path(), extensions, true), dir.path());
+    const FolderStatesResult states = WalkReplayFolderStates(dir.path(), extensions);
+    EXPECT_TRUE(states.error.empty());
+    std::vector<std::string> listed;
+    for (const WalkedFile& f : states.files) {
+        listed.push_back(f.relative);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.path() / f.relative).c_str(), &st), 0);
+        EXPECT_EQ(f.size, st.st_size) << f.relative;
+        EXPECT_EQ(f.inode, static_cast<std::int64_t>(st.st_ino)) << f.relative;
+    }
+    std::sort(walked.begin(), walked.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, walked);
+    EXPECT_FALSE(WalkReplayFolderStates(dir.path() / "missing", extensions).error.empty());
 }
 
 // The pooled search hands back exactly what reading one file after another

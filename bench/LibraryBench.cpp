@@ -318,11 +318,11 @@ void BM_ResultsPassCorpus(benchmark::State& state) {
         state.PauseTiming();
         library->database().exec("UPDATE files SET body_stamp = NULL");
         state.ResumeTiming();
-        known = library->readBodies(NoWork()).known;
+        known = library->readBodies(NoWork(), static_cast<unsigned>(state.range(0))).known;
     }
     state.counters["games"] = static_cast<double>(known);
 }
-BENCHMARK(BM_ResultsPassCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsPassCorpus)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time beside the console's lines, for the targets.
 class TimesReporter final : public benchmark::ConsoleReporter {

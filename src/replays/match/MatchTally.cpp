@@ -6,7 +6,7 @@
 namespace vx {
 
 MatchTally::MatchTally(MatchFacts& facts)
-    : m_facts(facts), m_framesPerMinute(std::uint64_t{60} * facts.Rate) {
+    : m_facts(facts), m_framesPerMinute(std::uint64_t{60} * facts.Rate), m_minutes(facts.Players.size()) {
     facts.Body = BodyStatus::Read;
     facts.BodyError.reset();
     facts.Frames = 0;
@@ -19,15 +19,22 @@ MatchTally::MatchTally(MatchFacts& facts)
     }
 }
 
-void MatchTally::action(std::size_t index, std::uint64_t frame) {
+void MatchTally::newMinute(std::size_t index, std::uint64_t frame) {
     MatchPlayer& p = m_facts.Players[index];
-    ++p.Actions;
+    Minute& last = m_minutes[index];
     const std::uint64_t minutes = m_framesPerMinute == 0 ? 0 : frame / m_framesPerMinute;
     const auto minute = static_cast<std::uint32_t>(std::min<std::uint64_t>(minutes, UINT32_MAX));
     if (p.PerMinute.empty() || p.PerMinute.back().minute != minute) {
         p.PerMinute.push_back({minute, 1});
     } else {
         ++p.PerMinute.back().actions;
+    }
+    // The same minute's frames, when the minute is a whole one.
+    if (m_framesPerMinute != 0 && minutes < UINT32_MAX) {
+        last.from = minutes * m_framesPerMinute;
+        last.to = last.from + m_framesPerMinute;
+    } else {
+        last = Minute{};
     }
 }
 

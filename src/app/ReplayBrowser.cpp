@@ -29,7 +29,7 @@ namespace {
 // system does (".cnc3replay" and ".CNC3Replay" are one extension).
 QStringList replayFilters() {
     QStringList out;
-    for (const char* ext : {"rep", "bfme2replay", "rec", "SupremeCommanderReplay", "CNC3Replay"}) {
+    for (const char* ext : {"rep", "bfme2replay", "rec", "SupremeCommanderReplay", "scfareplay", "CNC3Replay"}) {
         QString pattern = QStringLiteral("*.");
         for (const QChar c : QString::fromLatin1(ext)) {
             pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');

@@ -143,7 +143,7 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
                 failed = true;
                 continue;
             }
-            const FolderWalkResult walk = WalkReplayFolder(root, game.Extension, !a.has("--no-subfolders"));
+            const FolderWalkResult walk = WalkReplayFolder(root, ReplayExtensionsOf(game), !a.has("--no-subfolders"));
             if (!walk.error.empty()) {
                 err << "vantrix-cli find: " << folderArg << ": " << walk.error << '\n';
                 failed = true;

@@ -28,6 +28,18 @@ bool isRegularFile(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+// A reason as one line of the error stream.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const CliArguments a = CliArguments::parse(args, {{"--json"}, {"--options"}});
     if (!a.error().empty()) {
@@ -76,7 +88,10 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (result.status == ReadStatus::Unreadable ||
             (result.status == ReadStatus::NotAReplay && !isRegularFile(file))) {
             // Not a verdict on replay bytes: say why the file was not read.
-            err << "vantrix-cli info: " << file << ": " << result.reason << '\n';
+            err << "vantrix-cli info: " << file << ": " << oneLine(result.reason) << '\n';
+        } else if (!read.valid()) {
+            // The reader's reason, in one line.
+            err << "vantrix-cli info: " << file << ": " << oneLine(result.describe()) << '\n';
         }
         anyInvalid = anyInvalid || !read.valid();
         if (json) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "cli/MapsCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "replays/GameCatalogue.h"
 
 namespace {
 
@@ -47,7 +49,13 @@ void printUsage(std::ostream& out) {
            "                                        the replay library: every replay indexed (vantrix-cli library)\n"
            "  maps import [--game CODE]... [--home DIR] [--json]\n"
            "                                        fill maps/ with the previews the installed games hold\n"
-           "  --version                             print the version\n";
+           "  --version                             print the version\n"
+           "\n"
+           "games (--game CODE):\n";
+    // The codes as the catalogue has them, each with the name players use.
+    const vx::GameCatalogue games;
+    for (const vx::GameClass& g : games) out << "  " << g.Code << std::string(8 - std::min<std::size_t>(7, g.Code.size()), ' ')
+                                             << vx::GameShortName(g) << " (" << g.Title << ")\n";
 }
 
 }  // namespace

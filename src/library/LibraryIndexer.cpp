@@ -52,8 +52,10 @@ std::string lowerAscii(std::string s) {
 std::vector<std::string> extensionsOf(const GameCatalogue& games) {
     std::vector<std::string> out;
     for (const GameClass& g : games) {
-        const std::string e = lowerAscii(g.Extension);
-        if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+        for (const std::string& extension : ReplayExtensionsOf(g)) {
+            const std::string e = lowerAscii(extension);
+            if (std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+        }
     }
     return out;
 }

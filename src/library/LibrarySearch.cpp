@@ -82,9 +82,14 @@ SqlFilter filterOf(const LibraryQuery& q, const GameCatalogue& games) {
         first = false;
         // Only files with the extension of their own game. With a player
         // to look for, his rows pick the files (no index on the game).
-        w += named ? "(+f.game = ? AND f.ext = ?)" : "(f.game = ? AND f.ext = ?)";
+        w += named ? "(+f.game = ? AND f.ext IN (" : "(f.game = ? AND f.ext IN (";
         f.number(g);
-        f.text(lowerAscii(games[g].Extension));
+        const std::vector<std::string> extensions = ReplayExtensionsOf(games[g]);
+        for (std::size_t e = 0; e < extensions.size(); ++e) {
+            w += e == 0 ? "?" : ", ?";
+            f.text(lowerAscii(extensions[e]));
+        }
+        w += "))";
     }
     w += first ? "0)" : ")";
     if (!q.subfolders) w += " AND instr(f.rel, '/') = 0";

@@ -23,12 +23,16 @@ std::string selectionOf(const std::vector<int>& chosen, const GameCatalogue& gam
         if (g < 0 || g >= kGameCount) continue;
         w += first ? "" : " OR ";
         first = false;
-        std::string ext;
-        for (const char c : games[g].Extension) {
-            ext.push_back(text::asciiLower(c));
-            if (c == '\'') ext.push_back('\'');
+        std::string in;
+        for (const std::string& extension : ReplayExtensionsOf(games[g])) {
+            in += in.empty() ? "'" : ", '";
+            for (const char c : extension) {
+                in.push_back(text::asciiLower(c));
+                if (c == '\'') in.push_back('\'');
+            }
+            in += "'";
         }
-        w += "(f.game = " + std::to_string(g) + " AND f.ext = '" + ext + "')";
+        w += "(f.game = " + std::to_string(g) + " AND f.ext IN (" + in + "))";
     }
     return w + (first ? "0)" : ")");
 }
@@ -98,12 +102,14 @@ std::size_t countFlagged(sqlite::Database& db, const std::string& from, const st
 // in the tables' own order, and counted here.
 void everybody(sqlite::Database& db, const GameCatalogue& games, const StatsRequest& request, const ListedUids& listed,
                LibraryStats& stats) {
-    std::array<std::string, kGameCount> extension{};
+    std::array<std::vector<std::string>, kGameCount> extensions{};
     std::array<bool, kGameCount> chosen{};
     for (const int g : request.games) {
         if (g < 0 || g >= kGameCount) continue;
         chosen[static_cast<std::size_t>(g)] = true;
-        for (const char c : games[g].Extension) extension[static_cast<std::size_t>(g)].push_back(text::asciiLower(c));
+        for (const std::string& e : ReplayExtensionsOf(games[g])) {
+            extensions[static_cast<std::size_t>(g)].push_back(text::toLower(e));
+        }
     }
     // Each chosen file by id: its game, and whether its body's facts are
     // today's (ids run from 1 up with few gaps; -1 for a file not chosen).
@@ -125,7 +131,8 @@ void everybody(sqlite::Database& db, const GameCatalogue& games, const StatsRequ
         while (q.step()) {
             const std::int64_t game = q.integer(1);
             if (game < 0 || game >= kGameCount || !chosen[static_cast<std::size_t>(game)]) continue;
-            if (q.textView(2) != extension[static_cast<std::size_t>(game)]) continue;
+            const auto& own = extensions[static_cast<std::size_t>(game)];
+            if (std::find(own.begin(), own.end(), q.textView(2)) == own.end()) continue;
             const bool current = q.integer(6) == ReplayLibrary::kBodyStamp;
             const std::int64_t id = q.integer(0);
             if (id < 0 || static_cast<std::size_t>(id) >= files.size()) continue;

@@ -255,6 +255,7 @@ GameCatalogue::GameCatalogue() {
         g.Code = "SUPCOM";
         g.Title = "Supreme Commander";
         g.Extension = ".SupremeCommanderReplay";
+        g.OtherExtensions = {".scfareplay"};
         g.IdCaption = "Player ID";
         g.ProfileLink = "/scstats/player/ByGametype.aspx?PlayerID=%s";
         g.DbPage = 0;

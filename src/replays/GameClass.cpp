@@ -50,4 +50,10 @@ std::string GameShortName(const GameClass& game) {
     return game.Title;
 }
 
+std::vector<std::string> ReplayExtensionsOf(const GameClass& game) {
+    std::vector<std::string> out{game.Extension};
+    out.insert(out.end(), game.OtherExtensions.begin(), game.OtherExtensions.end());
+    return out;
+}
+
 }  // namespace vx

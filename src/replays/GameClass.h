@@ -62,6 +62,9 @@ struct GameClass {
     std::string Code;
     std::string Title;
     std::string Extension;
+    // Replay files of the game with another extension (Supreme Commander:
+    // Forged Alliance's ".scfareplay"), read as the game's replays.
+    std::vector<std::string> OtherExtensions;
     std::string InstallPath;
     std::string ReplayFolder;
     std::string IdCaption;
@@ -104,5 +107,8 @@ struct GameClass {
 
 // A game's name as players say it ("Zero Hour", "Rise of the Witch-King").
 std::string GameShortName(const GameClass& game);
+
+// Every extension of the game's replay files: its own first.
+std::vector<std::string> ReplayExtensionsOf(const GameClass& game);
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include "replays/ReplayRead.h"
 #include "replays/RolReader.h"
 #include "replays/SageReader.h"
+#include "replays/ForgedAllianceReader.h"
 #include "replays/SupComReader.h"
 
 namespace vx {
@@ -73,6 +74,8 @@ ReplayRead ReadReplaySource(ReplayContext& ctx, ReplaySource& source, const std:
         out.result = source.openResult();
     } else if (text::iequals(ext, ".supremecommanderreplay")) {
         out.result = ReadSupComReplay(ctx, input, options, out);
+    } else if (text::iequals(ext, ".scfareplay")) {
+        out.result = ReadForgedAllianceReplay(ctx, input, options, out);
     } else if (text::iequals(ext, ".rec")) {
         out.result = readRec(ctx, input, options, out);
     } else {

@@ -7,7 +7,9 @@
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
 #include "replays/ReplayDispatcher.h"
+#include "support/ForgedAllianceBuilder.h"
 #include "support/ReadingContext.h"
+#include "support/TempDir.h"
 
 namespace vx {
 namespace {
@@ -118,20 +120,53 @@ TEST_P(OtherCorpusTest, EveryReplayIsReadAsItsGame) {
 INSTANTIATE_TEST_SUITE_P(Games, OtherCorpusTest,
                          ::testing::Values("SUPCOM", "ROL", "CoH", "DoW"));
 
-// Forged Alliance replays are a different game: not read as Supreme Commander.
-TEST(ForgedAlliance, ReplaysAreNotSupremeCommanderReplays) {
+// Forged Alliance replays are read as Supreme Commander replays, slot for
+// army, as their headers hold them (checked by hand against the files).
+TEST(ForgedAlliance, ReplaysAreReadAsSupremeCommanderReplays) {
     const fs::path dir = corpusDir() / "SUPCOM";
+    const fs::path duel = dir / "FA_forgedalliance_8805603_1v1.scfareplay";
+    const fs::path six = dir / "FA_forgedalliance_8468507_6p.scfareplay";
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) GTEST_SKIP();
+    if (!fs::exists(duel, ec) || !fs::exists(six, ec)) GTEST_SKIP();
     const GameCatalogue games;
-    int seen = 0;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (e.path().extension() != ".scfareplay") continue;
-        test::ReadingContext ctx(games);
-        EXPECT_FALSE(ctx.keep(ReadReplay(ctx, e.path().string(), kBuildGameType)).valid()) << e.path();
-        ++seen;
+    test::ReadingContext ctx(games);
+    const ReplayRead one = ctx.keep(ReadReplay(ctx, duel.string(), kBuildGameType));
+    ASSERT_TRUE(one.valid()) << one.result.describe();
+    EXPECT_EQ(one.summary.Game, kSUPCOM);
+    EXPECT_EQ(one.summary.Map, "SUPCOM\\Roanoke Abyss");
+    EXPECT_EQ(one.summary.Version, "1.50.3701");
+    EXPECT_EQ(one.summary.GameType, "1v1");
+    EXPECT_EQ(one.summary.Players[0].Name, "Mr_Panda");
+    EXPECT_EQ(one.summary.Players[0].Uid, "188382");
+    EXPECT_EQ(one.summary.Players[1].Name, "coca");
+    EXPECT_EQ(games[kSUPCOM].factionName(one.summary.Players[1].Faction), "Cybran");
+    EXPECT_EQ(one.summary.Players[2].Kind, 'X');
+    const ReplayRead many = ctx.keep(ReadReplay(ctx, six.string(), kBuildGameType));
+    ASSERT_TRUE(many.valid()) << many.result.describe();
+    EXPECT_EQ(many.summary.Players[0].Name, "JollyJunkie");
+    EXPECT_EQ(many.summary.Players[5].Name, "dragonite");
+    EXPECT_EQ(many.summary.Players[6].Kind, 'C');
+    EXPECT_EQ(many.summary.GameType, "1v6");
+}
+
+TEST(ForgedAlliance, LongHeadersAndBrokenOnes) {
+    test::TempDir dir;
+    const GameCatalogue games;
+    test::ReadingContext ctx(games);
+    // A header far past the first read is read whole.
+    const fs::path big = dir.write("big.scfareplay", test::ForgedAllianceBuilder().modsOfSize(300000).build());
+    const ReplayRead read = ctx.keep(ReadReplay(ctx, big.string(), kBuildGameType));
+    ASSERT_TRUE(read.valid()) << read.result.describe();
+    EXPECT_EQ(read.summary.Map, "SUPCOM\\Seton's Clutch");
+    EXPECT_EQ(read.summary.Players[1].Name, "Bravo");
+    // A header cut short, a wrong start, a damaged army table: not a replay.
+    const std::string whole = test::ForgedAllianceBuilder().build();
+    for (const std::string& bytes :
+         {whole.substr(0, 120), std::string("Supreme Commander v1.4") + whole.substr(22), std::string(),
+          test::ForgedAllianceBuilder().rawArmyTable(0, std::string("\x04\x09", 2)).build()}) {
+        const fs::path file = dir.write("bad.scfareplay", bytes);
+        EXPECT_EQ(ReadReplay(ctx, file.string(), 0).result.status, ReadStatus::NotAReplay);
     }
-    if (seen == 0) GTEST_SKIP();
 }
 
 // A few files checked field by field against what their headers hold.

@@ -60,7 +60,8 @@ std::string ForgedAllianceBuilder::header() const {
     std::string out = std::string("Supreme Commander v1.50.3701\0\r\n\0", 32);
     out += std::string("Replay v1.9\r\n/maps/SCMP_020/SCMP_020.scmap\0", 43);
     out += std::string("\r\n\x1a\0", 4);
-    const std::string mods = LuaTable({});
+    const std::string mods =
+        m_modsSize == 0 ? LuaTable({}) : LuaTable({{LuaText("description"), LuaText(std::string(m_modsSize, 'm'))}});
     putLE(out, static_cast<std::uint32_t>(mods.size()), 4);
     out += mods;
     const std::string scenario = LuaTable({{LuaText("name"), LuaText("Seton's Clutch")}});

@@ -36,6 +36,8 @@ public:
     // The army table of one army replaced by these bytes (for broken headers).
     ForgedAllianceBuilder& rawArmyTable(std::size_t army, std::string bytes);
     ForgedAllianceBuilder& operations(std::string ops) { m_ops = std::move(ops); return *this; }
+    // A mods table with one long description (a header larger than most).
+    ForgedAllianceBuilder& modsOfSize(std::size_t bytes) { m_modsSize = bytes; return *this; }
     // The offset where the operations begin once built.
     std::size_t headerSize() const { return header().size(); }
     std::string build() const { return header() + m_ops; }
@@ -54,6 +56,7 @@ private:
     std::vector<FaArmy> m_armies = {FaArmy::person("Alpha", 0), FaArmy::person("Bravo", 1, 2.0f)};
     std::vector<std::pair<std::size_t, std::string>> m_rawTables;
     std::string m_ops;
+    std::size_t m_modsSize = 0;
 };
 
 }  // namespace vx::test

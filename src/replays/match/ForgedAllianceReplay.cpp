@@ -3,14 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "replays/match/LuaValue.h"
+#include "replays/LuaValue.h"
 #include "replays/match/MatchTally.h"
 
 namespace vx {
 
 namespace {
 
-constexpr std::uint8_t kNoSource = 255;
 constexpr std::string_view kGiveResources{"GiveResourcesToPlayer\0", 22};
 
 // Operation types of the stream.
@@ -27,86 +26,6 @@ std::uint32_t le32(std::string_view b, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-// A forward cursor over the header that remembers the first failure.
-class HeaderCursor final {
-  public:
-    explicit HeaderCursor(std::string_view file) : m_file(file) {}
-
-    bool ok() const { return m_ok; }
-    std::size_t pos() const { return m_pos; }
-    void moveTo(std::size_t pos) { m_pos = pos; }
-
-    void text() {
-        if (!m_ok)
-            return;
-        const std::size_t nul =
-            m_pos <= m_file.size() ? m_file.find('\0', m_pos) : std::string_view::npos;
-        if (nul == std::string_view::npos)
-            return fail();
-        m_pos = nul + 1;
-    }
-    void skip(std::uint64_t n) {
-        if (!m_ok)
-            return;
-        if (m_file.size() - m_pos < n)
-            return fail();
-        m_pos += static_cast<std::size_t>(n);
-    }
-    std::uint8_t u8() {
-        if (!m_ok || m_pos >= m_file.size()) {
-            fail();
-            return 0;
-        }
-        return static_cast<std::uint8_t>(m_file[m_pos++]);
-    }
-    std::uint32_t u32() {
-        if (!m_ok || m_file.size() - m_pos < 4) {
-            fail();
-            return 0;
-        }
-        const std::uint32_t v = le32(m_file, m_pos);
-        m_pos += 4;
-        return v;
-    }
-    void fail() {
-        m_ok = false;
-        m_pos = m_file.size();
-    }
-
-  private:
-    std::string_view m_file;
-    std::size_t m_pos = 0;
-    bool m_ok = true;
-};
-
-// The army described by the Lua table at pos; the table's end in step.
-ForgedAllianceArmy armyFrom(const LuaValue& lua, std::size_t pos, LuaValue::Step& step) {
-    ForgedAllianceArmy army;
-    bool civilian = false;
-    bool personality = false;
-    step = lua.eachPair(pos, [&](std::size_t key, std::size_t value) {
-        const auto name = lua.text(key);
-        if (!name)
-            return;
-        if (*name == "Human") {
-            army.Human = lua.isTrue(value);
-        } else if (*name == "AIPersonality") {
-            const auto text = lua.text(value);
-            personality = text && !text->empty();
-        } else if (*name == "Civilian") {
-            civilian = lua.isTrue(value);
-        } else if (*name == "PlayerName") {
-            const auto text = lua.text(value);
-            army.HasPlayerName = text.has_value();
-            army.PlayerName = text ? std::string(*text) : std::string();
-        } else if (*name == "Team") {
-            army.Team = lua.number(value);
-        }
-    });
-    army.Computer = !army.Human && personality && !civilian;
-    return army;
 }
 
 int teamOf(const ForgedAllianceArmy& army) {
@@ -162,58 +81,6 @@ std::optional<ChatLine> chatLineIn(std::string_view file, std::size_t payload, s
 
 }  // namespace
 
-ForgedAllianceHeader ReadForgedAllianceHeader(std::string_view file) {
-    ForgedAllianceHeader header;
-    HeaderCursor cur(file);
-    cur.text();
-    cur.skip(3);
-    cur.text();
-    cur.skip(4);
-    for (int i = 0; i < 2; ++i)
-        cur.skip(cur.u32());
-    const std::uint8_t sources = cur.u8();
-    for (std::uint8_t i = 0; i < sources && cur.ok(); ++i) {
-        cur.text();
-        cur.skip(4);
-    }
-    cur.skip(1);
-    const std::uint8_t armies = cur.u8();
-    const LuaValue lua(file, file.size());
-    for (std::uint8_t i = 0; i < armies && cur.ok(); ++i) {
-        cur.skip(4);
-        if (!cur.ok())
-            break;
-        LuaValue::Step step;
-        ForgedAllianceArmy army = armyFrom(lua, cur.pos(), step);
-        if (step.outcome == LuaValue::Outcome::Damaged) {
-            header.status = BodyStatus::Damaged;
-            header.errorAt = step.pos;
-            header.armies.clear();
-            return header;
-        }
-        if (!step.ok()) {
-            cur.fail();
-            break;
-        }
-        cur.moveTo(step.pos);
-        const std::uint8_t source = cur.u8();
-        if (source != kNoSource) {
-            army.Source = source;
-            cur.skip(1);
-        }
-        header.armies.push_back(std::move(army));
-    }
-    cur.skip(4);
-    if (!cur.ok()) {
-        header.status = BodyStatus::Truncated;
-        header.errorAt = file.size();
-        header.armies.clear();
-        return header;
-    }
-    header.operations = cur.pos();
-    return header;
-}
-
 void ReadForgedAllianceBody(std::string_view file, MatchFacts& facts) {
     facts.Players.clear();
     const ForgedAllianceHeader header = ReadForgedAllianceHeader(file);
@@ -232,8 +99,11 @@ void ReadForgedAllianceBody(std::string_view file, MatchFacts& facts) {
         facts.Players.push_back(std::move(p));
     }
     MatchTally tally(facts);
-    if (header.status != BodyStatus::Read)
-        return tally.stop(header.status, header.errorAt);
+    if (header.status != ForgedAllianceHeader::Status::Read) {
+        return tally.stop(header.status == ForgedAllianceHeader::Status::Damaged ? BodyStatus::Damaged
+                                                                                 : BodyStatus::Truncated,
+                          header.errorAt);
+    }
 
     // The army of a command source: the first that belongs to it.
     const auto armyOfSource = [&](int source) -> std::optional<std::size_t> {

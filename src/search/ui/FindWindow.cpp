@@ -480,7 +480,7 @@ void FindWindow::searchFolders(const SearchCriteria& c, const fs::path& root) {
     m_job->start(
         [c, root, subfolders, &games](JobControl<std::vector<ResultCard>>& work) {
             const std::stop_token stop = work.stopToken();
-            const FolderWalkResult walk = WalkReplayFolder(root, games[c.game].Extension, subfolders, stop);
+            const FolderWalkResult walk = WalkReplayFolder(root, ReplayExtensionsOf(games[c.game]), subfolders, stop);
             work.progress(0, walk.files.size(), {});
             std::vector<ResultCard> batch;
             QElapsedTimer clock;

@@ -1,4 +1,4 @@
-#include "replays/match/LuaValue.h"
+#include "replays/LuaValue.h"
 
 #include <cstring>
 #include <vector>

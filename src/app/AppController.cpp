@@ -144,8 +144,10 @@ void AppController::formShow() {
     // Where this installation is and which version it runs, for the updater.
     RecordInstallation(m_services.system.registry(), m_services.programFolder, m_services.version);
     if (m_services.state.newVersionStart) firstRunWork();
-    // The replay types are written when they never were, and on a new version.
-    if (!m_services.settings.get(keys::AssociatedWithRepFiles) || m_services.state.newVersionStart) {
+    // The replay types are written when they never were, on a new version,
+    // and when our desktop entries run a program that is no longer there.
+    if (!m_services.settings.get(keys::AssociatedWithRepFiles) || m_services.state.newVersionStart ||
+        m_association.desktopStale()) {
         writeAssociation();
     }
     // The engine window shows the settings (and the folder first-run work found).

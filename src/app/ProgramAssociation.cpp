@@ -47,6 +47,12 @@ void ProgramAssociation::write(bool fast, Done done) {
     finishInJob(service.writeRegistry(request(fast)), true, std::move(done));
 }
 
+bool ProgramAssociation::desktopStale() const {
+    AppServices& s = m_services;
+    const AssociationService service(s.games, s.system.registry(), DesktopIntegration::PlacesFrom(s.env));
+    return service.desktopStale(request(true));
+}
+
 void ProgramAssociation::clear(Done done) {
     AppServices& s = m_services;
     const AssociationService service(s.games, s.system.registry(), DesktopIntegration::PlacesFrom(s.env));

@@ -24,6 +24,9 @@ public:
     // write only.
     void write(bool fast, Done done = {});
     void clear(Done done = {});
+    // Whether a desktop entry of ours runs a program that is gone (a removed
+    // package, a moved build): the start-up writes them again for this one.
+    bool desktopStale() const;
 
 private:
     AssociationRequest request(bool fast) const;

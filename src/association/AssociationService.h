@@ -70,6 +70,8 @@ public:
     // Per written class: whether what is there is what write would put there
     // now, with every program it names present.
     bool registered(const AssociationRequest& request, const AssociationClass& c) const;
+    // Whether some desktop file of ours runs a program that is gone.
+    bool desktopStale(const AssociationRequest& request) const { return !desktop(request).staleFiles().empty(); }
     // Why the programs cannot be written into entries ("" when they can).
     static std::string missingProgram(const AssociationRequest& request);
 

@@ -229,6 +229,56 @@ fs::path DesktopIntegration::mimePackageFile() const {
     return m_places.dataHome / "mime" / "packages" / "vantrix-replays.xml";
 }
 
+std::vector<fs::path> DesktopIntegration::staleFiles() const {
+    std::vector<fs::path> files = postActionFiles();
+    files.push_back(thumbnailerFile());
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(m_places.dataHome / "applications", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("vantrix-", 0) == 0 && e.path().extension() == ".desktop") files.push_back(e.path());
+    }
+    std::vector<fs::path> stale;
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        bool gone = false;
+        while (!gone && std::getline(in, line)) {
+            // The program of an Exec or TryExec line, or of a script's own line.
+            std::string program;
+            std::string_view rest;
+            if (line.rfind("TryExec=", 0) == 0) {
+                // A whole value: the program alone, with the desktop's escapes.
+                const std::string_view value = std::string_view(line).substr(8);
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    if (value[i] != '\\' || i + 1 == value.size()) {
+                        program.push_back(value[i]);
+                        continue;
+                    }
+                    const char e = value[++i];
+                    program.push_back(e == 's' ? ' ' : e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e);
+                }
+            } else if (line.rfind("Exec=", 0) == 0) {
+                rest = std::string_view(line).substr(5);
+            } else if (line.rfind("exec ", 0) == 0) {
+                rest = std::string_view(line).substr(5);
+            }
+            if (!program.empty()) {
+                // Taken from the TryExec line.
+            } else if (rest.empty()) {
+                continue;
+            } else if (rest.front() == '"' || rest.front() == '\'') {
+                const std::size_t close = rest.find(rest.front(), 1);
+                program = std::string(rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            } else {
+                program = std::string(rest.substr(0, rest.find(' ')));
+            }
+            gone = !program.empty() && program.front() == '/' && !fs::exists(program, ec);
+        }
+        if (gone) stale.push_back(file);
+    }
+    return stale;
+}
+
 fs::path DesktopIntegration::desktopFile(const std::string& verb) const {
     return m_places.dataHome / "applications" / desktopFileName(verb);
 }

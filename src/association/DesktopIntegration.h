@@ -49,6 +49,9 @@ public:
     // Whether what is on disk is what install would write now, per class,
     // and every program its entries run is there to run.
     bool installed(const std::vector<AssociationClass>& table, const AssociationClass& c) const;
+    // Our desktop entries, thumbnailer and scripts whose program is gone
+    // (the program they run was removed or moved).
+    std::vector<std::filesystem::path> staleFiles() const;
 
     // The files' contents (also for tests).
     std::string mimePackage(const std::vector<AssociationClass>& table) const;

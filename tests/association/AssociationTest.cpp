@@ -204,6 +204,20 @@ TEST(DesktopIntegration, InstallAndRemove) {
     EXPECT_NE(test::readFile(desktop.postActionFiles()[1]).find("exec '" + games + "/hoverly-tip' --post \"$1\""),
               std::string::npos);
 
+    // Entries whose program is gone (a removed package) are found; the others are not.
+    EXPECT_TRUE(desktop.staleFiles().empty());
+    fs::rename(dir.path() / "my games" / "hoverly-tip", dir.path() / "hoverly-tip moved");
+    std::vector<fs::path> stale = desktop.staleFiles();
+    std::sort(stale.begin(), stale.end());
+    std::vector<fs::path> tipFiles = desktop.postActionFiles();
+    tipFiles.push_back(desktop.thumbnailerFile());
+    std::sort(tipFiles.begin(), tipFiles.end());
+    EXPECT_EQ(stale, tipFiles);
+    fs::remove(dir.path() / "my games" / "vantrix");
+    EXPECT_EQ(desktop.staleFiles().size(), tipFiles.size() + 3);  // and the Open, Locate and AutoRename entries
+    fs::rename(dir.path() / "hoverly-tip moved", dir.path() / "my games" / "hoverly-tip");
+    dir.write("my games/vantrix", "#!/bin/sh\n");
+
     const auto removed = desktop.remove(table);
     EXPECT_TRUE(removed.ok);
     EXPECT_FALSE(fs::exists(desktop.mimePackageFile()));

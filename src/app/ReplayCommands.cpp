@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <filesystem>
@@ -185,9 +186,13 @@ void ReplayCommands::copyAndLaunch(const std::string& file) {
         }
     }
     if (plan.executable.empty()) {
+        m_window.raise();
+        m_window.activateWindow();
         s.messages->warning(QStringLiteral("Sorry, program cannot find path to this game executable file.\r\n"
                                            "Please report this problem to the makers of Vantrix."));
         m_window.setFileListEnabled(true);
+        // Never nothing: the replay is shown.
+        locate(file);
         return;
     }
     m_window.raise();
@@ -195,7 +200,7 @@ void ReplayCommands::copyAndLaunch(const std::string& file) {
     const auto answer =
         s.messages->askYesNoCancel(QStringLiteral("Launching %1... Continue?").arg(qs(s.games[game].Code)), false);
     if (answer == UserMessages::Answer::Yes) {
-        launchGame(GameLaunch::Build(plan.executable, s.prefs->defOp, s.prefs->cmdLineParams, file, s.env));
+        launchGame(GameLaunch::Build(plan.executable, s.prefs->defOp, s.prefs->cmdLineParams, file, s.env), game, file);
         if (!s.databases->loaded() && m_startup.loadDatabasesIn) m_startup.loadDatabasesIn(kLaunchStartupDelayMs);
         return;
     }
@@ -207,9 +212,26 @@ void ReplayCommands::copyAndLaunch(const std::string& file) {
     m_window.setFileListEnabled(true);
 }
 
-void ReplayCommands::launchGame(const GameLaunch& launch) {
+void ReplayCommands::launchFailed(int game, const std::string& file, const QString& why) {
+    m_window.setFileListEnabled(true);
+    m_window.raise();
+    m_window.activateWindow();
+    m_services.messages->error(
+        QStringLiteral("%1 could not be started: %2.").arg(qs(GameShortName(m_services.games[game])), why));
+    locate(file);
+}
+
+void ReplayCommands::launchGame(const GameLaunch& launch, int game, const std::string& file) {
     // One game is watched at a time; its end switches the engine off.
     if (m_game != nullptr) return;
+    // The program that starts the game (Wine) must be there.
+    const QString program = qs(launch.program);
+    const bool found = program.contains(QLatin1Char('/')) ? QFileInfo(program).isExecutable()
+                                                           : !QStandardPaths::findExecutable(program).isEmpty();
+    if (!found) {
+        launchFailed(game, file, QStringLiteral("%1 was not found").arg(program));
+        return;
+    }
     m_game = new QProcess(this);
     m_game->setProgram(qs(launch.program));
     QStringList args;
@@ -228,12 +250,12 @@ void ReplayCommands::launchGame(const GameLaunch& launch) {
         m_game->deleteLater();
         m_game = nullptr;
     });
-    connect(m_game, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    connect(m_game, &QProcess::errorOccurred, this, [this, game, file](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
-        m_services.messages->error(QStringLiteral("The game could not be started: %1 (is Wine installed?)")
-                                       .arg(m_game->errorString()));
+        const QString why = m_game->errorString();
         m_game->deleteLater();
         m_game = nullptr;
+        launchFailed(game, file, why);
     });
     m_game->start();
 }

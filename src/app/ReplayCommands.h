@@ -55,7 +55,9 @@ signals:
 
 private:
     void runNext();
-    void launchGame(const GameLaunch& launch);
+    void launchGame(const GameLaunch& launch, int game, const std::string& file);
+    // The start failed: one message that says why, and the replay shown.
+    void launchFailed(int game, const std::string& file, const QString& why);
     void databasesNow();
 
     AppServices& m_services;

@@ -254,6 +254,22 @@ void CommandServerTest::copyAndLaunchAsksAndStartsTheGameUnderWine() {
     QTRY_VERIFY(!p.run.messages.shown.isEmpty() &&
                 p.run.messages.shown.last().startsWith(
                     QStringLiteral("warning: Sorry, program cannot find path to this game executable file.")));
+    // ... and the replay is shown all the same.
+    QTRY_COMPARE(p.run.window->browser()->selectedPaths(), QStringList{QString::fromStdString(incoming.string())});
+
+    // No Wine to start the game with: said in one message, and the replay shown.
+    p.run.services.games.at(kZH).InstallPath = exe.string();
+    p.run.m_env["WINE"] = (p.home.path() / "no-such-wine").string();
+    const fs::path other = p.home.path() / "incoming" / "second.rep";
+    test::TempDir::writeTo(other, SageReplayBuilder(SageMagic::Generals).build());
+    p.run.messages.shown.clear();
+    p.run.messages.answers = {UserMessages::Answer::Yes};
+    QCOMPARE(p.run.controller->commands().take("CopyRepAndLaunchGame(" + other.string() + ")"), std::string("accepted"));
+    QTRY_VERIFY(!p.run.messages.shown.isEmpty() && p.run.messages.shown.last().startsWith(QStringLiteral("error:")));
+    QCOMPARE(p.run.messages.shown.last(),
+             QStringLiteral("error: Zero Hour could not be started: %1 was not found.")
+                 .arg(QString::fromStdString((p.home.path() / "no-such-wine").string())));
+    QTRY_COMPARE(p.run.window->browser()->selectedPaths(), QStringList{QString::fromStdString(other.string())});
 }
 
 }  // namespace vx

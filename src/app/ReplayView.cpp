@@ -45,6 +45,7 @@
 #include "replays/ShownReplay.h"
 #include "replays/SummaryText.h"
 #include "settings/ProgramFiles.h"
+#include "uikit/DeliberateChoice.h"
 #include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
@@ -122,7 +123,9 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     grid->viewport()->installEventFilter(this);
 
     connect(window.browser(), &ReplayBrowser::singleItemSelected, this, &ReplayView::selectItem);
-    connect(window.rateMenu(), &QMenu::triggered, this, [this](QAction* a) { rate(a->data().toInt()); });
+    // A rating is written only when a number was chosen in the open menu.
+    auto* choice = new DeliberateChoice(*window.rateMenu());
+    connect(choice, &DeliberateChoice::chosen, this, [this](QAction* a) { rate(a->data().toInt()); });
     window.rateButton()->installEventFilter(this);
     connect(window.playerPanel(), &PlayerPanel::itemClicked, this, [this](const QString& name, int type) {
         emit locateName(name, type, qs(m_shown.uid(m_currentRow)));

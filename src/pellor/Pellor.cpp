@@ -39,7 +39,8 @@ Pellor::Pellor(DesktopPort& desktop, ClockPort& clock, StatusPort& status, Files
 std::string Pellor::statusText(int status) {
     static const std::array<std::string, 11> texts = {
         "Ready",
-        std::string("Warning! GameCam is not found!\r\nTo download, visit ") + kSite,
+        std::string("Warning! GameCam is not found!") +
+            (std::string_view(kSite).empty() ? std::string() : std::string("\r\nTo download, visit ") + kSite),
         "Recording...",
         "Saving...",
         "GameCam is not started.\r\nEnable K.O.V.T. to update this status",
@@ -87,9 +88,10 @@ void Pellor::init() {
     m_recording = false;
     m_status.setDescription(
         "If K.O.V.T. enabled, every time you start/stop your game, Vantrix will notify this plugin to start/stop "
-        "recording your game on video using free version of GameCam.\r\nThe free version of GameCam can be "
-        "downloaded from " +
-        std::string(kSite) + ".");
+        "recording your game on video using free version of GameCam." +
+        (std::string_view(kSite).empty() ? std::string()
+                                         : "\r\nThe free version of GameCam can be downloaded from " + std::string(kSite) +
+                                               "."));
     if (m_videoFolder.empty()) {
         show(NotFound);
     } else if (!makeSureOfProfileFolder()) {

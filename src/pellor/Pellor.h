@@ -34,7 +34,9 @@ public:
     static constexpr const char* kTabCaptionLead = "Plugin - ";
     static constexpr const char* kDefaultLibraryName = "Pellor.so";
     static constexpr int kTabIcon = 30;
-    static constexpr const char* kSite = "https://www.gamecam.example/";
+    // Where the recorder can be downloaded; empty while no real address is
+    // known, and then no address is shown.
+    static constexpr const char* kSite = "";
     static constexpr const char* kProfileFolder = "generals";
     // "Can't save this video. Check Vantrix->Options->" + the tab + " status for details".
     std::string saveError() const;

@@ -114,7 +114,8 @@ private slots:
         w.window->whoisSelectedRow();
         QCOMPARE(w.table(DbType::Uid).cell(0, 0), std::string("001B2C3D"));
         QCOMPARE(w.window->selectedRow(), 0);
-        QCOMPARE(w.messages.shown.last(), QStringLiteral("error: Cannot open URL /cgi-bin/whois.cgi?query=0.27.44.61"));
+        QCOMPARE(w.messages.shown.last(), QStringLiteral("error: Cannot open URL /cgi-bin/whois.cgi?query=0.27.44.61\n"
+                                                         "No whois site is set: Options.ini [Web] Whois"));
         QVERIFY(w.opened.isEmpty());
         w.settings.set(keys::WebWhois, std::string("https://whois.example"));
         w.window->whoisSelectedRow();
@@ -167,6 +168,8 @@ private slots:
         QVERIFY(idGame >= 0);
         w.window->whoisLookup(idGame, QStringLiteral("12 34"));
         QCOMPARE(w.messages.shown.last().left(22), QStringLiteral("error: Cannot open URL"));
+        QVERIFY(w.messages.shown.last().endsWith(QStringLiteral("site is set: Options.ini [Web] Profile") +
+                                                 QString::fromStdString(w.games[idGame].Code)));
         w.settings.set(keys::webProfile(w.games[idGame].Code), std::string("https://ladder.example"));
         w.window->whoisLookup(idGame, QStringLiteral("12 34"));
         QVERIFY2(w.opened.last().startsWith(QStringLiteral("https://ladder.example/")), qPrintable(w.opened.last()));

@@ -114,7 +114,8 @@ TEST_F(PellorFixture, InitShowsThePageAndTheFirstStatus) {
             "page GameCam Video Autosaver\r\n(version 1.1) | Plugin - Pellor.so | 30", status(c.expected)};
         EXPECT_EQ(f.take(), expected);
     }
-    EXPECT_EQ(status(Pellor::NotFound).rfind("Current Status: Warning! GameCam is not found!\r\nTo download, visit http", 0), 0u);
+    // No download address is shown without a real one.
+    EXPECT_EQ(status(Pellor::NotFound).rfind("Current Status: Warning! GameCam is not found! #", 0), 0u);
     EXPECT_EQ(status(Pellor::NoProfileFolder),
               "Current Status: Make sure Your GameCam profile name for CnC is \"generals\" #255");
 }

@@ -336,7 +336,10 @@ void DatabaseWindow::whoisLookup(int gameIndex, const QString& value) {
     const GameClass& game = m_ctx.store.games()[gameIndex];
     const WhoisTarget target = WhoisForIdentity(game, toStd(value), m_ctx.settings.get(keys::webProfile(game.Code)),
                                                 m_ctx.settings.get(keys::WebWhois));
-    openTarget(target, game.has(kPlayerId) && game.ProfileLink.empty(), QStringLiteral("Whois"));
+    openTarget(target, game.has(kPlayerId) && game.ProfileLink.empty(), QStringLiteral("Whois"),
+               target.profile ? QStringLiteral("No %1 profile site is set: Options.ini [Web] Profile%2")
+                                    .arg(qs(GameShortName(game)), qs(game.Code))
+                              : QStringLiteral("No whois site is set: Options.ini [Web] Whois"));
 }
 
 void DatabaseWindow::customWhois() {
@@ -348,7 +351,8 @@ void DatabaseWindow::customWhois() {
         const std::optional<std::string> address = CustomWhoisAddress(toStd(*answer));
         if (address && address->empty()) return;
         if (address) {
-            openTarget(WhoisServiceUrl(m_ctx.settings.get(keys::WebWhois), *address), false, QStringLiteral("WHOIS"));
+            openTarget(WhoisServiceUrl(m_ctx.settings.get(keys::WebWhois), *address), false, QStringLiteral("WHOIS"),
+                       QStringLiteral("No whois site is set: Options.ini [Web] Whois"));
             return;
         }
         if (m_ctx.messages->askYesNoCancel(QStringLiteral("Invalid UID!!! Try again ?"), true) !=
@@ -358,7 +362,8 @@ void DatabaseWindow::customWhois() {
     }
 }
 
-void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption) {
+void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption,
+                                const QString& noSite) {
     if (target.error.empty()) {
         if (!target.profile && m_ctx.showWhois) {
             m_ctx.showWhois(qs(target.url), caption);
@@ -370,6 +375,9 @@ void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile, 
     if (m_ctx.messages == nullptr) return;
     if (missingProfile) {
         m_ctx.messages->warning(qs(target.error));
+    } else if (target.url.empty() && !noSite.isEmpty()) {
+        // No site to open: which setting is empty and where it is.
+        m_ctx.messages->error(qs(target.error) + QStringLiteral("\n") + noSite);
     } else {
         m_ctx.messages->error(qs(target.error));
     }

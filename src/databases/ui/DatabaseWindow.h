@@ -94,7 +94,8 @@ private:
     void updateTotal(const Tab& tab);
     void searchUid(const QString& text);
     void searchName(const QString& text);
-    void openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption);
+    // noSite: what to say when no site is set (the setting and where it is).
+    void openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption, const QString& noSite);
 
     DatabaseWindowContext m_ctx;
     QTabWidget* m_games = nullptr;

@@ -159,7 +159,7 @@ void AppController::formShow() {
     m_engine->window().setLogLines(m_services.engineLog);
     m_services.savedCounter = m_services.settings.get(keys::Saved);
     m_engine->window().setCounter(m_services.savedCounter);
-    m_window.setBrowserFolder(qs(m_services.prefs->lastDir));
+    m_window.setBrowserFolder(qs(startFolder()));
 
     debugStep(QStringLiteral("loading plugins dll..."));
     m_plugins->load();
@@ -178,6 +178,20 @@ void AppController::formShow() {
     // Without databases the start-up ends here.
     if (m_services.switches.noDatabases) m_services.settings.holdFlushes(false);
     debugStep(QStringLiteral("end of main window show procedure"));
+}
+
+std::string AppController::startFolder() const {
+    const AppServices& s = m_services;
+    if (!s.prefs->lastDir.empty()) return s.prefs->lastDir;
+    // A first start: the replay folder of a game found here, the current game's first.
+    const int current = s.prefs->curGame;
+    if (current >= 0 && current < kGameCount) {
+        if (std::string folder = s.discoveredReplayFolder(current); !folder.empty()) return folder;
+    }
+    for (int g = 0; g < kGameCount; ++g) {
+        if (std::string folder = s.discoveredReplayFolder(g); !folder.empty()) return folder;
+    }
+    return {};
 }
 
 void AppController::loadSettings() {

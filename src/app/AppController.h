@@ -47,6 +47,9 @@ public:
     void formShow();
     // Reads every setting and applies it (the settings load of FormShow).
     void loadSettings();
+    // The folder the file list opens on: the last one, or on a first start the
+    // replay folder of a game found here.
+    std::string startFolder() const;
     // One-shot work of the first start of a new version.
     void firstRunWork();
     // The start-up timer's action: load the databases, then the periodic work.

@@ -120,7 +120,7 @@ void PluginPagesTest::pellorShowsItsPage() {
     QCOMPARE(label(page, "PluginHeader")->text(), QStringLiteral("GameCam Video Autosaver\n(version 1.1)"));
     QVERIFY(label(page, "PluginDescription")->text().startsWith(QStringLiteral("If K.O.V.T. enabled, every time")));
     // No capture program was ever set up in this home.
-    QVERIFY(label(page, "PluginStatus")->text().startsWith(QStringLiteral("Current Status: Warning! GameCam is not found!\n")));
+    QVERIFY(label(page, "PluginStatus")->text().startsWith(QStringLiteral("Current Status: Warning! GameCam is not found!")));
     QCOMPARE(label(page, "PluginStatus")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 

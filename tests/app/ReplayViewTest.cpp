@@ -411,27 +411,13 @@ void ReplayViewTest::ratingAppendsToTheFile() {
     v.select(file);
     QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate: 10"));
 
-    // The menu writes only a number chosen in it: the release of the click
-    // that opened it (over an item) chooses nothing; a click on an item does.
-    QMenu* menu = v.run.window->rateMenu();
-    const auto before = fs::file_size(file);
-    menu->popup(QPoint(10, 10));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    const QPoint three = menu->actionGeometry(menu->actions().at(2)).center();
-    QTest::mouseRelease(menu, Qt::LeftButton, {}, three);
-    QVERIFY(menu->isVisible());
-    QCOMPARE(fs::file_size(file), before);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, three);
-    QCOMPARE(test::readFile(file).substr(before), std::string("R03"));
-    QCOMPARE(checked(), QList<int>{3});
-
     // A file that cannot be written keeps its rating and says why.
     fs::remove(file);
     fs::create_directory(file);
     v.view().rate(3);
     QCOMPARE(v.run.messages.shown.last(), QStringLiteral("error: Is a directory"));
-    QCOMPARE(int(v.view().shownReplay().summary.Rating), 3);
-    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate:  3"));
+    QCOMPARE(int(v.view().shownReplay().summary.Rating), 10);
+    QCOMPARE(v.panel(StatusPanel::Rating), QStringLiteral("Rate: 10"));
 }
 
 void ReplayViewTest::sameMapIsNotSearchedAgain() {

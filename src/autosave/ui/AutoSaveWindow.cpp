@@ -404,6 +404,12 @@ void AutoSaveWindow::updateGameControls() {
     const GameClass& g = m_ctx.replays.game(game);
     m_loading = true;
     m_folder->setText(qs(m_ctx.prefs->repPath[static_cast<std::size_t>(game)]));
+    // No folder of its own: the one the engine uses (found for the game) shows in grey.
+    const std::string found = m_folder->text().isEmpty() && m_hooks.discoverFolder ? m_hooks.discoverFolder(game)
+                                                                                  : std::string();
+    m_folder->setPlaceholderText(qs(found));
+    m_folder->setToolTip(found.empty() ? QString()
+                                       : QStringLiteral("The replay folder found for %1: %2").arg(qs(g.Code), qs(found)));
     m_loading = false;
     m_notice->clear();
     if (m_engine->watchesCurrentGame()) {

@@ -60,4 +60,13 @@ private:
     std::size_t m_base;
 };
 
+// Four bytes at `at`, least significant first, for readers that have
+// checked the bounds themselves (the hot loops of the command streams).
+inline std::uint32_t LittleEndian32(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
 }  // namespace vx

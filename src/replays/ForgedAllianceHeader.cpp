@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "replays/ByteView.h"
 #include "replays/LuaValue.h"
 
 namespace vx {
@@ -9,13 +10,6 @@ namespace vx {
 namespace {
 
 constexpr std::uint8_t kNoSource = 255;
-
-std::uint32_t le32(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
 
 // A forward cursor over the header that remembers the first failure.
 class HeaderCursor final {
@@ -59,7 +53,7 @@ class HeaderCursor final {
             fail();
             return 0;
         }
-        const std::uint32_t v = le32(m_file, m_pos);
+        const std::uint32_t v = LittleEndian32(m_file, m_pos);
         m_pos += 4;
         return v;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "replays/ByteView.h"
 #include "replays/match/MatchTally.h"
 
 namespace vx {
@@ -12,19 +13,12 @@ constexpr std::string_view kFooter = "C&C3 REPLAY FOOTER";
 constexpr std::string_view kStreamTag{"CNC3RPL\0", 8};
 constexpr std::uint32_t kEndOfBody = 0x7FFFFFFF;
 
-std::uint32_t le32(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
 // Where the chunks end: at the footer when the file has one.
 std::size_t chunksEnd(std::string_view file, bool& footer) {
     footer = false;
     if (file.size() < 4)
         return file.size();
-    const std::uint32_t length = le32(file, file.size() - 4);
+    const std::uint32_t length = LittleEndian32(file, file.size() - 4);
     if (length < kFooter.size() || length > file.size())
         return file.size();
     const std::size_t at = file.size() - length;
@@ -47,7 +41,7 @@ void ReadCnc3Body(std::string_view file, MatchFacts& facts) {
     const std::size_t tag = file.find(kStreamTag);
     if (tag == std::string_view::npos || tag < 8)
         return tally.stop(BodyStatus::Truncated, file.size());
-    const std::uint64_t first = std::uint64_t{tag} + le32(file, tag - 8);
+    const std::uint64_t first = std::uint64_t{tag} + LittleEndian32(file, tag - 8);
     if (first > end)
         return tally.stop(shortStatus, file.size());
 
@@ -55,7 +49,7 @@ void ReadCnc3Body(std::string_view file, MatchFacts& facts) {
     for (;;) {
         if (end - pos < 4)
             return tally.stop(shortStatus, pos);
-        const std::uint32_t timeCode = le32(file, pos);
+        const std::uint32_t timeCode = LittleEndian32(file, pos);
         if (timeCode == kEndOfBody)
             return tally.stop(BodyStatus::Read, std::nullopt);
         if (end - pos < 5)
@@ -65,10 +59,10 @@ void ReadCnc3Body(std::string_view file, MatchFacts& facts) {
             return tally.stop(BodyStatus::Damaged, pos);
         if (end - pos < 9)
             return tally.stop(shortStatus, pos);
-        const std::uint64_t size = le32(file, pos + 5);
+        const std::uint64_t size = LittleEndian32(file, pos + 5);
         if (end - pos - 9 < size + 4)
             return tally.stop(shortStatus, pos);
-        if (le32(file, pos + 9 + static_cast<std::size_t>(size)) != 0) {
+        if (LittleEndian32(file, pos + 9 + static_cast<std::size_t>(size)) != 0) {
             return tally.stop(BodyStatus::Damaged, pos);
         }
         facts.Frames = timeCode;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "replays/ByteView.h"
 #include "replays/LuaValue.h"
 #include "replays/match/MatchTally.h"
 
@@ -20,13 +21,6 @@ constexpr std::uint8_t kFirstAction = 12;
 constexpr std::uint8_t kLastAction = 19;
 constexpr std::uint8_t kSimCallback = 22;
 constexpr std::uint8_t kLastType = 23;
-
-std::uint32_t le32(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
 
 int teamOf(const ForgedAllianceArmy& army) {
     if (!army.Team || !(*army.Team >= 2.0f))
@@ -134,7 +128,7 @@ void ReadForgedAllianceBody(std::string_view file, MatchFacts& facts) {
         const std::optional<std::size_t> player = current ? listedIndex[*current] : std::nullopt;
         const bool human = player && facts.Players[*player].Human;
         if (type == kAdvance) {
-            facts.Frames += le32(file, payload);
+            facts.Frames += LittleEndian32(file, payload);
         } else if (type == kSetSource) {
             currentSource = static_cast<std::uint8_t>(file[payload]);
             current = armyOfSource(*currentSource);

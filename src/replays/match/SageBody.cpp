@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Text.h"
+#include "replays/ByteView.h"
 #include "replays/GameClass.h"
 #include "replays/match/MatchTally.h"
 
@@ -35,13 +36,6 @@ constexpr std::uint32_t kBeaconText = 1091;
 
 bool isBfmeFamily(int game) {
     return game == kBFME || game == kBFME2 || game == kROTWK;
-}
-
-std::uint32_t le32(std::string_view b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
 std::uint8_t byteAt(std::string_view b, std::size_t at) {
@@ -144,7 +138,7 @@ std::optional<std::size_t> SageFirstChunk(std::string_view file, int game,
                 continue;
             if (file.size() - at < 4)
                 return std::nullopt;
-            const std::uint64_t length = le32(file, at);
+            const std::uint64_t length = LittleEndian32(file, at);
             at += 4;
             if (file.size() - at < length)
                 return std::nullopt;
@@ -175,9 +169,9 @@ std::optional<Stop> readChunks(std::string_view file, std::size_t pos, const Ord
     while (pos < end) {
         if (end - pos < kChunkHead)
             return Stop{BodyStatus::Truncated, pos};
-        const std::uint32_t frame = le32(file, pos);
-        const std::uint32_t order = le32(file, pos + 4);
-        const std::uint32_t number = le32(file, pos + 8);
+        const std::uint32_t frame = LittleEndian32(file, pos);
+        const std::uint32_t order = LittleEndian32(file, pos + 4);
+        const std::uint32_t number = LittleEndian32(file, pos + 8);
         const std::size_t pairCount = byteAt(file, pos + 12);
         const std::size_t pairs = pos + kChunkHead;
         std::size_t argBytes = 0;

@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
     }
     if (t["BM_CorpusReadFloor"] > 0) {
         targetLine("results pass over the real replays / read-and-touch floor",
-                   t["BM_ResultsPassCorpus"] / t["BM_CorpusReadFloor"], "x", 3);
+                   t["BM_ResultsPassCorpus/2"] / t["BM_CorpusReadFloor"], "x", 3);
     }
     benchmark::Shutdown();
     return 0;

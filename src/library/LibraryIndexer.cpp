@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <thread>
 #include <unordered_map>
@@ -208,6 +209,47 @@ struct Known {
 
 }  // namespace
 
+const std::vector<std::pair<const char*, const char*>>& LibraryIndexes() {
+    static const std::vector<std::pair<const char*, const char*>> indexes = {
+        {"files_order", "CREATE INDEX IF NOT EXISTS files_order ON files(folder, walk_key)"},
+        {"files_game", "CREATE INDEX IF NOT EXISTS files_game ON files(game, valid, played)"},
+        {"players_file", "CREATE INDEX IF NOT EXISTS players_file ON players(file, slot)"},
+        {"players_uid", "CREATE INDEX IF NOT EXISTS players_uid ON players(uid_upper)"},
+        {"players_name", "CREATE INDEX IF NOT EXISTS players_name ON players(name_key)"},
+        {"players_upper", "CREATE INDEX IF NOT EXISTS players_upper ON players(name_upper)"},
+    };
+    return indexes;
+}
+
+namespace {
+
+// Drops the secondary indexes for the filling of an empty index and makes
+// them again when it ends, however it ends.
+class IndexesAfterwards final {
+public:
+    explicit IndexesAfterwards(sqlite::Database& db) : m_db(db) {
+        sqlite::Transaction t(m_db);
+        for (const auto& [name, sql] : LibraryIndexes()) m_db.exec(std::string("DROP INDEX IF EXISTS ") + name);
+        t.commit();
+    }
+    ~IndexesAfterwards() {
+        try {
+            sqlite::Transaction t(m_db);
+            for (const auto& [name, sql] : LibraryIndexes()) m_db.exec(sql);
+            t.commit();
+        } catch (const std::exception&) {
+            // Made again when the index is next opened.
+        }
+    }
+    IndexesAfterwards(const IndexesAfterwards&) = delete;
+    IndexesAfterwards& operator=(const IndexesAfterwards&) = delete;
+
+private:
+    sqlite::Database& m_db;
+};
+
+}  // namespace
+
 RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
     RefreshCounts counts;
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -244,6 +286,9 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         knownByFolder[rowFolders[i]].emplace(std::string_view(paths).substr(spans[i].first, spans[i].second), &rows[i]);
     }
+    // An empty index: its indexes are made once, after the rows.
+    std::optional<IndexesAfterwards> afterwards;
+    if (rows.empty()) afterwards.emplace(m_db);
     for (const Folder& folder : folders) {
         if (stop.stop_requested()) {
             counts.stopped = true;

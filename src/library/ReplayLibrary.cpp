@@ -106,8 +106,6 @@ void createSchema(sqlite::Database& db) {
         " body_stamp INTEGER, body INTEGER, frames INTEGER, rate INTEGER, real_tenths INTEGER,"
         " actions_known INTEGER, decided INTEGER, winners TEXT, recorder INTEGER, reason INTEGER,"
         " UNIQUE(folder, rel));"
-        "CREATE INDEX files_order ON files(folder, walk_key);"
-        "CREATE INDEX files_game ON files(game, valid, played);"
         // Each header read apart from its file's row, so that the rows stay
         // small for the scans of the refresh and the statistics.
         "CREATE TABLE reads(file INTEGER PRIMARY KEY REFERENCES files(id) ON DELETE CASCADE, read BLOB NOT NULL);"
@@ -118,10 +116,8 @@ void createSchema(sqlite::Database& db) {
         " slot INTEGER, name TEXT, name_key TEXT, name_upper TEXT, uid TEXT, uid_upper TEXT, kind TEXT,"
         " faction INTEGER, team INTEGER, colour INTEGER, revealed INTEGER, observer INTEGER,"
         " actions INTEGER, apm_tenths INTEGER, left_tenths INTEGER, left_kind INTEGER, result INTEGER);"
-        "CREATE INDEX players_file ON players(file, slot);"
-        "CREATE INDEX players_uid ON players(uid_upper);"
-        "CREATE INDEX players_name ON players(name_key);"
-        "CREATE INDEX players_upper ON players(name_upper);");
+        );
+    for (const auto& [name, sql] : LibraryIndexes()) db.exec(sql);
     sqlite::Statement meta(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
     meta.bind(1, std::string_view("application")).bind(2, std::string_view(kApplication)).run();
     meta.reset();

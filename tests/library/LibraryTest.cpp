@@ -29,6 +29,7 @@
 #include "search/FolderWalk.h"
 #include "support/ReplayBuilder.h"
 #include "library/LibraryFixture.h"
+#include "library/LibraryIndexer.h"
 #include "support/TempDir.h"
 
 namespace vx {
@@ -108,6 +109,16 @@ TEST_F(LibraryTest, RefreshReadsOnlyWhatChanged) {
     ASSERT_TRUE(lib->addFolder(root / "."));
     EXPECT_FALSE(lib->addFolder(root.string() + "/"));  // the same folder
     EXPECT_EQ(counts(*lib), "3 0 0 1");
+    // The first fill makes the indexes at its end.
+    {
+        sqlite::Statement q(lib->database(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+        for (const auto& [name, sql] : LibraryIndexes()) {
+            q.bind(1, std::string_view(name));
+            ASSERT_TRUE(q.step());
+            EXPECT_EQ(q.integer(0), 1) << name;
+            q.reset();
+        }
+    }
     // Nothing changed: only the file that gave no replay is tried again.
     EXPECT_EQ(counts(*lib), "0 0 0 1");
 

@@ -46,7 +46,8 @@ namespace vx {
 
 namespace {
 
-constexpr int kStartupDelayMs = 500;
+// The databases are loaded (off the GUI thread) as soon as the window is up.
+constexpr int kStartupDelayMs = 0;
 // How long the close waits for a plug-in's call to return.
 constexpr int kPluginCloseBoundMs = 10000;
 // How soon the start-up looks again for a command-line writer to finish.

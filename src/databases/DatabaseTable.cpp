@@ -165,14 +165,12 @@ void DatabaseTable::unindexHead(Node* n) {
 void DatabaseTable::countName(const Node* n, int delta) {
     if (m_type != DbType::Uid) return;
     const std::string key = nameKey(n->blockPrefix, text::toUpper(n->data.name));
-    auto it = m_names.find(key);
     if (delta > 0) {
-        if (it == m_names.end()) {
-            m_names.emplace(key, delta);
-        } else {
-            it->second += delta;
-        }
-    } else if (it != m_names.end()) {
+        m_names[key] += delta;
+        return;
+    }
+    auto it = m_names.find(key);
+    if (it != m_names.end()) {
         it->second += delta;
         if (it->second <= 0) m_names.erase(it);
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/ParallelEach.h"
 #include "core/Text.h"
 #include "databases/DatabaseXml.h"
 #include "replays/GameCatalogue.h"
@@ -158,7 +159,38 @@ fs::path PlayerDatabases::backupFile(int game, DbType type) const {
     return databaseFolder() / m_games[owner].Code / (std::string(DbTypeName(type)) + "_backup.xml");
 }
 
+struct PlayerDatabases::TableRead {
+    XmlReadResult main;
+    XmlReadResult backup;
+    bool backupRead = false;
+    // The rows of the file that will be taken, in a table of their own, when
+    // there are three or more (fewer keep the remembered empty rows).
+    std::unique_ptr<DatabaseTable> built;
+    std::size_t builtRows = 0;
+    bool done = false;
+};
+
+namespace {
+
+// Reads a table's files as the load takes them: the main file, and its
+// backup when the main one is missing or damaged. Touches nothing shared.
+void readTableFiles(const fs::path& file, const fs::path& backup, DbType type, bool mainThere,
+                    XmlReadResult& main, XmlReadResult& kept, bool& keptRead) {
+    main = mainThere ? ReadDatabaseXml(file, type) : XmlReadResult{};
+    if (!mainThere) main.status = XmlReadResult::Status::Missing;
+    if (main.status == XmlReadResult::Status::Missing || main.status == XmlReadResult::Status::Damaged) {
+        kept = ReadDatabaseXml(backup, type);
+        keptRead = true;
+    }
+}
+
+}  // namespace
+
 int PlayerDatabases::loadTable(int game, DbType type) {
+    return loadTable(game, type, nullptr);
+}
+
+int PlayerDatabases::loadTable(int game, DbType type, TableRead* read) {
     const int page = pageOf(game);
     if (page < 0) return -1;
     TableSlot& slot = m_tables[static_cast<std::size_t>(page)][static_cast<std::size_t>(DbTypeIndex(type))];
@@ -189,8 +221,12 @@ int PlayerDatabases::loadTable(int game, DbType type) {
     m_ui->loadingGameIcon(g.Icon);
     const IntKey sizeKey = keys::databaseSize(g.Code, DbTypeName(type));
     const int presize = sizeSetting(sizeKey);
-    XmlReadResult result = mainThere ? ReadDatabaseXml(file, type) : XmlReadResult{};
-    if (!mainThere) result.status = XmlReadResult::Status::Missing;
+    TableRead here;
+    if (read == nullptr) {
+        read = &here;
+        readTableFiles(file, backup, type, mainThere, here.main, here.backup, here.backupRead);
+    }
+    XmlReadResult result = std::move(read->main);
     if (result.status == XmlReadResult::Status::Damaged) {
         m_ui->error("Invaild Database XML file!(" + file.string() + ")\r\nUID = " + result.failedUid +
                     "; Player Name = " + result.failedName +
@@ -200,7 +236,7 @@ int PlayerDatabases::loadTable(int game, DbType type) {
     // A save cut short, or a damaged file: the backup is the last complete
     // copy, so it is taken instead (and kept as the backup at the next save).
     if (result.status == XmlReadResult::Status::Missing || result.status == XmlReadResult::Status::Damaged) {
-        XmlReadResult kept = ReadDatabaseXml(backup, type);
+        XmlReadResult kept = read->backupRead ? std::move(read->backup) : ReadDatabaseXml(backup, type);
         if (kept) {
             m_ui->warning(file.string() + (result.status == XmlReadResult::Status::Missing
                                                ? " was missing or could not be read"
@@ -226,16 +262,22 @@ int PlayerDatabases::loadTable(int game, DbType type) {
         m_rejected[static_cast<std::size_t>(page)][ti] = true;
     } else {
         rows = std::move(result.rows);
-        if (static_cast<long>(rows.size()) > presize && presize >= 0) {
+        const std::size_t rowCount = read->built ? read->builtRows : rows.size();
+        if (static_cast<long>(rowCount) > presize && presize >= 0) {
             m_ui->waitLabel(format2("Loading %s %s database...", g.Code, DbTypeName(type)) +
                             " (optimization mode)");
         }
         // Rows beyond the names are the remembered empty rows, kept only while
         // the table stays shorter than three rows.
-        const std::size_t total = std::max<std::size_t>(rows.size(), static_cast<std::size_t>(std::max(presize, 0)));
+        const std::size_t total = std::max<std::size_t>(rowCount, static_cast<std::size_t>(std::max(presize, 0)));
         if (total < 3) rows.resize(total);
     }
-    t->assign(std::move(rows));
+    if (read->built && result.status == XmlReadResult::Status::Ok) {
+        t->takeContentOf(*read->built);
+        t->modified = false;
+    } else {
+        t->assign(std::move(rows));
+    }
     setSizeSetting(sizeKey, static_cast<int>(t->rowCount()));
     return count;
 }
@@ -298,6 +340,46 @@ void PlayerDatabases::loadAll() {
 
 void PlayerDatabases::loadTables(WorkControl& work) {
     m_ui->waitLabel("Loading ...");
+    // The files are read and indexed side by side first (each table on its
+    // own); then each is taken in game order, with its messages, as before.
+    struct Ahead {
+        int page;
+        DbType type;
+        fs::path file, backup;
+        bool mainThere;
+        TableRead read;
+    };
+    std::vector<Ahead> ahead;
+    for (int i = 0; i < kGameCount; ++i) {
+        if (!m_games[i].has(kKeepsPlayerDatabases) || !gameChecked(i)) continue;
+        const int page = pageOf(i);
+        if (page < 0 || m_pageGame[static_cast<std::size_t>(page)] != i) continue;
+        for (DbType t : kDbTypes) {
+            std::error_code ec;
+            const fs::path file = tableFile(i, t);
+            const fs::path backup = backupFile(i, t);
+            const bool mainThere = fs::exists(file, ec);
+            if (!mainThere && !fs::is_regular_file(backup, ec)) continue;
+            ahead.push_back({page, t, file, backup, mainThere, {}});
+        }
+    }
+    ParallelEach(ahead.size(), ReadingThreads(), work.stopToken(), [&ahead](std::size_t k) {
+        Ahead& a = ahead[k];
+        readTableFiles(a.file, a.backup, a.type, a.mainThere, a.read.main, a.read.backup, a.read.backupRead);
+        XmlReadResult& taken = a.read.main || !a.read.backupRead || !a.read.backup ? a.read.main : a.read.backup;
+        if (taken && taken.rows.size() >= 3) {
+            a.read.builtRows = taken.rows.size();
+            a.read.built = std::make_unique<DatabaseTable>(a.type);
+            a.read.built->assign(std::move(taken.rows));
+        }
+        a.read.done = true;
+    });
+    auto readFor = [&ahead](int page, DbType type) -> TableRead* {
+        for (Ahead& a : ahead) {
+            if (a.page == page && a.type == type) return a.read.done ? &a.read : nullptr;
+        }
+        return nullptr;
+    };
     std::size_t done = 0;
     const std::size_t total = static_cast<std::size_t>(kGameCount) * kDbTypeCount;
     for (int i = 0; i < kGameCount; ++i) {
@@ -307,7 +389,9 @@ void PlayerDatabases::loadTables(WorkControl& work) {
             const std::string text = format2("Loading %s %s database...", m_games[i].Code, DbTypeName(t));
             m_ui->messagePanel(text);
             work.progress(done, total, text);
-            loadTable(i, t);
+            const int page = pageOf(i);
+            TableRead* read = page >= 0 && m_pageGame[static_cast<std::size_t>(page)] == i ? readFor(page, t) : nullptr;
+            loadTable(i, t, read);
         }
     }
     m_ui->messagePanel("");

@@ -151,6 +151,10 @@ private:
         std::uint32_t colour;
     };
 
+    // What the files of one table held, read (and indexed) ahead of the load.
+    struct TableRead;
+    int loadTable(int game, DbType type, TableRead* read);
+
     int pageOf(int game) const;
     void addFromReplay(const ReplaySummary& rec, int slot, int game, DbType type,
                        const std::optional<std::string>& description);

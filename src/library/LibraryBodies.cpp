@@ -1,9 +1,8 @@
 #include "library/LibraryBodies.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
+#include "core/ParallelEach.h"
 #include "library/ReadCodec.h"
 #include "library/Sqlite.h"
 #include "replays/match/ReadMatch.h"
@@ -31,22 +30,8 @@ std::string winnersText(const std::vector<int>& winners) {
 
 std::vector<MatchFacts> readFacts(const std::vector<Waiting>& waiting, unsigned threads, std::stop_token stop) {
     std::vector<MatchFacts> facts(waiting.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (;;) {
-            if (stop.stop_requested()) return;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= waiting.size()) return;
-            facts[i] = ReadMatchFile(waiting[i].path, waiting[i].summary);
-        }
-    };
-    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(threads, waiting.size()));
-    if (count <= 1) {
-        work();
-        return facts;
-    }
-    std::vector<std::jthread> pool;
-    for (unsigned t = 0; t < count; ++t) pool.emplace_back(work);
+    ParallelEach(waiting.size(), threads, stop,
+                 [&](std::size_t i) { facts[i] = ReadMatchFile(waiting[i].path, waiting[i].summary); });
     return facts;
 }
 
@@ -64,7 +49,7 @@ ResultsKnown LibraryBodies::known() {
 }
 
 ResultsKnown LibraryBodies::readAll(WorkControl& work, unsigned threads) {
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    if (threads == 0) threads = ReadingThreads();
     const std::stop_token stop = work.stopToken();
     std::int64_t after = 0;
     for (;;) {

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <atomic>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/ParallelEach.h"
 #include "core/Text.h"
 #include "library/LibraryQuery.h"
 #include "library/ReadCodec.h"
@@ -74,22 +73,7 @@ std::vector<ReplayRead> readAll(const GameCatalogue& games, const std::vector<fs
     std::vector<ReplayRead> reads(files.size());
     SearchRunner reader(games, SearchCriteria{}, 1);
     reader.setReadsRating(true);
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (;;) {
-            if (stop.stop_requested()) return;
-            const std::size_t i = next.fetch_add(1);
-            if (i >= files.size()) return;
-            reads[i] = reader.read(files[i]);
-        }
-    };
-    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(threads, files.size()));
-    if (count <= 1) {
-        work();
-        return reads;
-    }
-    std::vector<std::jthread> pool;
-    for (unsigned t = 0; t < count; ++t) pool.emplace_back(work);
+    ParallelEach(files.size(), threads, stop, [&](std::size_t i) { reads[i] = reader.read(files[i]); });
     return reads;
 }
 
@@ -252,7 +236,7 @@ private:
 
 RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
     RefreshCounts counts;
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    if (threads == 0) threads = ReadingThreads();
     const std::vector<std::string> extensions = extensionsOf(m_games);
     struct Folder {
         std::int64_t id;

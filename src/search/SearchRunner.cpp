@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/ParallelEach.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
@@ -18,7 +19,7 @@ namespace vx {
 
 SearchRunner::SearchRunner(const GameCatalogue& games, SearchCriteria criteria, unsigned threads)
     : m_games(games), m_criteria(std::move(criteria)), m_threads(threads) {
-    if (m_threads == 0) m_threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    if (m_threads == 0) m_threads = ReadingThreads();
 }
 
 ReplayRead SearchRunner::read(const std::filesystem::path& file) const {

@@ -110,7 +110,8 @@ TEST_F(PlayerDatabasesTest, ASaveKilledAtAnyStepLosesNoRows) {
 }
 
 TEST_F(PlayerDatabasesTest, AMissingOrDamagedFileFallsBackToItsBackupAndKeepsIt) {
-    const std::string good = "<UID><ID1>0A1B2C3D<Plr1>Alpha</Plr1></ID1></UID>";
+    const std::string good =
+        "<UID><ID1>0A1B2C3D<Plr1>Alpha</Plr1><Plr2>Alf</Plr2></ID1><ID2>0B1B2C3D<Plr1>Bravo</Plr1></ID2></UID>";
     struct Case {
         const char* name;
         bool mainThere;
@@ -124,9 +125,14 @@ TEST_F(PlayerDatabasesTest, AMissingOrDamagedFileFallsBackToItsBackupAndKeepsIt)
         if (c.mainThere) put(kZhUid, c.main);
         put("Databases/ZH/UID_backup.xml", good);
         restart();
-        EXPECT_EQ(db->table(kZH, DbType::Uid)->rows(), std::vector<DbRow>{row("0A1B2C3D", "Alpha")}) << c.name;
+        EXPECT_EQ(db->table(kZH, DbType::Uid)->rows(),
+                  (std::vector<DbRow>{row("0A1B2C3D", "Alpha"), row(" ", "Alf"), row("0B1B2C3D", "Bravo")}))
+            << c.name;
         ASSERT_EQ(ui.warnings.size(), 1u) << c.name;
-        EXPECT_NE(ui.warnings[0].find("UID_backup.xml was loaded instead (1 names)"), std::string::npos);
+        EXPECT_NE(ui.warnings[0].find("UID_backup.xml was loaded instead (3 names)"), std::string::npos);
+        // The table's look-ups know the rows it was loaded with.
+        EXPECT_EQ(db->addPlayer("Alf", "0A1B2C3D", kZH, DbType::Uid, kNoColour), 0) << c.name;
+        EXPECT_FALSE(db->table(kZH, DbType::Uid)->modified) << c.name;
         EXPECT_EQ(ui.errors.size(), c.mainThere ? 1u : 0u) << c.name;  // the damaged file is still reported
         // The next save writes the file and leaves the backup, the last
         // complete copy before it, alone.

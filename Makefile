@@ -68,10 +68,10 @@ package: deps
 	./scripts/check-package.sh build/package/vantrix_*_amd64.deb
 
 # The windows as pictures in build/<preset>/screenshots/ (offscreen: no
-# display needed).
+# display needed); the replays shown lie in a player's home.
 screenshots: build
 	rm -rf $(BUILD)/screenshots
-	VX_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots ctest --preset $(PRESET) -R 'vx_screenshots|vx_icon_tests|vx_library_window_tests'
+	VX_SCREENSHOT_DIR=$(CURDIR)/$(BUILD)/screenshots ./scripts/player-home.sh ctest --preset $(PRESET) -R 'vx_screenshots|vx_icon_tests|vx_library_window_tests'
 	@ls $(BUILD)/screenshots
 
 # Rewrites data/samples/ with the replay builder and data/maps/ with their previews.

@@ -14,6 +14,7 @@
 #include "replays/ReplayFolderDiscovery.h"
 #include "uikit/IconFactory.h"
 #include "uikit/QtText.h"
+#include "uikit/WindowPlacement.h"
 
 namespace vx {
 
@@ -64,8 +65,7 @@ EngineParts::EngineParts(AppServices& s, MainWindow& main)
     connect(&main, &MainWindow::statusPanelClicked, this, [this](StatusPanel panel) {
         if (panel == StatusPanel::EngineGame) {
             m_window->showPage(AutoSaveWindow::CurrentGame);
-            m_window->show();
-            m_window->raise();
+            ShowInFront(*m_window);
         }
         if (panel == StatusPanel::EngineState) m_window->toggleFromMain();
     });

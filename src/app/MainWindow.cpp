@@ -2,6 +2,8 @@
 
 #include "app/PlayerGridModel.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -180,6 +182,9 @@ void MainWindow::buildRegions() {
     // The APM column after the replay's own: room for "123.4" and its mark.
     m_grid->setColumnWidth(PlayerGridModel::kApmColumn, 72);
     for (int r = 0; r <= kPlayerRows; ++r) m_grid->setRowHeight(r, 20);
+    // A column never cuts a replay's text short: it widens to its widest
+    // cell (up to a limit; the whole text is the cell's tooltip beyond it).
+    connect(m_gridModel, &QAbstractItemModel::dataChanged, this, &MainWindow::fitGridColumns);
     m_gridMenu = new QMenu(m_grid);
     m_gridMenu->setObjectName(QStringLiteral("GridMenu"));
 
@@ -190,6 +195,16 @@ void MainWindow::buildRegions() {
     m_outer->setStretchFactor(1, 1);
     m_outer->setSizes({185, 600, 109});
     setCentralWidget(m_outer);
+}
+
+void MainWindow::fitGridColumns() {
+    constexpr int kWidest = 240;
+    for (int c = 0; c <= PlayerGridModel::kApmColumn; ++c) {
+        if (c == 1) continue;  // the name column takes the room that is left
+        const int width = m_grid->columnWidth(c);
+        m_grid->resizeColumnToContents(c);
+        m_grid->setColumnWidth(c, std::clamp(m_grid->columnWidth(c), width, std::max(width, kWidest)));
+    }
 }
 
 void MainWindow::buildStatusBar() {

@@ -138,6 +138,7 @@ private:
     void storeLayoutIn(ProgramSettings& p) const;
     void buildRegions();
     void buildToolBar();
+    void fitGridColumns();
     void buildStatusBar();
     void buildTray();
     void buildMenus();

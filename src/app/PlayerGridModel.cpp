@@ -93,7 +93,10 @@ double contrast(const QColor& a, const QColor& b) {
 // it does.
 QColor readableOn(const QColor& background, QColor ink) {
     const bool darkBackground = luminance(background) < 0.4;
-    for (int step = 0; step < 12 && contrast(background, ink) < 3.0; ++step) {
+    // Close to the 4.5:1 body text wants: gold, yellow and orange on white
+    // darken until they read well, while pure red (4:1) stays as the game
+    // shows it.
+    for (int step = 0; step < 16 && contrast(background, ink) < 3.9; ++step) {
         ink = darkBackground ? ink.lighter(125) : ink.darker(125);
     }
     return ink;

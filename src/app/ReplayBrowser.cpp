@@ -6,7 +6,6 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QStyle>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -62,6 +61,11 @@ ReplayBrowser::ReplayBrowser(UserMessages* messages, QWidget* parent)
     m_tree->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c) m_tree->hideColumn(c);
     m_tree->setHeaderHidden(true);
+    // Deep folders (a game's folder inside a Wine prefix) keep their whole
+    // names: the column is as wide as its names, the pane scrolls sideways.
+    m_tree->setIndentation(14);
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tree->setDragDropMode(QAbstractItemView::DropOnly);
     connect(m_tree, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { setFolder(m_folders->filePath(index)); });

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "uikit/WindowPlacement.h"
+
 namespace vx {
 
 HelpWindow::HelpWindow(std::function<void(const QString&)> openUrl, QWidget* parent)
@@ -32,9 +34,7 @@ HelpWindow::HelpWindow(std::function<void(const QString&)> openUrl, QWidget* par
 
 void HelpWindow::showFile(const QString& file) {
     m_browser->setSource(QUrl::fromLocalFile(file));
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
 }
 
 QString HelpWindow::shownTitle() const {

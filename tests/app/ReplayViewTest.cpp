@@ -154,6 +154,11 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
     QCOMPARE(v.data(0, 1, Qt::BackgroundRole).value<QBrush>().color(), QColor(233, 233, 233));
     QCOMPARE(v.data(1, 1, Qt::BackgroundRole).value<QBrush>().style(), Qt::NoBrush);
     QCOMPARE(v.data(0, 3, Qt::ForegroundRole).value<QBrush>().color(), QColor(0xFF, 0, 0));
+    // A light colour (green here, gold and yellow alike) darkens in its own
+    // hue until it reads on white.
+    const QColor green = v.data(2, 3, Qt::ForegroundRole).value<QBrush>().color();
+    QCOMPARE(green.red(), 0);
+    QVERIFY2(green.green() > 0 && green.green() <= 150, qPrintable(green.name()));
     QCOMPARE(v.icon(0, 2), iconOf(kZH, 2 + 1, s));
     QCOMPARE(v.icon(2, 2), iconOf(kZH, 3 + 1, s));
     QCOMPARE(v.icon(0, 6), iconOf(kZH, s.games[kZH].PlayerImage, s));

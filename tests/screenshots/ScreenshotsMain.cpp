@@ -50,14 +50,23 @@ void Screenshots::windows() {
     StartedProgram program({}, {}, [&](const fs::path& folder) {
         fs::copy(maps, folder / "maps", fs::copy_options::recursive | fs::copy_options::skip_existing);
     });
-    for (const auto& e : fs::directory_iterator(samples)) fs::copy_file(e.path(), program.replays / e.path().filename());
+    // The replays lie where a player keeps them: in his home's Zero Hour
+    // folder (the home make screenshots gives, else one of the test's own).
+    const QString givenHome = QString::fromLocal8Bit(qgetenv("VX_SCREENSHOT_HOME"));
+    const fs::path playerHome = givenHome.isEmpty() ? program.home.path() / "player" : fs::path(givenHome.toStdString());
+    const fs::path replays = playerHome / "Documents" / "Command and Conquer Generals Zero Hour Data" / "Replays";
+    fs::create_directories(replays);
+    for (const auto& e : fs::directory_iterator(samples)) {
+        fs::copy_file(e.path(), replays / e.path().filename(), fs::copy_options::overwrite_existing);
+    }
     ProgramRun& run = program.run;
     PlayerDatabases& db = *run.services.databases;
     db.addPlayer("Vortex", "C0A80102", kZH, DbType::Uid, kNoColour, "");
     db.addPlayer("Kestrel", "C0A80103", kZH, DbType::MapHacker, kNoColour, "");
     db.addPlayer("Nimbus", "1AD69000", kZH, DbType::Special, kNoColour, "Tournament winner");
-    run.window->resize(1100, 720);
-    run.window->setBrowserFolder(QString::fromStdString(program.replays.string()));
+    run.window->resize(1240, 720);
+    run.window->setBrowserFolder(QString::fromStdString(replays.string()));
+    QTest::qWait(300);  // the folder tree reads the branch down to the folder
 
     // The main window on a sample of each game.
     const std::pair<const char*, const char*> shown[] = {
@@ -71,13 +80,13 @@ void Screenshots::windows() {
         {"DoW Fata Morgana 1v1.rec", "main-dow"},
     };
     for (const auto& [file, name] : shown) {
-        run.window->browser()->selectPath(QString::fromStdString((program.replays / file).string()));
+        run.window->browser()->selectPath(QString::fromStdString((replays / file).string()));
         QTest::qWait(500);  // the grid, the map preview and the panels follow the selection
         save(*run.window, QString::fromLatin1(name));
     }
 
     // The Match window of a 1v1: each player's actions per minute, the beacons.
-    run.window->browser()->selectPath(QString::fromStdString((program.replays / "ZH 1v1 Tournament Desert.rep").string()));
+    run.window->browser()->selectPath(QString::fromStdString((replays / "ZH 1v1 Tournament Desert.rep").string()));
     QTest::qWait(500);
     run.window->findChild<QPushButton*>(QStringLiteral("MatchDetails"))->click();
     auto* match = run.window->findChild<QWidget*>(QStringLiteral("MatchWindow"));
@@ -106,6 +115,8 @@ void Screenshots::windows() {
     AutoSaveWindow& engine = run.controller->engine().window();
     engine.show();
     save(engine, QStringLiteral("engine"));
+    engine.showPage(AutoSaveWindow::CurrentGame);
+    save(engine, QStringLiteral("engine-current-game"));
     engine.hide();
 
     OptionsWindow& options = tools.options();

@@ -38,6 +38,7 @@
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 #include "uikit/Widgets.h"
+#include "uikit/WindowPlacement.h"
 
 namespace vx {
 
@@ -578,9 +579,7 @@ void AutoSaveWindow::showFromMain() {
             selectReplayFolder(true);
         }
     }
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
     if (balloon) {
         QTimer::singleShot(0, this, [this] {
             QToolTip::showText(m_folder->mapToGlobal(QPoint(0, m_folder->height())),

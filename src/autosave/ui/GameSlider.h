@@ -32,6 +32,8 @@ protected:
 
 private:
     int tickCentre(int tick) const;
+    int widestLabel() const;
+    int bandHeight() const;
 
     std::vector<Tick> m_ticks;
 };

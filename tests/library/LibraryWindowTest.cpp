@@ -90,7 +90,7 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
     RecordingMessages messages;
     LibraryWindow window(LibraryWindowContext{catalogue, home.path() / "program", messages, nullptr, {}, nullptr,
                                               [&] { return FoundFolders{{kZH, found.string()}}; }});
-    window.resize(1100, 760);
+    window.resize(1240, 760);
     window.show();
     QSignalSpy finished(&window, &LibraryWindow::jobFinished);
     QSignalSpy resultsRead(&window, &LibraryWindow::resultsPassFinished);

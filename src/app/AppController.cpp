@@ -81,6 +81,8 @@ AppController::AppController(AppServices& services, MainWindow& window)
     });
     m_sounds = new platform::SoundPlayer(this);
     m_view = new ReplayView(services, window, m_sounds);
+    // Imported previews show at once on the replay on screen.
+    connect(m_maps, &MapImportController::finished, m_view, &ReplayView::mapPreviewsChanged);
     m_engine = new EngineParts(services, window);
     m_tools = new ToolWindows(services, window,
                               ToolWindowParts{*m_databases, *m_view, *m_engine, *m_sounds,

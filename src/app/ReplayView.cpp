@@ -324,6 +324,13 @@ void ReplayView::paintMap(const std::string& rawMapKey) {
     }
 }
 
+void ReplayView::mapPreviewsChanged() {
+    // Only a replay's map is looked up (a folder or an error shows none).
+    if (m_lastMapKey.isEmpty() || m_lastMapKey == QStringLiteral("No MAP For Folder")) return;
+    m_lastMapKey.clear();
+    paintMap(text::toUpper(m_shown.read.summary.Map));
+}
+
 void ReplayView::emptyForFolder() {
     for (StatusPanel p : {StatusPanel::FileSize, StatusPanel::GamePlayed, StatusPanel::GameLength, StatusPanel::GameType}) {
         m_window.statusPanel(p)->clear();

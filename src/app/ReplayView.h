@@ -59,6 +59,8 @@ public:
     // "Add Selected PLayer To Special List..."
     void addSelectedToSpecialList();
 
+    // Map previews were imported: the shown replay's map is looked up again.
+    void mapPreviewsChanged();
     const QString& lastMapKey() const { return m_lastMapKey; }
     int shownGame() const { return m_lastGame; }
     // The replay on screen (empty before the first one).

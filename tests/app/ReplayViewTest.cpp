@@ -437,6 +437,14 @@ void ReplayViewTest::sameMapIsNotSearchedAgain() {
     v.select(v.write("two.rep", zeroHourMatch()));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::Animated);
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
+    // After an import the shown replay's map is looked up again: gone, then
+    // a new still picture.
+    v.view().mapPreviewsChanged();
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::NoPreview);
+    QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString((maps / "tournament desert.png").string()), "PNG");
+    v.view().mapPreviewsChanged();
+    QCOMPARE(v.info()->picture(), InfoPanel::Picture::Still);
+    fs::remove(maps / "tournament desert.png");
 
     // A Generals replay uses the Zero Hour maps folder; BFME2 gets its own.
     const fs::path bfme2 = v.write("match.bfme2replay", SageReplayBuilder(SageMagic::Bfme2)

@@ -177,6 +177,12 @@ void MainWindowTest::statusMessageClearsAfterFiveSeconds() {
     QSignalSpy fired(timer, &QTimer::timeout);
     QVERIFY(fired.wait(2000));
     QTRY_COMPARE_WITH_TIMEOUT(run.window->statusMessage(), QString(), 2000);
+    // A long message is cut short in its panel: the window never widens for it.
+    const int width = run.window->width();
+    const int least = run.window->minimumSizeHint().width();
+    run.window->showStatusMessage(QStringLiteral("Map previews of ZH, CCG, CNC3: 1200 imported, 3 already there. ").repeated(8));
+    QCOMPARE(run.window->minimumSizeHint().width(), least);
+    QCOMPARE(run.window->width(), width);
     run.closeFully();
 }
 

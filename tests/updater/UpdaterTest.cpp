@@ -19,6 +19,7 @@
 #include "support/TestHttpServer.h"
 #include "support/ZipWriter.h"
 #include "uikit/RecordingMessages.h"
+#include "updater/UpdaterTexts.h"
 #include "updater/ui/UpdateCommand.h"
 #include "updater/ui/UpdateRowsModel.h"
 #include "updater/ui/UpdateWizard.h"
@@ -87,6 +88,7 @@ private slots:
     void installArchiveRefusesHostileArchives();
     void wizardWalksFromCheckToInstall();
     void wizardWithNothingCheckedStaysOnTheList();
+    void everyCheckWithoutASiteSaysSo();
 };
 
 void UpdaterTest::checkTellsWhatTheSiteOffers() {
@@ -324,6 +326,22 @@ void UpdaterTest::wizardWithNothingCheckedStaysOnTheList() {
     w.checkUpdates();
     QTRY_VERIFY(messages.shown.contains(QStringLiteral("No updates are available")));
     QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("Next0"))->isEnabled());
+}
+
+void UpdaterTest::everyCheckWithoutASiteSaysSo() {
+    test::TempDir home;
+    RecordingMessages messages;
+    UpdateSessionContext session{home.path(), "", "0.1.0", {}};
+    UpdateWizard w(session, UpdateWizardContext{messages, [] { return true; }, &platform::RunAndWait, 10});
+    const QString noSite = QStringLiteral("error: ") + QString::fromLatin1(updater_texts::kNoSite);
+    w.show();
+    // The check of the opening, then two more by the button: each says the same.
+    QTRY_COMPARE(messages.shown.count(noSite), 1);
+    for (int click = 2; click <= 3; ++click) {
+        w.findChild<QPushButton*>(QStringLiteral("CheckButton"))->click();
+        QTRY_COMPARE(messages.shown.count(noSite), click);
+    }
+    QVERIFY(w.findChild<QPushButton*>(QStringLiteral("CheckButton"))->isEnabled());
 }
 
 }  // namespace vx

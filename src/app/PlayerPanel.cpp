@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -40,9 +39,14 @@ PlayerPanel::PlayerPanel(QWidget* parent) : QWidget(parent) {
     notice->setWordWrap(true);
     notice->setMinimumHeight(notice->fontMetrics().height() * 3);
     m_noticeText = notice;
-    auto* reload = new QPushButton(QStringLiteral("click here to reload it"), m_notice);
+    // A link rather than a button: in the narrow panel it wraps instead of
+    // being cut.
+    auto* reload = new QLabel(QStringLiteral("<a href=\"reload\">click here to reload it</a>"), m_notice);
     reload->setObjectName(QStringLiteral("PlayerPanelReload"));
-    connect(reload, &QPushButton::clicked, this, &PlayerPanel::reloadClicked);
+    reload->setAlignment(Qt::AlignCenter);
+    reload->setWordWrap(true);
+    reload->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(reload, &QLabel::linkActivated, this, &PlayerPanel::reloadClicked);
     noticeLayout->addWidget(notice);
     noticeLayout->addWidget(reload);
     for (QWidget* w : {static_cast<QWidget*>(notice), static_cast<QWidget*>(reload)}) {

@@ -7,7 +7,6 @@
 #include "databases/PlayerPanelModel.h"
 
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace vx {
@@ -37,7 +36,7 @@ private:
     QVBoxLayout* m_list;
     QWidget* m_notice;
     QLabel* m_noticeText = nullptr;
-    QPushButton* m_reload = nullptr;
+    QLabel* m_reload = nullptr;
     std::vector<PlayerPanelSection> m_sections;
 };
 

@@ -12,6 +12,8 @@
 #include "../app/AppTestSupport.h"
 #include "app/ReplayBrowser.h"
 #include "autosave/ui/AutoSaveWindow.h"
+#include "app/PlayerPanel.h"
+#include "databases/ListsOffNotice.h"
 #include "databases/PlayerDatabases.h"
 #include "databases/ui/DatabaseWindow.h"
 #include "options/ui/OptionsWindow.h"
@@ -84,6 +86,13 @@ void Screenshots::windows() {
         QTest::qWait(500);  // the grid, the map preview and the panels follow the selection
         save(*run.window, QString::fromLatin1(name));
     }
+
+    // The player panel's notice of a game whose lists are off, in its narrow panel.
+    run.window->browser()->selectPath(QString::fromStdString((replays / "ZH 2v2 Twilight Flame.rep").string()));
+    QTest::qWait(500);
+    run.window->playerPanel()->setNotice(QString::fromStdString(ListsOffNotice(run.services.games[kZH], true)));
+    save(*run.window, QStringLiteral("main-lists-off"));
+    run.window->playerPanel()->setNotice(QString());
 
     // The Match window of a 1v1: each player's actions per minute, the beacons.
     run.window->browser()->selectPath(QString::fromStdString((replays / "ZH 1v1 Tournament Desert.rep").string()));

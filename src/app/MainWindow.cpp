@@ -1,7 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/PlayerGridModel.h"
-
 #include <algorithm>
 
 #include <QAction>
@@ -35,6 +33,7 @@
 #include "app/ReplayBrowser.h"
 #include "uikit/ElidedLabel.h"
 #include "uikit/IconFactory.h"
+#include "uikit/MenuArrowStyle.h"
 #include "uikit/QtText.h"
 #include "uikit/WindowPlacement.h"
 #include "uikit/UserMessages.h"
@@ -131,15 +130,24 @@ void MainWindow::buildToolBar() {
     // A click opens the Database window, the arrow the menu.
     m_actions.databases->setEnabled(true);
     m_actions.databases->setMenu(m_databasesMenu);
-    if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(m_actions.databases))) {
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    showMenuArrow(m_actions.databases);
     auto* spacer = new QWidget(tools);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tools->addWidget(spacer);
     m_actions.close = tools->addAction(QStringLiteral("Close"));
     m_actions.close->setObjectName(QStringLiteral("ToolClose"));
     connect(m_actions.close, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::showMenuArrow(QAction* action) {
+    auto* button = qobject_cast<QToolButton*>(m_tools->widgetForAction(action));
+    if (button == nullptr) return;
+    if (m_menuArrowStyle == nullptr) {
+        m_menuArrowStyle = new MenuArrowStyle;
+        m_menuArrowStyle->setParent(this);
+    }
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setStyle(m_menuArrowStyle);
 }
 
 void MainWindow::buildRegions() {

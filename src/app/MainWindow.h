@@ -21,6 +21,7 @@ class QMenu;
 
 namespace vx {
 
+class MenuArrowStyle;
 class PlayerGridModel;
 struct ProgramSettings;
 
@@ -116,6 +117,8 @@ public:
     // The tools, the Databases menu and the tray menu, by name.
     const MainWindowActions& actions() const { return m_actions; }
     QToolBar* toolBar() const { return m_tools; }
+    // A tool whose click does one thing and whose ▾ arrow opens its menu.
+    void showMenuArrow(QAction* action);
     // The engine's state in panel 7, the tray icon and the tray entry.
     void showEngineState(bool on);
     // The engine's current game in panel 5.
@@ -168,6 +171,7 @@ private:
     QMenu* m_databasesMenu = nullptr;
     MainWindowActions m_actions;
     QToolBar* m_tools = nullptr;
+    MenuArrowStyle* m_menuArrowStyle = nullptr;
 };
 
 }  // namespace vx

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include <array>
@@ -147,9 +146,7 @@ void ToolWindows::createSiteController() {
         help->setEnabled(true);
         help->setMenu(menu);
         connect(help, &QAction::triggered, menu, [menu] { menu->defaultAction()->trigger(); });
-        if (auto* button = qobject_cast<QToolButton*>(m_window.toolBar()->widgetForAction(help))) {
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
+        m_window.showMenuArrow(help);
     }
     m_site->fillLinks(m_window.infoPanel()->links());
 }

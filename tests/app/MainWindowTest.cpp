@@ -1,5 +1,11 @@
 // The main program's start-up and shutdown, driven offscreen.
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -15,6 +21,7 @@
 #include "app/MainWindow.h"
 #include "AppTestSupport.h"
 #include "uikit/JobTracker.h"
+#include "uikit/MenuArrowStyle.h"
 #include "core/IniFile.h"
 #include "platform/qt/SingleInstance.h"
 #include "settings/ProgramFolder.h"
@@ -37,6 +44,7 @@ private slots:
     void secondInstanceRaisesTheFirst();
     void damagedSettingsStillStart();
     void theBrowserSplitComesBackExactly();
+    void menuArrowsOpenTheirMenusAtEveryClick();
 };
 
 void MainWindowTest::firstStartWritesTheFullKeySetAtShutdown() {
@@ -209,6 +217,37 @@ void MainWindowTest::damagedSettingsStillStart() {
     QCOMPARE(run.services.prefs->recheckInterval, 15);
     QTRY_VERIFY(run.services.databases->loaded());
     QVERIFY(run.closeFully());
+}
+
+void MainWindowTest::menuArrowsOpenTheirMenusAtEveryClick() {
+    test::TempDir home;
+    ProgramRun run(home, {"/nodb"});
+    run.window->show();
+    for (QAction* action : {run.window->actions().databases, run.window->actions().help}) {
+        auto* button = qobject_cast<QToolButton*>(run.window->toolBar()->widgetForAction(action));
+        QVERIFY(button != nullptr);
+        QStyleOptionToolButton opt;
+        opt.initFrom(button);
+        opt.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+        opt.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+        const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, button);
+        // A target as wide as a finger's tip, not the glyph's few pixels.
+        QVERIFY2(arrow.width() >= MenuArrowStyle::kArrowWidth, qPrintable(action->text()));
+        // Every click on any point of the arrow opens the menu (the menu runs
+        // while the click is handled: it is looked at and closed from a timer).
+        int opened = 0;
+        int clicks = 0;
+        for (int x = arrow.left() + 1; x < arrow.right(); x += 3, ++clicks) {
+            QTimer::singleShot(0, [&opened, action] {
+                if (QApplication::activePopupWidget() == action->menu()) ++opened;
+                action->menu()->close();
+            });
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(x, arrow.center().y()));
+            QTRY_VERIFY(!action->menu()->isVisible());
+        }
+        QCOMPARE(opened, clicks);
+    }
+    run.closeFully();
 }
 
 void MainWindowTest::theBrowserSplitComesBackExactly() {

@@ -46,9 +46,9 @@ struct FindRun : StartedProgram {
     }
     // Searches and waits for the end.
     int searchFor(const QString& name) {
-        find<QLineEdit>("Edit1")->setText(name);
+        find<QLineEdit>("PlayerName")->setText(name);
         QSignalSpy done(&w(), &FindWindow::searchFinished);
-        find<QPushButton>("BitBtn2")->click();
+        find<QPushButton>("SearchButton")->click();
         if (done.isEmpty() && !done.wait(10000)) return -1;
         return done.takeFirst().at(0).toInt();
     }
@@ -76,21 +76,21 @@ private slots:
 void FindWindowTest::opensOnTheMainWindowsFolder() {
     FindRun f;
     QVERIFY(f.w().isVisible());
-    QCOMPARE(f.find<QLineEdit>("Edit2")->text(), QString::fromStdString(f.replays.string()));
+    QCOMPARE(f.find<QLineEdit>("SearchFolder")->text(), QString::fromStdString(f.replays.string()));
     QCOMPARE(f.w().statusText(), QStringLiteral("Select search method..."));
     QVERIFY(f.w().groupOpen(FindWindow::Name));
     QVERIFY(f.w().groupOpen(FindWindow::BasicGame));
     // One group at a time besides "Basic Game"; without one there is nothing to search by.
-    f.find<QToolButton>("RzGroup2")->click();
+    f.find<QToolButton>("UidGroup")->click();
     QVERIFY(f.w().groupOpen(FindWindow::Uid));
     QVERIFY(!f.w().groupOpen(FindWindow::Name));
-    f.find<QToolButton>("RzGroup2")->click();
+    f.find<QToolButton>("UidGroup")->click();
     QVERIFY(!f.w().groupOpen(FindWindow::Uid));
-    f.find<QPushButton>("BitBtn2")->click();
+    f.find<QPushButton>("SearchButton")->click();
     QCOMPARE(f.run.messages.shown.last(), QStringLiteral("error: Select search method..."));
     QVERIFY(f.w().idle());
     // The faction lists leave out "Observer" and empty entries.
-    auto* list = f.w().findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    auto* list = f.w().findChild<QListWidget*>(QStringLiteral("FactionsZH"));
     QVERIFY(list != nullptr);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Random"));
 }
@@ -100,7 +100,7 @@ void FindWindowTest::searchesInWalkOrderAndAgainInTheResults() {
     QCOMPARE(f.searchFor(QStringLiteral("*")), 3);
     QCOMPARE(f.captions(), (QStringList{QStringLiteral("b.rep"), QStringLiteral("a.rep"), QStringLiteral("c.rep")}));
     QCOMPARE(f.w().statusText(), QStringLiteral("Replays found: 3"));
-    QVERIFY(f.find<QPushButton>("BitBtn2")->isEnabled());
+    QVERIFY(f.find<QPushButton>("SearchButton")->isEnabled());
     const auto card = f.w().results().card(0);
     QCOMPARE(QString::fromStdString(card.players), QStringLiteral("Alpha  as  GLA\r\nBeta  as  China\r\n"));
     // Set VX_SCREENSHOT_DIR to look at the window as a user would.
@@ -110,15 +110,15 @@ void FindWindowTest::searchesInWalkOrderAndAgainInTheResults() {
 
     // Search again in the results: a vanished file and a non-match go.
     fs::remove(f.replays / "c.rep");
-    f.find<QRadioButton>("RadioButton4")->setChecked(true);
+    f.find<QRadioButton>("InResults")->setChecked(true);
     QCOMPARE(f.searchFor(QStringLiteral("*alpha*")), 2);
     QCOMPARE(f.captions(), (QStringList{QStringLiteral("b.rep"), QStringLiteral("a.rep")}));
     QCOMPARE(f.searchFor(QStringLiteral("gamma")), 1);
     QCOMPARE(f.captions(), QStringList{QStringLiteral("a.rep")});
 
     // Without sub-folders only the folder's own files.
-    f.find<QRadioButton>("RadioButton3")->setChecked(true);
-    f.find<QCheckBox>("CheckBox1")->setChecked(false);
+    f.find<QRadioButton>("InFolders")->setChecked(true);
+    f.find<QCheckBox>("Subfolders")->setChecked(false);
     QCOMPARE(f.searchFor(QStringLiteral("*")), 1);
     QCOMPARE(f.captions(), QStringList{QStringLiteral("a.rep")});
 }
@@ -184,15 +184,15 @@ void FindWindowTest::doubleClickShowsTheReplay() {
 
 void FindWindowTest::missingFolderSaysSo() {
     FindRun f;
-    f.find<QLineEdit>("Edit2")->setText(QString::fromStdString((f.home.path() / "nothere/").string()));
+    f.find<QLineEdit>("SearchFolder")->setText(QString::fromStdString((f.home.path() / "nothere/").string()));
     QCOMPARE(f.searchFor(QStringLiteral("*")), 0);
     QVERIFY(f.run.messages.shown.last().contains(QStringLiteral("does not exist")));
     QCOMPARE(f.w().statusText(), QStringLiteral("Replays found: 0"));
     // "/" stays "/" when the separator goes.
-    f.find<QLineEdit>("Edit2")->setText(QStringLiteral("/"));
-    f.find<QCheckBox>("CheckBox1")->setChecked(false);
+    f.find<QLineEdit>("SearchFolder")->setText(QStringLiteral("/"));
+    f.find<QCheckBox>("Subfolders")->setChecked(false);
     QVERIFY(f.searchFor(QStringLiteral("*")) >= 0);
-    QCOMPARE(f.find<QLineEdit>("Edit2")->text(), QStringLiteral("/"));
+    QCOMPARE(f.find<QLineEdit>("SearchFolder")->text(), QStringLiteral("/"));
 }
 
 }  // namespace vx

@@ -109,9 +109,9 @@ void Screenshots::windows() {
     tools.openFind();
     FindWindow& find = tools.find();
     find.resize(900, 600);
-    find.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("*"));
+    find.findChild<QLineEdit*>(QStringLiteral("PlayerName"))->setText(QStringLiteral("*"));
     QSignalSpy done(&find, &FindWindow::searchFinished);
-    find.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    find.findChild<QPushButton*>(QStringLiteral("SearchButton"))->click();
     QVERIFY(!done.isEmpty() || done.wait(10000));
     save(find, QStringLiteral("find"));
     find.hide();

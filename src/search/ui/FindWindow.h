@@ -2,31 +2,28 @@
 
 #include <QWidget>
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "search/ResultCard.h"
 #include "search/SearchCriteria.h"
+#include "search/ui/FindCriteriaPanel.h"
 #include "uikit/Job.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QSlider;
-class QStackedWidget;
-class QComboBox;
 class QToolButton;
 
 namespace vx {
 
+class FindCriteriaPanel;
+class FindResultsPanel;
 class GameCatalogue;
 class JobTracker;
 class ResultCardModel;
@@ -56,8 +53,14 @@ class FindWindow final : public QWidget {
 
 public:
     // The criterion groups, in the order of the group bar.
-    enum Group { Faction = 0, Uid, Name, Rating, Version, GameType, BasicGame };
-    static constexpr int kGroups = 7;
+    using Group = FindCriteriaPanel::Group;
+    static constexpr Group Faction = FindCriteriaPanel::Faction;
+    static constexpr Group Uid = FindCriteriaPanel::Uid;
+    static constexpr Group Name = FindCriteriaPanel::Name;
+    static constexpr Group Rating = FindCriteriaPanel::Rating;
+    static constexpr Group Version = FindCriteriaPanel::Version;
+    static constexpr Group GameType = FindCriteriaPanel::GameType;
+    static constexpr Group BasicGame = FindCriteriaPanel::BasicGame;
 
     explicit FindWindow(FindWindowContext context, QWidget* parent = nullptr);
     ~FindWindow() override;
@@ -77,7 +80,7 @@ public:
     bool idle() const { return m_idle; }
     QString statusText() const;
     ResultCardModel& results() const { return *m_model; }
-    QListView* cardList() const { return m_cards; }
+    QListView* cardList() const;
 
     // The card actions on the selected cards.
     void copySelected();
@@ -96,46 +99,26 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildCriteria();
-    QWidget* buildPath();
+    QWidget* buildScope();
     void setBusy(bool busy);
     void setStatus(const QString& text);
     void finish(int found);
     void searchFolders(const SearchCriteria& c, const std::filesystem::path& root);
     void searchResults(const SearchCriteria& c);
-    void runFileWork(int kind);
-    std::vector<int> selectedRows() const;
-    void updateRatingRange();
-    void nameChanged();
 
     FindWindowContext m_ctx;
     ResultCardModel* m_model;
     bool m_idle = true;
-    bool m_balloonShown = false;
     // A search: the rows that failed a refinement; the cards it finds as they come.
     using SearchJob = Job<std::vector<int>, std::vector<ResultCard>>;
     SearchJob* m_job;
     std::uint64_t m_generation = 0;  // results of an earlier search are ignored
     int m_found = 0;
 
-    std::array<QToolButton*, kGroups> m_headers{};
-    std::array<QWidget*, kGroups> m_bodies{};
-    QWidget* m_criteriaBar = nullptr;
-    QStackedWidget* m_factionLists = nullptr;
-    std::vector<QListWidget*> m_factionChecks;
-    QRadioButton* m_anyFaction = nullptr;
-    QRadioButton* m_restrictFactions = nullptr;
-    QLineEdit* m_name = nullptr;
-    QLineEdit* m_uid = nullptr;
-    QSlider* m_rating = nullptr;
-    QRadioButton* m_greater = nullptr;
-    QRadioButton* m_below = nullptr;
-    QLineEdit* m_version = nullptr;
-    QLineEdit* m_gameType = nullptr;
-    QComboBox* m_games = nullptr;
+    FindCriteriaPanel* m_criteria = nullptr;
+    FindResultsPanel* m_results = nullptr;
     QLineEdit* m_folder = nullptr;
     QToolButton* m_folderButton = nullptr;
     QCheckBox* m_subfolders = nullptr;
@@ -143,8 +126,6 @@ private:
     QRadioButton* m_inResults = nullptr;
     QPushButton* m_searchButton = nullptr;
     QPushButton* m_stopButton = nullptr;
-    QListView* m_cards = nullptr;
-    std::vector<QWidget*> m_fileWork;
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
 };

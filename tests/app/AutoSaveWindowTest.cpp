@@ -95,12 +95,12 @@ void AutoSaveWindowTest::switchedOnAtStartItSavesTheNextFinishedGame() {
 void AutoSaveWindowTest::previewFollowsTheNamingControls() {
     EngineProgram p;
     AutoSaveWindow& w = p.window();
-    auto* names = p.find<QCheckBox>("CheckBox2");
-    auto* factions = p.find<QCheckBox>("CheckBox3");
-    auto* full = p.find<QRadioButton>("RadioButton1");
+    auto* names = p.find<QCheckBox>("FullNames");
+    auto* factions = p.find<QCheckBox>("Factions");
+    auto* full = p.find<QRadioButton>("FullFactionNames");
     QVERIFY(names && factions && full);
     QVERIFY(!full->isEnabled());
-    p.find<QCheckBox>("CB_AddGameType")->click();
+    p.find<QCheckBox>("AddGameType")->click();
     QCOMPARE(w.previewText(),
              QStringLiteral("2v2v2 Player1 Player2 vs Player3 Player4 vs Player5 Player6.rep"));
     factions->click();
@@ -128,13 +128,13 @@ void AutoSaveWindowTest::previewFollowsTheNamingControls() {
 void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
     EngineProgram p({}, {"/KOVT"});
     AutoSaveWindow& w = p.window();
-    auto* slider = p.find<QSlider>("CurGameBar");
+    auto* slider = p.find<QSlider>("CurrentGame");
     QVERIFY(w.engine().isOn());
     slider->setValue(kCoH);
     QVERIFY(!w.engine().isOn());  // a game change switches the engine off
     QCOMPARE(w.noticeText(), QStringLiteral("K.O.V.T. is has been disabled for this game"));
     QCOMPARE(w.onOffCaption(), QStringLiteral("Not supported"));
-    QVERIFY(!p.find<QPushButton>("SpeedButton1")->isEnabled());
+    QVERIFY(!p.find<QPushButton>("EngineOnOff")->isEnabled());
     QCOMPARE(p.panel(StatusPanel::EngineGame), QString::fromStdString(p.run.services.games[kCoH].Title));
     // The tray entry does nothing for a game the engine cannot watch.
     p.run.window->actions().trayEngineToggle->trigger();
@@ -192,7 +192,7 @@ void AutoSaveWindowTest::clanListsAreEdited() {
 
 void AutoSaveWindowTest::hotKeysWithoutX11SayWhy() {
     EngineProgram p;
-    auto* button = p.find<QPushButton>("SpeedButton2");
+    auto* button = p.find<QPushButton>("ToggleHotKeyRegister");
     // Registered quietly at start when possible; offscreen there are no global keys.
     QVERIFY(!button->isChecked());
     button->click();
@@ -220,12 +220,12 @@ void AutoSaveWindowTest::folderIsAskedForWhenUnknown() {
 
 void AutoSaveWindowTest::settingsAreKeptAtShutdown() {
     EngineProgram p("MaxLen=300\nSBRqInterval=45\n");
-    QCOMPARE(p.find<QSpinBox>("SpinEdit1")->value(), 250);
-    QCOMPARE(p.find<QSpinBox>("RzSpinEdit1")->value(), 45);
+    QCOMPARE(p.find<QSpinBox>("MaxNameLength")->value(), 250);
+    QCOMPARE(p.find<QSpinBox>("ConfirmSeconds")->value(), 45);
     p.find<QSpinBox>("MinRepSize")->setValue(12);
-    p.find<QCheckBox>("CB_SaveByRequest")->setChecked(true);
-    p.find<QCheckBox>("CheckBox1")->setChecked(true);
-    QVERIFY(p.find<QWidget>("AdvEdit1")->isEnabled());
+    p.find<QCheckBox>("SaveByRequest")->setChecked(true);
+    p.find<QCheckBox>("MoveReplays")->setChecked(true);
+    QVERIFY(p.find<QWidget>("NewFolderName")->isEnabled());
     QVERIFY(p.run.closeFully());
     const IniFile ini(p.home.path() / "program" / "Options.ini");
     QCOMPARE(ini.read("Form4", "MinRepSize"), std::optional<std::string>("12"));

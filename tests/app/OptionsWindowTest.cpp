@@ -68,7 +68,7 @@ void OptionsWindowTest::soundListChoosesFilesPerEvent() {
     // "Configure Sound" in the engine window opens this page.
     o.w().showPage(OptionsWindow::Databases);
     o.w().hide();
-    o.run.controller->engine().window().findChild<QPushButton*>(QStringLiteral("RzBitBtn1"))->click();
+    o.run.controller->engine().window().findChild<QPushButton*>(QStringLiteral("ConfigureSound"))->click();
     QVERIFY(o.w().isVisible());
     QCOMPARE(o.find<QTabWidget>("PageControl1")->currentIndex(), int(OptionsWindow::Sounds));
 }

@@ -14,28 +14,29 @@
 #include "autosave/EngineHooks.h"
 
 class QCheckBox;
-class QKeySequenceEdit;
-class QLCDNumber;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
-class QToolButton;
 class QTreeWidget;
 
 namespace vx {
 
 class AutoSaveEngine;
 class ClanListEditor;
+class EngineGlobalPage;
+class EngineLogPage;
 class GameSlider;
+class HotKeyField;
 class NamingRulesPage;
 class QtEngineSounds;
 class QtEngineTimers;
 class ReplayNameGenerator;
+class SaveByRequestPage;
+class SavingRulesPage;
 class ProgramOptions;
 struct ProgramSettings;
 struct ReplayContext;
@@ -139,15 +140,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* buildInformationPage();
-    QWidget* buildGlobalPage();
-    QWidget* buildSavingRulesPage();
     QWidget* buildCurrentGamePage();
-    QWidget* buildSaveByRequestPage();
     QWidget* buildClanTagPage();
     void syncNamingControls();
     void updateGameControls();
-    void hotKeyEdited(int id);
 
     EngineWindowContext m_ctx;
     UserMessages& m_messages;
@@ -160,37 +156,20 @@ private:
 
     QTreeWidget* m_inspector = nullptr;
     QStackedWidget* m_pages = nullptr;
-    QPushButton* m_onOff = nullptr;  // SpeedButton1
-    QStatusBar* m_status = nullptr;  // StatusBar1
-    // Information
-    QPlainTextEdit* m_logView = nullptr;  // RzMemo1
-    QLCDNumber* m_odometer = nullptr;     // ssOdometer1
-    int m_count = 0;
-    // Global
-    QLineEdit* m_folder = nullptr;  // Edit2
-    QSlider* m_recheck = nullptr;   // TrackBar1
-    QLabel* m_recheckLabel = nullptr;
-    QKeySequenceEdit* m_toggleKey = nullptr;  // RzHotKeyEdit1
-    QPushButton* m_toggleKeyButton = nullptr; // SpeedButton2
-    QCheckBox* m_dontSave = nullptr;          // CheckBox5
-    QSpinBox* m_minSize = nullptr;            // MinRepSize
-    // Saving rules
-    QCheckBox* m_move = nullptr;         // CheckBox1
-    QLineEdit* m_moveTo = nullptr;       // RzButtonEdit1
-    QToolButton* m_moveToBrowse = nullptr;
-    QCheckBox* m_newFolder = nullptr;    // CheckBox6
-    QLineEdit* m_newFolderName = nullptr;  // AdvEdit1
+    QPushButton* m_onOff = nullptr;
+    QStatusBar* m_status = nullptr;  // the preview name
+    HotKeyField* m_toggleKey = nullptr;
+    HotKeyField* m_confirmKey = nullptr;
+    EngineLogPage* m_log = nullptr;
+    EngineGlobalPage* m_global = nullptr;
+    SavingRulesPage* m_savingRules = nullptr;
     NamingRulesPage* m_naming = nullptr;
     // Current game
-    GameSlider* m_games = nullptr;     // CurGameBar
-    QLabel* m_notice = nullptr;        // CurGameBarNotice
-    // Save By Request
-    QSpinBox* m_confirmSeconds = nullptr;      // RzSpinEdit1
-    QKeySequenceEdit* m_confirmKey = nullptr;  // RzHotKeyEdit2
-    QPushButton* m_confirmKeyButton = nullptr; // SpeedButton3
-    QCheckBox* m_saveByRequest = nullptr;      // CB_SaveByRequest
+    GameSlider* m_games = nullptr;
+    QLabel* m_notice = nullptr;
+    SaveByRequestPage* m_saveByRequest = nullptr;
     // Clan tag detector
-    QCheckBox* m_ctd = nullptr;        // CB_CTD
+    QCheckBox* m_ctd = nullptr;
     ClanListEditor* m_clans = nullptr;
 };
 

@@ -17,17 +17,17 @@ namespace vx {
 NamingRulesPage::NamingRulesPage(ProgramOptions& prefs, QWidget* parent)
     : QWidget(parent),
       m_prefs(prefs),
-      m_names(checkBox("Include Full Players Names", "CheckBox2")),
-      m_factions(checkBox("Include Players Factions", "CheckBox3")),
-      m_full(named(new QRadioButton(QStringLiteral("Full Name")), "RadioButton1")),
-      m_short(named(new QRadioButton(QStringLiteral("Shorten Name")), "RadioButton2")),
-      m_date(checkBox("Date", "CB_AddDateTime")),
-      m_gameType(checkBox("Game Type", "CB_AddGameType")),
-      m_tagBefore(named(new QLineEdit, "Tag1")),
-      m_tagAfter(named(new QLineEdit, "Tag2")),
-      m_deleteSymbols(checkBox("Delete Symbols", "CheckBox4")),
-      m_symbols(named(new QLineEdit, "Edit1")),
-      m_maxLength(named(new QSpinBox, "SpinEdit1")) {
+      m_names(checkBox("Include Full Players Names", "FullNames")),
+      m_factions(checkBox("Include Players Factions", "Factions")),
+      m_full(named(new QRadioButton(QStringLiteral("Full Name")), "FullFactionNames")),
+      m_short(named(new QRadioButton(QStringLiteral("Shorten Name")), "ShortFactionNames")),
+      m_date(checkBox("Date", "AddDate")),
+      m_gameType(checkBox("Game Type", "AddGameType")),
+      m_tagBefore(named(new QLineEdit, "TagBefore")),
+      m_tagAfter(named(new QLineEdit, "TagAfter")),
+      m_deleteSymbols(checkBox("Delete Symbols", "DeleteSymbols")),
+      m_symbols(named(new QLineEdit, "SymbolsToDelete")),
+      m_maxLength(named(new QSpinBox, "MaxNameLength")) {
     for (QLineEdit* tag : {m_tagBefore, m_tagAfter}) {
         tag->setMaxLength(5);
         tag->setFixedWidth(tag->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 16);

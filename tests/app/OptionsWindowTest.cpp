@@ -48,9 +48,9 @@ private slots:
 void OptionsWindowTest::soundListChoosesFilesPerEvent() {
     OptionsRun o;
     QVERIFY(o.w().isVisible());
-    auto* list = o.find<QListWidget>("RzCheckList1");
-    auto* file = o.find<QLineEdit>("RzButtonEdit1");
-    auto* test = o.find<QPushButton>("RzBitBtn3");
+    auto* list = o.find<QListWidget>("SoundEvents");
+    auto* file = o.find<QLineEdit>("SoundFile");
+    auto* test = o.find<QPushButton>("TestSound");
     QCOMPARE(list->count(), 12);
     o.w().selectSound(7);  // "//Special"
     QVERIFY(!file->isEnabled());
@@ -60,7 +60,7 @@ void OptionsWindowTest::soundListChoosesFilesPerEvent() {
     QCOMPARE(file->text(), QString::fromStdString(o.run.services.programFolder) + QStringLiteral("rep_save_skipped.wav"));
     // "No sound" on "Replay Succesfully Saved": still checked, no file.
     o.w().selectSound(6);
-    o.find<QToolButton>("RzButtonEdit1AltBtn")->click();
+    o.find<QToolButton>("NoSound")->click();
     QCOMPARE(o.run.services.prefs->replaySaved.file, std::string());
     QCOMPARE(list->item(6)->checkState(), Qt::Checked);
     list->item(6)->setCheckState(Qt::Unchecked);
@@ -70,34 +70,34 @@ void OptionsWindowTest::soundListChoosesFilesPerEvent() {
     o.w().hide();
     o.run.controller->engine().window().findChild<QPushButton*>(QStringLiteral("ConfigureSound"))->click();
     QVERIFY(o.w().isVisible());
-    QCOMPARE(o.find<QTabWidget>("PageControl1")->currentIndex(), int(OptionsWindow::Sounds));
+    QCOMPARE(o.find<QTabWidget>("OptionPages")->currentIndex(), int(OptionsWindow::Sounds));
 }
 
 void OptionsWindowTest::associationButtonsSayWhatHappened() {
     OptionsRun o;
     o.run.messages.shown.clear();
-    auto radios = o.find<QWidget>("RzRadioGroup1")->findChildren<QRadioButton*>();
+    auto radios = o.find<QWidget>("DoubleClickAction")->findChildren<QRadioButton*>();
     QCOMPARE(radios.size(), 3);
     radios[2]->click();
-    o.find<QLineEdit>("RzEdit1")->setText(QStringLiteral("-quickstart"));
+    o.find<QLineEdit>("LaunchParameters")->setText(QStringLiteral("-quickstart"));
     // Each choice reaches the file once its event is over.
     const IniFile ini(o.home.path() / "program" / "Options.ini");
     QTRY_COMPARE(ini.read("Form5", "DefOp").value_or(""), std::string("2"));
     QTRY_COMPARE(ini.read("Form5", "CmdLineParams").value_or(""), std::string("-quickstart"));
     // The desktop's tools run in a job; the answer comes when they are done.
-    o.find<QPushButton>("RzBitBtn2")->click();
+    o.find<QPushButton>("WriteAssociation")->click();
     QTRY_VERIFY(!o.run.messages.shown.isEmpty());
     QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
     QVERIFY(fs::exists(o.home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
 
     // Without the desktop's tool the write is incomplete and says so.
     o.run.m_env["PATH"] = (o.home.path() / "nothing").string();
-    o.find<QPushButton>("RzBitBtn2")->click();
+    o.find<QPushButton>("WriteAssociation")->click();
     QTRY_VERIFY(o.run.messages.shown.last().startsWith(QStringLiteral("error: The association was not written completely:")));
     QVERIFY(o.run.messages.shown.last().contains(QStringLiteral("update-mime-database")));
 
     o.run.m_env.erase("PATH");
-    o.find<QPushButton>("RzBitBtn4")->click();
+    o.find<QPushButton>("ClearAssociation")->click();
     QTRY_COMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
     QVERIFY(!fs::exists(o.home.path() / "user/.local/share/applications/vantrix-locate.desktop"));
 }
@@ -105,7 +105,7 @@ void OptionsWindowTest::associationButtonsSayWhatHappened() {
 void OptionsWindowTest::globalAndDatabasePages() {
     OptionsRun o;
     QVERIFY(!o.find<QWidget>("GroupLanguages")->isEnabled());
-    auto* idle = o.find<QCheckBox>("CheckBox2");
+    auto* idle = o.find<QCheckBox>("MinimizeWhenIdle");
     QVERIFY(idle->isChecked());
     idle->click();
     QVERIFY(!o.run.window->idleTimerActive());
@@ -115,7 +115,7 @@ void OptionsWindowTest::globalAndDatabasePages() {
     QTRY_COMPARE(IniFile(ini).read("Form1", "IdleTimerEnabled"), std::optional<std::string>("0"));
     idle->click();
     QVERIFY(o.run.window->idleTimerActive());
-    auto* games = o.find<QListWidget>("RzCheckList2");
+    auto* games = o.find<QListWidget>("DatabaseGames");
     QStringList codes;
     for (int i = 0; i < games->count(); ++i) codes << games->item(i)->text();
     QCOMPARE(codes, (QStringList{QStringLiteral("ZH"), QStringLiteral("CCG"), QStringLiteral("CNC3"),
@@ -124,7 +124,7 @@ void OptionsWindowTest::globalAndDatabasePages() {
     QVERIFY(!o.run.services.prefs->databaseInUse[kCCG]);
     // The verbs' start modes rewrite the association at once.
     o.run.messages.shown.clear();
-    o.find<QCheckBox>("RzCheckBox1")->click();
+    o.find<QCheckBox>("MinimizedRename")->click();
     QVERIFY(o.run.services.prefs->startMinimizedInAutorename);
     QTRY_VERIFY(!o.run.messages.shown.isEmpty());
     QCOMPARE(o.run.messages.shown.last(), QStringLiteral("Done"));
@@ -139,7 +139,7 @@ void OptionsWindowTest::aDatabaseTickIsTheUsersAndActsAtOnce() {
     PlayerDatabases& db = *s.databases;
     QVERIFY(db.inUse(kZH));
     db.addPlayer("Alpha", "0A1B2C3D", kZH, DbType::Uid, kNoColour, "");
-    auto* games = o.find<QListWidget>("RzCheckList2");
+    auto* games = o.find<QListWidget>("DatabaseGames");
     QSignalSpy changed(&o.run.controller->databases(), &DatabaseController::tablesChanged);
 
     // Unticked: saved first, then let go; the choice is in Options.ini at once.

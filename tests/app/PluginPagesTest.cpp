@@ -31,7 +31,7 @@ fs::path variant(const char* name, const char* role) {
 }
 
 QTabWidget* tabsOf(ProgramRun& run) {
-    return run.controller->tools().options().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    return run.controller->tools().options().findChild<QTabWidget*>(QStringLiteral("OptionPages"));
 }
 
 QString stateText(ProgramRun& run) {

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "platform/qt/SoundPlayer.h"
+#include "options/ui/SoundsPage.h"
 #include "replays/GameCatalogue.h"
 #include "settings/ProgramOptions.h"
 #include "settings/ProgramSettings.h"
@@ -33,20 +32,6 @@ namespace vx {
 namespace {
 
 constexpr int kBalloonMs = 5000;
-const char* const kSoundItems[] = {
-    "//Map Hackers",
-    "Detected In Replay File",
-    "Detected In Game (when using K.O.V.T.)",
-    "//K.O.V.T.",
-    "K.O.V.T. Enabled",
-    "K.O.V.T. Disabled",
-    "Replay Succesfully Saved",
-    "//Special",
-    "Player In \"Special List\"",
-    "//Save By Request",
-    "Replay Can Be Saved",
-    "Timer Has Expired",
-};
 
 }  // namespace
 
@@ -54,8 +39,9 @@ OptionsWindow::OptionsWindow(OptionsWindowContext context, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_ctx(std::move(context)) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Options"));
-    m_pages = named(new QTabWidget(this), "PageControl1");
-    m_pages->addTab(buildSounds(), QStringLiteral("Sounds"));
+    m_pages = named(new QTabWidget(this), "OptionPages");
+    m_sounds = new SoundsPage(m_ctx.prefs, m_ctx.sounds);
+    m_pages->addTab(m_sounds, QStringLiteral("Sounds"));
     m_pages->addTab(buildAssociation(), QStringLiteral("File Association"));
     m_pages->addTab(buildGlobal(), QStringLiteral("Global"));
     m_pages->addTab(buildDatabases(), QStringLiteral("Databases"));
@@ -63,81 +49,22 @@ OptionsWindow::OptionsWindow(OptionsWindowContext context, QWidget* parent)
     v->addWidget(m_pages);
     resize(520, 420);
     loadFromSettings();
-    selectSound(-1);
-}
-
-QWidget* OptionsWindow::buildSounds() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    m_soundList = named(new QListWidget, "RzCheckList1");
-    for (const char* item : kSoundItems) {
-        auto* it = new QListWidgetItem(QString::fromUtf8(item), m_soundList);
-        if (QString::fromUtf8(item).startsWith(QStringLiteral("//"))) {
-            QFont f = it->font();
-            f.setBold(true);
-            it->setFont(f);
-            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        } else {
-            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            it->setCheckState(Qt::Checked);
-        }
-    }
-    connect(m_soundList, &QListWidget::currentRowChanged, this, &OptionsWindow::selectSound);
-    connect(m_soundList, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
-        if (m_loading) return;
-        const bool on = it->checkState() == Qt::Checked;
-        changeSound(m_soundList->row(it), [on](SoundSetting& sound) { sound.enabled = on; });
-    });
-    v->addWidget(m_soundList, 1);
-    auto* row = new QHBoxLayout;
-    m_soundFile = named(new QLineEdit, "RzButtonEdit1");
-    connect(m_soundFile, &QLineEdit::textEdited, this, [this](const QString& t) {
-        changeSound(m_soundList->currentRow(), [&t](SoundSetting& sound) { sound.file = t.toStdString(); });
-    });
-    m_soundBrowse = named(new QToolButton, "RzButtonEdit1Button");
-    m_soundBrowse->setText(QStringLiteral("..."));
-    m_soundBrowse->setToolTip(QStringLiteral("Select sound..."));
-    connect(m_soundBrowse, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), m_soundFile->text(),
-                                                          QStringLiteral("Wav files (*.wav)"));
-        if (file.isEmpty()) return;
-        changeSound(m_soundList->currentRow(), [&file](SoundSetting& sound) { sound.file = file.toStdString(); });
-        m_soundFile->setText(file);
-        m_test->setEnabled(true);
-    });
-    m_noSound = named(new QToolButton, "RzButtonEdit1AltBtn");
-    m_noSound->setText(QStringLiteral("x"));
-    m_noSound->setToolTip(QStringLiteral("No sound"));
-    connect(m_noSound, &QToolButton::clicked, this, [this] {
-        changeSound(m_soundList->currentRow(), [](SoundSetting& sound) { sound.file.clear(); });
-        m_soundFile->clear();
-    });
-    m_test = named(new QPushButton(QStringLiteral("Test")), "RzBitBtn3");
-    connect(m_test, &QPushButton::clicked, this, [this] {
-        const SoundSetting* sound = OptionsWindow::sound(m_ctx.prefs.get(), m_soundList->currentRow());
-        if (sound != nullptr && m_ctx.sounds != nullptr) m_ctx.sounds->play(qs(sound->file));
-    });
-    row->addWidget(m_soundFile, 1);
-    row->addWidget(m_soundBrowse);
-    row->addWidget(m_noSound);
-    row->addWidget(m_test);
-    v->addLayout(row);
-    return page;
+    m_sounds->selectSound(-1);
 }
 
 QWidget* OptionsWindow::buildAssociation() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     auto* buttons = new QHBoxLayout;
-    auto* write = named(new QPushButton(QStringLiteral("Write Association")), "RzBitBtn2");
-    auto* clear = named(new QPushButton(QStringLiteral("Clear Association")), "RzBitBtn4");
+    auto* write = named(new QPushButton(QStringLiteral("Write Association")), "WriteAssociation");
+    auto* clear = named(new QPushButton(QStringLiteral("Clear Association")), "ClearAssociation");
     connect(write, &QPushButton::clicked, this, &OptionsWindow::writeAssociation);
     connect(clear, &QPushButton::clicked, this, &OptionsWindow::clearAssociation);
     buttons->addWidget(write);
     buttons->addWidget(clear);
     buttons->addStretch();
     v->addLayout(buttons);
-    auto* group = named(new QGroupBox(QStringLiteral(" Replay File Double Click Action ")), "RzRadioGroup1");
+    auto* group = named(new QGroupBox(QStringLiteral(" Replay File Double Click Action ")), "DoubleClickAction");
     auto* g = new QVBoxLayout(group);
     auto* choices = new QButtonGroup(group);
     for (const char* text : {"Do nothing, pretend calculating some seriuos function", "Just launch a game",
@@ -157,13 +84,13 @@ QWidget* OptionsWindow::buildAssociation() {
         if (!m_loading) m_ctx.prefs.change([id](ProgramSettings& p) { p.defOp = id; });
     });
     g->addWidget(new QLabel(QStringLiteral("Parameters")));
-    m_parameters = named(new QLineEdit, "RzEdit1");
+    m_parameters = named(new QLineEdit, "LaunchParameters");
     connect(m_parameters, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!m_loading) m_ctx.prefs.change([&t](ProgramSettings& p) { p.cmdLineParams = t.toStdString(); });
     });
     g->addWidget(m_parameters);
     v->addWidget(group);
-    m_fast = checkBox("Load Databases after the game has loaded (fast program Startup)", "RzCheckBox3");
+    m_fast = checkBox("Load Databases after the game has loaded (fast program Startup)", "FastStartup");
     m_fast->setChecked(true);  // ticked at every start, not kept
     connect(m_fast, &QCheckBox::clicked, this, [this] {
         if (!m_loading) writeAssociation();
@@ -178,16 +105,16 @@ QWidget* OptionsWindow::buildGlobal() {
     auto* v = new QVBoxLayout(page);
     auto* languages = named(new QGroupBox(QStringLiteral(" Languages (disabled) ")), "GroupLanguages");
     auto* l = new QHBoxLayout(languages);
-    l->addWidget(named(new QLineEdit, "RzButtonEdit3"), 1);
-    l->addWidget(named(new QPushButton(QStringLiteral("Switch")), "RzBitBtn6"));
-    l->addWidget(named(new QPushButton(QStringLiteral("Default")), "RzBitBtn7"));
+    l->addWidget(named(new QLineEdit, "Language"), 1);
+    l->addWidget(named(new QPushButton(QStringLiteral("Switch")), "SwitchLanguage"));
+    l->addWidget(named(new QPushButton(QStringLiteral("Default")), "DefaultLanguage"));
     languages->setEnabled(false);  // nothing enables it
     v->addWidget(languages);
 
     auto* menu = named(new QGroupBox(QStringLiteral(" Explorer Context Menu ")), "GroupContextMenu");
     auto* m = new QVBoxLayout(menu);
-    m_minimizedRename = checkBox("Start Application Minimized When Using \"AutoRename\"", "RzCheckBox1");
-    m_minimizedKovt = checkBox("Start Application Minimized When Using \"Enable K.O.V.T.\"", "RzCheckBox2");
+    m_minimizedRename = checkBox("Start Application Minimized When Using \"AutoRename\"", "MinimizedRename");
+    m_minimizedKovt = checkBox("Start Application Minimized When Using \"Enable K.O.V.T.\"", "MinimizedKovt");
     for (QCheckBox* box : {m_minimizedRename, m_minimizedKovt}) {
         connect(box, &QCheckBox::clicked, this, [this] {
             if (m_loading) return;
@@ -206,7 +133,7 @@ QWidget* OptionsWindow::buildGlobal() {
     auto* o = new QVBoxLayout(other);
     auto* uids = new QHBoxLayout;
     uids->addWidget(new QLabel(QStringLiteral("Max dynamic UIDs in the list")));
-    m_maxUids = named(new QSpinBox, "SpinEdit2");
+    m_maxUids = named(new QSpinBox, "MaxDynamicUids");
     m_maxUids->setRange(0, 9999);
     connect(m_maxUids, &QSpinBox::valueChanged, this, [this](int n) {
         if (!m_loading) m_ctx.prefs.change([n](ProgramSettings& p) { p.maxStaticUid = n; });
@@ -214,9 +141,9 @@ QWidget* OptionsWindow::buildGlobal() {
     uids->addWidget(m_maxUids);
     uids->addStretch();
     o->addLayout(uids);
-    m_checkUpdates = checkBox("Check for updates", "CheckBox4");
-    m_idle = checkBox("Minimize to tray, when Idle", "CheckBox2");
-    m_report = checkBox("Report anonymous usage statistics", "CB_reportStatistics");
+    m_checkUpdates = checkBox("Check for updates", "CheckUpdates");
+    m_idle = checkBox("Minimize to tray, when Idle", "MinimizeWhenIdle");
+    m_report = checkBox("Report anonymous usage statistics", "ReportStatistics");
     for (QCheckBox* box : {m_checkUpdates, m_idle, m_report}) {
         connect(box, &QCheckBox::clicked, this, [this] {
             if (m_loading) return;
@@ -252,7 +179,7 @@ QWidget* OptionsWindow::buildDatabases() {
         "Select games you would like to use. Vantrix will not load and update databases for unchecked games."));
     note->setWordWrap(true);
     g->addWidget(note);
-    m_databases = named(new QListWidget, "RzCheckList2");
+    m_databases = named(new QListWidget, "DatabaseGames");
     for (int i = 0; i < GameCatalogue::size(); ++i) {
         if (!m_ctx.games[i].has(kKeepsPlayerDatabases)) continue;
         auto* it = new QListWidgetItem(qs(m_ctx.games[i].Code), m_databases);
@@ -276,50 +203,13 @@ QWidget* OptionsWindow::buildDatabases() {
     return page;
 }
 
-SoundSetting* OptionsWindow::sound(ProgramSettings& p, int row) {
-    // The list's rows, headers (0, 3, 7, 9) included, and the event of each.
-    switch (row) {
-        case 1: return &p.mapHackerInReplay;
-        case 2: return &p.mapHackerInGame;
-        case 4: return &p.engineOn;
-        case 5: return &p.engineOff;
-        case 6: return &p.replaySaved;
-        case 8: return &p.specialPlayer;
-        case 10: return &p.replayCanBeSaved;
-        case 11: return &p.timerExpired;
-        default: return nullptr;
-    }
-}
-
-const SoundSetting* OptionsWindow::sound(const ProgramSettings& p, int row) {
-    return sound(const_cast<ProgramSettings&>(p), row);
-}
-
-void OptionsWindow::changeSound(int row, const std::function<void(SoundSetting&)>& edit) {
-    if (sound(m_ctx.prefs.get(), row) == nullptr) return;
-    m_ctx.prefs.change([row, &edit](ProgramSettings& p) { edit(*sound(p, row)); });
-}
-
 void OptionsWindow::selectSound(int row) {
-    if (m_soundList->currentRow() != row) m_soundList->setCurrentRow(row);
-    const SoundSetting* chosen = sound(m_ctx.prefs.get(), row);
-    const std::string* file = chosen != nullptr ? &chosen->file : nullptr;
-    // Headers and no selection: nothing to choose or test.
-    m_soundFile->setEnabled(file != nullptr);
-    m_soundBrowse->setEnabled(file != nullptr);
-    m_noSound->setEnabled(file != nullptr);
-    m_test->setEnabled(file != nullptr);
-    m_soundFile->setText(file != nullptr ? qs(*file) : QString());
+    m_sounds->selectSound(row);
 }
 
 void OptionsWindow::loadFromSettings() {
     m_loading = true;
     const ProgramSettings& p = m_ctx.prefs.get();
-    for (int row = 0; row < m_soundList->count(); ++row) {
-        if (const SoundSetting* s = sound(p, row)) {
-            m_soundList->item(row)->setCheckState(s->enabled ? Qt::Checked : Qt::Unchecked);
-        }
-    }
     const int defOp = p.defOp >= 0 && p.defOp <= 2 ? p.defOp : 1;
     m_doubleClick[static_cast<std::size_t>(defOp)]->setChecked(true);
     m_parameters->setText(qs(p.cmdLineParams));
@@ -334,7 +224,7 @@ void OptionsWindow::loadFromSettings() {
             ->setCheckState(p.databaseInUse[static_cast<std::size_t>(m_databaseGames[i])] ? Qt::Checked : Qt::Unchecked);
     }
     m_loading = false;
-    selectSound(m_soundList->currentRow());
+    m_sounds->load();
 }
 
 void OptionsWindow::showPage(int page) {

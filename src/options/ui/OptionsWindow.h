@@ -24,9 +24,9 @@ namespace vx {
 class GameCatalogue;
 class ProgramOptions;
 class Settings;
+class SoundsPage;
 class UserMessages;
 struct ProgramSettings;
-struct SoundSetting;
 namespace platform {
 class SoundPlayer;
 }
@@ -89,25 +89,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* buildSounds();
     QWidget* buildAssociation();
     QWidget* buildGlobal();
     QWidget* buildDatabases();
-    // The sound of a row of the list; null for the headers.
-    static SoundSetting* sound(ProgramSettings& p, int row);
-    static const SoundSetting* sound(const ProgramSettings& p, int row);
-    // Changes the sound of a row (nothing for a header).
-    void changeSound(int row, const std::function<void(SoundSetting&)>& edit);
     void reportAssociation(const AssociationResult& result);
 
     OptionsWindowContext m_ctx;
     bool m_loading = false;
     QTabWidget* m_pages = nullptr;
-    QListWidget* m_soundList = nullptr;
-    QLineEdit* m_soundFile = nullptr;
-    QToolButton* m_soundBrowse = nullptr;
-    QToolButton* m_noSound = nullptr;
-    QPushButton* m_test = nullptr;
+    SoundsPage* m_sounds = nullptr;
     std::vector<QRadioButton*> m_doubleClick;
     QLineEdit* m_parameters = nullptr;
     QCheckBox* m_fast = nullptr;

@@ -1,44 +1,27 @@
 #include "updater/ui/UpdateWizard.h"
 
-#include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextBrowser>
 #include <QTimer>
-#include <QPointer>
 #include <QVBoxLayout>
 
-#include <chrono>
-#include <memory>
-#include <thread>
-
-#include "platform/CommandChannel.h"
-#include "platform/InstallLayout.h"
-#include "platform/linux/LinuxPlatform.h"
-#include "settings/SettingKeys.h"
-#include "settings/Settings.h"
 #include "uikit/IconFactory.h"
-#include "uikit/WindowPlacement.h"
-#include "uikit/MessageBoxes.h"
 #include "uikit/Job.h"
 #include "uikit/QtText.h"
 #include "uikit/UserMessages.h"
 #include "uikit/Widgets.h"
 #include "updater/ArchiveInstaller.h"
-#include "updater/InstallLocation.h"
 #include "updater/ProgramCloser.h"
 #include "updater/UpdateFolder.h"
 #include "updater/UpdaterTexts.h"
+#include "updater/ui/LocalBrowser.h"
+#include "updater/ui/UpdateInstallPage.h"
 #include "updater/ui/UpdateRowsModel.h"
 
 namespace vx {
@@ -59,20 +42,6 @@ const char* const kFaderLines[] = {
     "Read what an update brings, then choose the files to download",
     "Vantrix is closed before anything is installed",
     "Every archive is installed by its own setup",
-};
-
-// A browser for the site's description: plain HTML, nothing fetched from
-// anywhere, links opened in the desktop's browser.
-class LocalBrowser final : public QTextBrowser {
-public:
-    explicit LocalBrowser(QWidget* parent = nullptr) : QTextBrowser(parent) {
-        setOpenLinks(false);
-        connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
-            const QString scheme = url.scheme().toLower();
-            if (scheme == QLatin1String("https") || scheme == QLatin1String("http")) QDesktopServices::openUrl(url);
-        });
-    }
-    QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
 QPushButton* button(const char* text, const char* name) {
@@ -105,7 +74,13 @@ UpdateWizard::UpdateWizard(UpdateSessionContext session, UpdateWizardContext con
     m_pages->addWidget(buildWelcome());
     m_pages->addWidget(buildInformation());
     m_pages->addWidget(buildList());
-    m_pages->addWidget(buildInstall());
+    m_install = new UpdateInstallPage(m_ctx.messages);
+    connect(m_install, &UpdateInstallPage::installRequested, this, &UpdateWizard::installUpdates);
+    connect(m_install, &UpdateInstallPage::previousRequested, this, [this] { showPage(List); });
+    connect(m_install, &UpdateInstallPage::finishRequested, this, &QWidget::close);
+    connect(m_install, &UpdateInstallPage::failed, this, [this](const QString& why) { m_statusBar->showMessage(why); });
+    connect(m_install, &UpdateInstallPage::installDone, this, &UpdateWizard::installDone);
+    m_pages->addWidget(m_install);
     row->addWidget(m_pages, 1);
     outer->addLayout(row, 1);
     m_statusBar = named(new QStatusBar, "StatusBar");
@@ -125,22 +100,7 @@ UpdateWizard::UpdateWizard(UpdateSessionContext session, UpdateWizardContext con
         m_checkTimer->stop();
         checkUpdates();
     });
-    m_job = new Job<bool, InstallNote>(QStringLiteral("Installing updates"), nullptr, this);
-    m_job->onPartial([this](InstallNote note) {
-        switch (note.kind) {
-            case InstallNote::Kind::Status:
-                m_installStatus->setText(qs(note.text));
-                break;
-            case InstallNote::Kind::Failed:
-                m_statusBar->showMessage(qs(note.text));
-                break;
-            case InstallNote::Kind::StepDone:
-                m_installProgress->setValue(m_installProgress->value() + 1);
-                break;
-        }
-    });
-    m_blinkTimer = new QTimer(this);
-    connect(m_blinkTimer, &QTimer::timeout, this, [this] { m_blinking->setVisible(!m_blinking->isVisible()); });
+    m_closing = new Job<bool>(QStringLiteral("Closing Vantrix"), nullptr, this);
     showPage(Welcome);
 }
 
@@ -232,42 +192,6 @@ QWidget* UpdateWizard::buildList() {
     return page;
 }
 
-QWidget* UpdateWizard::buildInstall() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    auto* frame = new QLabel(QStringLiteral(
-        "Downloaded files will be installed now. Close this window if you do not want to apply any updates.\n"
-        "Installation may take some time.\nHit the Install button to start."));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setWordWrap(true);
-    v->addWidget(frame);
-    m_installStatus = named(new QLabel, "InstallStatus");
-    m_installStatus->setTextFormat(Qt::PlainText);
-    m_installStatus->setWordWrap(true);
-    v->addWidget(m_installStatus);
-    m_installProgress = named(new QProgressBar, "InstallProgress");
-    m_installProgress->setValue(0);
-    v->addWidget(m_installProgress);
-    m_blinking = named(new QLabel(QStringLiteral("Processing... Please, don't close application.")), "BlinkingLabel");
-    m_blinking->hide();
-    v->addWidget(m_blinking);
-    v->addStretch();
-    auto* buttons = new QHBoxLayout;
-    m_installButton = button("Install updates", "InstallButton");
-    m_previous3 = button("< Previuos", "Previous3");
-    m_finish = button("Finish", "FinishButton");
-    m_finish->setEnabled(false);
-    buttons->addWidget(m_installButton);
-    buttons->addStretch();
-    buttons->addWidget(m_previous3);
-    buttons->addWidget(m_finish);
-    v->addLayout(buttons);
-    connect(m_installButton, &QPushButton::clicked, this, &UpdateWizard::installUpdates);
-    connect(m_previous3, &QPushButton::clicked, this, [this] { showPage(List); });
-    connect(m_finish, &QPushButton::clicked, this, &QWidget::close);
-    return page;
-}
-
 void UpdateWizard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_shownOnce) return;
@@ -339,7 +263,7 @@ void UpdateWizard::startDownload() {
     const std::vector<int> rows = m_rows->checkedRows();
     // Vantrix goes first, so that none of its files is in use; waiting for it
     // to go is a job, the window keeps running.
-    m_job->start([close = m_ctx.closeVantrix](JobControl<InstallNote>&) { return !close || close(); },
+    m_closing->start([close = m_ctx.closeVantrix](JobControl<std::nullptr_t>&) { return !close || close(); },
                  [this, rows](JobOutcome<bool> closed) {
                      if (!closed.ok() || !*closed.value) {
                          m_ctx.messages.error(qs(ProgramCloser::describe(ProgramCloser::Outcome::StillRunning)));
@@ -369,11 +293,9 @@ void UpdateWizard::downloadFinished(int downloaded, bool cancelled) {
     m_downloaded = downloaded;
     m_next2->setEnabled(!cancelled && downloaded > 0);
     m_cancel->setEnabled(false);
-    m_finish->setEnabled(false);
     m_download->setEnabled(true);
     m_check->setEnabled(true);
-    m_installStatus->clear();
-    m_installProgress->setValue(0);
+    m_install->reset();
     // The list stays in view a moment before the install page comes.
     QTimer::singleShot(kPageDelayMs, this, [this] {
         if (m_next2->isEnabled()) showPage(Install);
@@ -387,80 +309,13 @@ void UpdateWizard::cancelDownload() {
 }
 
 void UpdateWizard::installUpdates() {
-    if (m_job->running()) return;
-    m_blinking->show();
-    m_blinkTimer->start(500);
-    m_previous3->setEnabled(false);
-    m_installButton->setEnabled(false);
-    m_finish->setEnabled(false);
-    m_installProgress->setRange(0, std::max(1, m_rows->size()));
-    m_installProgress->setValue(0);
-    const std::vector<std::string> archives = m_rows->savedPaths();
-    // The archives are unpacked and their setups run off the window's
-    // thread; what the run says comes back here as it goes.
-    const ArchiveInstaller installer(m_session->context().programFolder, m_ctx.runSetup);
-    const int count = m_downloaded;
-    m_job->start(
-        [installer, archives, count](JobControl<InstallNote>& work) {
-            ArchiveInstaller::RunReport report;
-            report.status = [&work](const std::string& line) { work.partial({InstallNote::Kind::Status, line}); };
-            report.failed = [&work](const std::string&, const std::string& why) {
-                work.partial({InstallNote::Kind::Failed, why});
-            };
-            report.stepDone = [&work] { work.partial({InstallNote::Kind::StepDone, {}}); };
-            return installer.installAll(archives, count, report).ok();
-        },
-        [this](JobOutcome<bool> result) { installFinished(result.ok() && *result.value); });
-}
-
-void UpdateWizard::installFinished(bool ok) {
-    // A run that installed nothing never reads "Finished without errors".
-    if (!ok) {
-        m_installStatus->setText(QString::fromLatin1(updater_texts::kFinishedWith));
-        m_ctx.messages.warning(QString::fromLatin1(updater_texts::kInstallWarning));
-    } else {
-        m_installStatus->setText(QString::fromLatin1(updater_texts::kFinishedWithout));
-    }
-    m_blinkTimer->stop();
-    m_blinking->hide();
-    m_previous3->setEnabled(true);
-    m_installButton->setEnabled(true);
-    m_finish->setEnabled(true);
-    emit installDone();
+    if (installing()) return;
+    m_install->install(ArchiveInstaller(m_session->context().programFolder, m_ctx.runSetup), m_rows->savedPaths(),
+                       m_downloaded, m_rows->size());
 }
 
 bool UpdateWizard::installing() const {
-    return m_job->running();
-}
-
-int RunUpdateWizard(const std::vector<std::string>& args, const EnvironmentLookup& env) {
-    (void)args;
-    platform::LinuxPlatform system(env);
-    const fs::path fallback = ChooseProgramFolder(GatherProgramFolderInputs(std::nullopt, env, platform::InstallLayout::OfRunningProgram().executableFolder())).folder;
-    const fs::path programFolder = MainProgramFolder(system.registry(), fallback);
-    const Settings settings(programFolder / "Options.ini", programFolder.string() + "/");
-    UpdateSessionContext session;
-    session.programFolder = programFolder;
-    session.site = settings.get(keys::WebSite);
-    session.installedVersion = InstalledVersion(system.registry(), VX_VERSION);
-
-    MessageBoxes messages;
-    const auto socket = platform::CommandSocketPath(env);
-    UpdateWizardContext context{messages,
-                                // Both run in a job off the window's thread.
-                                [socket, programFolder] {
-                                    const ProgramCloser closer(socket.value_or(std::string()), [](int ms) {
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-                                    });
-                                    return closer.close(programFolder.string()) !=
-                                           ProgramCloser::Outcome::StillRunning;
-                                },
-                                &platform::RunAndWait,
-                                2000};
-    UpdateWizard wizard(session, context);
-    CentreOver(wizard, nullptr);
-    wizard.show();
-    return QApplication::exec();
+    return m_closing->running() || m_install->installing();
 }
 
 }  // namespace vx

@@ -15,7 +15,6 @@
 #include "updater/ui/UpdateSession.h"
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QStatusBar;
@@ -25,6 +24,7 @@ class QTimer;
 
 namespace vx {
 
+class UpdateInstallPage;
 class UpdateRowsModel;
 
 class ProgramCloser;
@@ -68,8 +68,6 @@ signals:
     // An install run is over (its status line says how it went).
     void installDone();
 
-public:
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -77,11 +75,9 @@ private:
     QWidget* buildWelcome();
     QWidget* buildInformation();
     QWidget* buildList();
-    QWidget* buildInstall();
     void fillGrid();
     void downloadRows(const std::vector<int>& rows);
     void downloadFinished(int downloaded, bool cancelled);
-    void installFinished(bool ok);
     void showPage(int page);
 
     UpdateWizardContext m_ctx;
@@ -99,22 +95,12 @@ private:
     QTextBrowser* m_description = nullptr;
     UpdateRowsModel* m_rows = nullptr;
     QTableView* m_grid = nullptr;
-    // What the install tells as it goes.
-    struct InstallNote {
-        enum class Kind { Status, Failed, StepDone } kind;
-        std::string text;
-    };
-    Job<bool, InstallNote>* m_job = nullptr;
+    // Closing Vantrix before the download (it may take a while).
+    Job<bool>* m_closing = nullptr;
     QPushButton* m_download = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_next2 = nullptr;
-    QPushButton* m_installButton = nullptr;
-    QPushButton* m_previous3 = nullptr;
-    QPushButton* m_finish = nullptr;
-    QLabel* m_installStatus = nullptr;
-    QProgressBar* m_installProgress = nullptr;
-    QLabel* m_blinking = nullptr;
-    QTimer* m_blinkTimer = nullptr;
+    UpdateInstallPage* m_install = nullptr;
     QStatusBar* m_statusBar = nullptr;
 };
 

@@ -80,7 +80,7 @@ private slots:
         qInfo("200000 rows shown in %lld ms", static_cast<long long>(clock.elapsed()));
         QVERIFY(clock.elapsed() < 2000);
         QCOMPARE(w.window->currentView()->model()->rowCount(), 200'000);
-        QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("RzLabel11"))->text(),
+        QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("TotalZHUID"))->text(),
                  QStringLiteral("Total Records: 200000"));
         // Typing a UID jumps to it.
         auto* uid = w.window->findChild<QLineEdit*>(QStringLiteral("UidSearch"));
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(w.table(DbType::Uid).cell(0, 0), std::string("001B2C3D"));
         QCOMPARE(w.table(DbType::Uid).cell(0, 1), std::string("Alfred"));
         QVERIFY(w.table(DbType::Uid).modified);
-        QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("RzLabel11"))->text(),
+        QCOMPARE(w.window->findChild<QLabel*>(QStringLiteral("TotalZHUID"))->text(),
                  QStringLiteral("Total Records: 2"));
         // Set VX_SCREENSHOT_DIR to look at the window as a user would.
         if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {

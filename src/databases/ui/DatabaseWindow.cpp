@@ -2,16 +2,12 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -21,7 +17,7 @@
 #include "databases/DatabaseTable.h"
 #include "databases/PlayerDatabases.h"
 #include "databases/UidLookup.h"
-#include "databases/WhoisAddress.h"
+#include "databases/ui/DatabaseSearchBar.h"
 #include "databases/ui/DatabaseTableModel.h"
 #include "replays/GameCatalogue.h"
 #include "settings/SettingKeys.h"
@@ -33,19 +29,10 @@
 
 namespace vx {
 
-namespace {
-
-QToolButton* toolButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setObjectName(name);
-    return b;
-}
-
-}  // namespace
-
 DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_ctx(std::move(context)) {
+    : QWidget(parent, Qt::Tool),
+      m_ctx(std::move(context)),
+      m_whois(m_ctx.store.games(), m_ctx.settings, m_ctx.messages, m_ctx.openUrl, m_ctx.showWhois) {
     setWindowTitle(QStringLiteral("Database"));
     setObjectName(QStringLiteral("Form3"));
     resize(370, 430);
@@ -57,7 +44,7 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
     // One page per game along the top, each named by its badge and short name
     // (the full name in the tooltip).
     m_games->setTabPosition(QTabWidget::North);
-    m_games->setObjectName(QStringLiteral("game_pages"));
+    m_games->setObjectName(QStringLiteral("GamePages"));
     m_games->setIconSize(QSize(20, 20));
     layout->addWidget(m_games, 1);
 
@@ -71,7 +58,7 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
     for (int g : order) {
         const GameClass& game = games[g];
         auto* page = new QTabWidget(m_games);
-        page->setObjectName(QStringLiteral("PageControl%1").arg(game.DbPage));
+        page->setObjectName(QStringLiteral("Lists") + qs(game.Code));
         const QString idCaption = game.has(kPlayerId) && !game.IdCaption.empty() ? qs(game.IdCaption)
                                                                                    : QStringLiteral("UID");
         for (DbType type : kDbTypes) {
@@ -80,7 +67,7 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
             v->setContentsMargins(0, 0, 0, 0);
             auto* view = new QTableView(holder);
             const int t = DbTypeIndex(type);
-            view->setObjectName(QStringLiteral("ng%1%2").arg(game.DbPage + 1).arg(t + 1));
+            view->setObjectName(QStringLiteral("Table") + qs(game.Code) + qs(DbTypeName(type)));
             auto* model = new DatabaseTableModel(m_ctx.store.table(g, type), idCaption, view);
             view->setModel(model);
             view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -100,7 +87,7 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
             });
             auto* total = new QLabel(holder);
             total->setAlignment(Qt::AlignCenter);
-            total->setObjectName(QStringLiteral("RzLabel%1%2").arg(game.DbPage + 1).arg(t + 1));
+            total->setObjectName(QStringLiteral("Total") + qs(game.Code) + qs(DbTypeName(type)));
             total->setStyleSheet(QStringLiteral("color: #C0C0C0"));
             v->addWidget(view, 1);
             v->addWidget(total);
@@ -114,41 +101,17 @@ DatabaseWindow::DatabaseWindow(DatabaseWindowContext context, QWidget* parent)
         m_pageGames.push_back(g);
     }
 
-    // Search by UID, whois and the prefix matches.
-    auto* bar1 = new QHBoxLayout;
-    bar1->addWidget(new QLabel(QStringLiteral("Search By UID"), this));
-    m_uid = new QLineEdit(QStringLiteral("00000000"), this);
-    m_uid->setObjectName(QStringLiteral("UidSearch"));
-    m_uid->setMaxLength(8);
-    m_uid->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,8}")), m_uid));
-    m_uid->setToolTip(QStringLiteral("Enter UID to locate it in the list"));
-    bar1->addWidget(m_uid, 1);
-    QToolButton* whois = toolButton(QStringLiteral("Whois"), QStringLiteral("WhoisButton"), this);
-    QToolButton* dynamic = toolButton(QStringLiteral("Dynamic UIDs"), QStringLiteral("DynamicButton"), this);
-    bar1->addWidget(whois);
-    bar1->addWidget(dynamic);
-    layout->addLayout(bar1);
-
-    // Search by name.
-    auto* bar2 = new QHBoxLayout;
-    bar2->addWidget(new QLabel(QStringLiteral("Search By Name"), this));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("NameSearch"));
-    bar2->addWidget(m_name, 1);
-    QToolButton* previous = toolButton(QStringLiteral("<"), QStringLiteral("FindPrevious"), this);
-    previous->setToolTip(QStringLiteral("Find previous"));
-    QToolButton* next = toolButton(QStringLiteral(">"), QStringLiteral("FindNext"), this);
-    next->setToolTip(QStringLiteral("Find next"));
-    bar2->addWidget(previous);
-    bar2->addWidget(next);
-    layout->addLayout(bar2);
-
-    connect(m_uid, &QLineEdit::textEdited, this, &DatabaseWindow::searchUid);
-    connect(m_name, &QLineEdit::textChanged, this, &DatabaseWindow::searchName);
-    connect(next, &QToolButton::clicked, this, &DatabaseWindow::findNext);
-    connect(previous, &QToolButton::clicked, this, &DatabaseWindow::findPrevious);
-    connect(whois, &QToolButton::clicked, this, &DatabaseWindow::whoisSelectedRow);
-    connect(dynamic, &QToolButton::clicked, this, [this] {
+    // Search by UID, whois and the prefix matches; search by name.
+    m_search = new DatabaseSearchBar(DatabaseSearchHooks{[this]() -> const DatabaseTable* {
+                                                             const Tab* t = tabWithTable(false);
+                                                             return t != nullptr ? t->model->table() : nullptr;
+                                                         },
+                                                         [this] { return selectedRow(); },
+                                                         [this](int row) { selectRow(row); }},
+                                     this);
+    layout->addWidget(m_search);
+    connect(m_search, &DatabaseSearchBar::whoisClicked, this, &DatabaseWindow::whoisSelectedRow);
+    connect(m_search, &DatabaseSearchBar::dynamicUidsClicked, this, [this] {
         const QString text = dynamicUidsText();
         if (!text.isNull()) QToolTip::showText(QCursor::pos(), QStringLiteral("UIDs\n") + text, this, {}, 10'000);
     });
@@ -256,42 +219,12 @@ bool DatabaseWindow::locateName(int game, int type, const QString& name, const Q
     return true;
 }
 
-void DatabaseWindow::searchUid(const QString& text) {
-    const Tab* t = tabWithTable(false);
-    if (t == nullptr) return;
-    const int selected = selectedRow();
-    const auto row = browse::findUid(*t->model->table(),
-                                     selected < 0 ? std::nullopt : std::optional<std::size_t>(selected), toStd(text));
-    if (row) selectRow(static_cast<int>(*row));
-}
-
-void DatabaseWindow::searchName(const QString& text) {
-    const Tab* t = tabWithTable(false);
-    if (t == nullptr) return;
-    if (const auto row = browse::findName(*t->model->table(), toStd(text))) selectRow(static_cast<int>(*row));
-}
-
 void DatabaseWindow::findNext() {
-    const Tab* t = tabWithTable(false);
-    if (t == nullptr) return;
-    const int selected = selectedRow();
-    std::optional<std::size_t> row;
-    if (selected < 0) {
-        row = browse::findName(*t->model->table(), toStd(m_name->text()));
-    } else {
-        row = browse::findNextName(*t->model->table(), static_cast<std::size_t>(selected), toStd(m_name->text()));
-    }
-    if (row) selectRow(static_cast<int>(*row));
+    m_search->findNext();
 }
 
 void DatabaseWindow::findPrevious() {
-    const Tab* t = tabWithTable(false);
-    if (t == nullptr) return;
-    const int selected = selectedRow();
-    if (selected < 0) return;
-    const auto row =
-        browse::findPreviousName(*t->model->table(), static_cast<std::size_t>(selected), toStd(m_name->text()));
-    if (row) selectRow(static_cast<int>(*row));
+    m_search->findPrevious();
 }
 
 void DatabaseWindow::deleteSelectedRow() {
@@ -333,54 +266,11 @@ void DatabaseWindow::whoisSelectedRow() {
 }
 
 void DatabaseWindow::whoisLookup(int gameIndex, const QString& value) {
-    const GameClass& game = m_ctx.store.games()[gameIndex];
-    const WhoisTarget target = WhoisForIdentity(game, toStd(value), m_ctx.settings.get(keys::webProfile(game.Code)),
-                                                m_ctx.settings.get(keys::WebWhois));
-    openTarget(target, game.has(kPlayerId) && game.ProfileLink.empty(), QStringLiteral("Whois"),
-               target.profile ? QStringLiteral("No %1 profile site is set: Options.ini [Web] Profile%2")
-                                    .arg(qs(GameShortName(game)), qs(game.Code))
-                              : QStringLiteral("No whois site is set: Options.ini [Web] Whois"));
+    m_whois.lookup(gameIndex, value);
 }
 
 void DatabaseWindow::customWhois() {
-    if (m_ctx.messages == nullptr) return;
-    for (;;) {
-        const std::optional<QString> answer =
-            m_ctx.messages->askText(QStringLiteral("Custom Whois"), QStringLiteral("Enter IP or UID"));
-        if (!answer) return;
-        const std::optional<std::string> address = CustomWhoisAddress(toStd(*answer));
-        if (address && address->empty()) return;
-        if (address) {
-            openTarget(WhoisServiceUrl(m_ctx.settings.get(keys::WebWhois), *address), false, QStringLiteral("WHOIS"),
-                       QStringLiteral("No whois site is set: Options.ini [Web] Whois"));
-            return;
-        }
-        if (m_ctx.messages->askYesNoCancel(QStringLiteral("Invalid UID!!! Try again ?"), true) !=
-            UserMessages::Answer::Yes) {
-            return;
-        }
-    }
-}
-
-void DatabaseWindow::openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption,
-                                const QString& noSite) {
-    if (target.error.empty()) {
-        if (!target.profile && m_ctx.showWhois) {
-            m_ctx.showWhois(qs(target.url), caption);
-        } else {
-            m_ctx.openUrl(qs(target.url));
-        }
-        return;
-    }
-    if (m_ctx.messages == nullptr) return;
-    if (missingProfile) {
-        m_ctx.messages->warning(qs(target.error));
-    } else if (target.url.empty() && !noSite.isEmpty()) {
-        // No site to open: which setting is empty and where it is.
-        m_ctx.messages->error(qs(target.error) + QStringLiteral("\n") + noSite);
-    } else {
-        m_ctx.messages->error(qs(target.error));
-    }
+    m_whois.askAndLookup();
 }
 
 QString DatabaseWindow::dynamicUidsText() {

@@ -6,18 +6,19 @@
 #include <functional>
 #include <vector>
 
+#include "databases/ui/WhoisOpener.h"
+
 class QLabel;
-class QLineEdit;
 class QTabWidget;
 class QTableView;
 
 namespace vx {
 
+class DatabaseSearchBar;
 class DatabaseTableModel;
 class PlayerDatabases;
 class Settings;
 class UserMessages;
-struct WhoisTarget;
 
 // What the Database window works on and how it reaches the desktop.
 struct DatabaseWindowContext {
@@ -92,19 +93,15 @@ private:
     // row); otherwise a beep and nullptr.
     const Tab* tabWithTable(bool needRow);
     void updateTotal(const Tab& tab);
-    void searchUid(const QString& text);
-    void searchName(const QString& text);
-    // noSite: what to say when no site is set (the setting and where it is).
-    void openTarget(const WhoisTarget& target, bool missingProfile, const QString& caption, const QString& noSite);
 
     DatabaseWindowContext m_ctx;
+    WhoisOpener m_whois;
     QTabWidget* m_games = nullptr;
     std::vector<QTabWidget*> m_pages;  // parallel to m_pageGames
     std::vector<int> m_pageGames;
     bool m_editable = true;
     std::vector<Tab> m_tabs;
-    QLineEdit* m_uid = nullptr;
-    QLineEdit* m_name = nullptr;
+    DatabaseSearchBar* m_search = nullptr;
 };
 
 }  // namespace vx

@@ -28,12 +28,14 @@
 
 #include "app/AppServices.h"
 #include "app/InfoPanel.h"
+#include "app/MainToolBar.h"
+#include "app/MainTray.h"
 #include "app/PlayerGridModel.h"
+#include "app/PlayerGridView.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
 #include "uikit/ElidedLabel.h"
 #include "uikit/IconFactory.h"
-#include "uikit/MenuArrowStyle.h"
 #include "uikit/QtText.h"
 #include "uikit/WindowPlacement.h"
 #include "uikit/UserMessages.h"
@@ -43,9 +45,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kStatusClearMs = 5000;
 constexpr int kIdleMs = 300000;
-constexpr int kPlayerRows = 8;
 
 
 }  // namespace
@@ -56,17 +56,11 @@ MainWindow::MainWindow(AppServices& services) : m_services(services) {
     setWindowIcon(icons::application());
     resize(980, 680);
 
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setObjectName(QStringLiteral("Timer2"));
-    m_statusTimer->setSingleShot(true);
-    m_statusTimer->setInterval(kStatusClearMs);
-    connect(m_statusTimer, &QTimer::timeout, this, [this] { statusPanel(StatusPanel::Message)->clear(); });
     m_idleTimer = new QTimer(this);
     m_idleTimer->setObjectName(QStringLiteral("Timer3"));
     m_idleTimer->setInterval(kIdleMs);
     connect(m_idleTimer, &QTimer::timeout, this, &MainWindow::idleTimeout);
 
-    buildMenus();
     buildToolBar();
     buildRegions();
     buildStatusBar();
@@ -78,76 +72,23 @@ MainWindow::~MainWindow() {
     saveGridColumns();
 }
 
-void MainWindow::buildMenus() {
-    m_databasesMenu = new QMenu(QStringLiteral("Databases"), this);
-    m_databasesMenu->setObjectName(QStringLiteral("DatabasesMenu"));
-    struct Item {
-        const char* text;
-        const char* name;
-        bool enabled;
-    };
-    // The web update and sharing come with their own windows; empty items
-    // are separators.
-    for (const Item& item : {Item{"Update from file...", "DbUpdateFromFile", true},
-                             Item{"Update from folder...", "DbUpdateFromFolder", true},
-                             Item{"Update MH Databases (web)", "DbUpdateWeb", false}, Item{nullptr, nullptr, false},
-                             Item{"Optimize", "DbOptimize", true}, Item{nullptr, nullptr, false},
-                             Item{"Share", "DbShare", false}, Item{nullptr, nullptr, false},
-                             Item{"Import map previews", "ImportMapPreviews", true}}) {
-        if (item.text == nullptr) {
-            m_databasesMenu->addSeparator();
-            continue;
-        }
-        QAction* a = m_databasesMenu->addAction(QString::fromLatin1(item.text));
-        a->setObjectName(QString::fromLatin1(item.name));
-        a->setEnabled(item.enabled);
-    }
-    const QList<QAction*> items = m_databasesMenu->actions();
-    m_actions.dbUpdateFromFile = items.at(0);
-    m_actions.dbUpdateFromFolder = items.at(1);
-    m_actions.dbUpdateWeb = items.at(2);
-    m_actions.dbOptimize = items.at(4);
-    m_actions.dbShare = items.at(6);
-    m_actions.importMapPreviews = items.at(8);
-}
-
 void MainWindow::buildToolBar() {
-    auto* tools = addToolBar(QStringLiteral("Tools"));
-    m_tools = tools;
-    tools->setObjectName(QStringLiteral("MainToolBar"));
-    tools->setMovable(false);
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The main tools; each comes alive with the window it opens.
-    QAction** places[] = {&m_actions.whois,  &m_actions.find,   &m_actions.library, &m_actions.databases,
-                         &m_actions.kovt,   &m_actions.update, &m_actions.help,    &m_actions.options};
-    const char* const names[] = {"Whois", "Find", "Library", "Databases", "K.O.V.T.", "Update", "Help", "Options"};
-    for (std::size_t i = 0; i < std::size(names); ++i) {
-        QAction* a = tools->addAction(QString::fromLatin1(names[i]));
-        a->setObjectName(QStringLiteral("Tool") + QString::fromLatin1(names[i]).remove(QLatin1Char('.')));
-        a->setEnabled(false);
-        *places[i] = a;
-    }
-    // A click opens the Database window, the arrow the menu.
-    m_actions.databases->setEnabled(true);
-    m_actions.databases->setMenu(m_databasesMenu);
-    showMenuArrow(m_actions.databases);
-    auto* spacer = new QWidget(tools);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    tools->addWidget(spacer);
-    m_actions.close = tools->addAction(QStringLiteral("Close"));
-    m_actions.close->setObjectName(QStringLiteral("ToolClose"));
+    m_tools = new MainToolBar(m_actions, this);
+    addToolBar(m_tools);
+    m_databasesMenu = m_tools->databasesMenu();
     connect(m_actions.close, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::showMenuArrow(QAction* action) {
-    auto* button = qobject_cast<QToolButton*>(m_tools->widgetForAction(action));
-    if (button == nullptr) return;
-    if (m_menuArrowStyle == nullptr) {
-        m_menuArrowStyle = new MenuArrowStyle;
-        m_menuArrowStyle->setParent(this);
-    }
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-    button->setStyle(m_menuArrowStyle);
+    m_tools->showMenuArrow(action);
+}
+
+QToolBar* MainWindow::toolBar() const {
+    return m_tools;
+}
+
+QSystemTrayIcon* MainWindow::trayIcon() const {
+    return m_tray->icon();
 }
 
 void MainWindow::buildRegions() {
@@ -164,37 +105,9 @@ void MainWindow::buildRegions() {
 
     m_centre = new QSplitter(Qt::Vertical, m_outer);
     m_centre->setObjectName(QStringLiteral("CentreSplit"));
-    // Rows 1 to 8 show the slots; a ninth row stays empty and unselectable.
-    m_grid = new QTableView(m_centre);
-    m_gridModel = new PlayerGridModel(m_grid);
-    m_grid->setModel(m_gridModel);
-    m_grid->setObjectName(QStringLiteral("PlayerGrid"));
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->setMouseTracking(true);
-    m_grid->setIconSize(QSize(20, 18));
-    {
-        // The selected row's text wears its player's colour: a light
-        // highlight keeps every colour readable.
-        QPalette pal = m_grid->palette();
-        pal.setColor(QPalette::Highlight, QColor(205, 222, 245));
-        m_grid->setPalette(pal);
-    }
-    for (int c = 0; c < keys::kGridColumns; ++c) {
-        m_grid->setColumnWidth(c, m_services.settings.get(keys::gridColumn(c)));
-    }
-    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    // The APM column after the replay's own: room for "123.4" and its mark.
-    m_grid->setColumnWidth(PlayerGridModel::kApmColumn, 72);
-    for (int r = 0; r <= kPlayerRows; ++r) m_grid->setRowHeight(r, 20);
-    // A column never cuts a replay's text short: it widens to its widest
-    // cell (up to a limit; the whole text is the cell's tooltip beyond it).
-    connect(m_gridModel, &QAbstractItemModel::dataChanged, this, &MainWindow::fitGridColumns);
-    m_gridMenu = new QMenu(m_grid);
-    m_gridMenu->setObjectName(QStringLiteral("GridMenu"));
+    m_grid = new PlayerGridView(m_services.settings, m_centre);
+    m_gridModel = m_grid->gridModel();
+    m_gridMenu = m_grid->menu();
 
     m_browser = new ReplayBrowser(m_services.messages, m_centre);
 
@@ -205,87 +118,22 @@ void MainWindow::buildRegions() {
     setCentralWidget(m_outer);
 }
 
-void MainWindow::fitGridColumns() {
-    constexpr int kWidest = 240;
-    for (int c = 0; c <= PlayerGridModel::kApmColumn; ++c) {
-        if (c == 1) continue;  // the name column takes the room that is left
-        const int width = m_grid->columnWidth(c);
-        m_grid->resizeColumnToContents(c);
-        m_grid->setColumnWidth(c, std::clamp(m_grid->columnWidth(c), width, std::max(width, kWidest)));
-    }
-}
-
 void MainWindow::buildStatusBar() {
-    static constexpr int kWidths[kStatusPanels] = {100, 188, 124, 130, 0, 20, 20, 20, 20};
-    for (int i = 0; i < kStatusPanels; ++i) {
-        // Texts end in "…" (whole in the tooltip) rather than push the others.
-        auto* label = new ElidedLabel(this);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->installEventFilter(this);
-        // Each panel asks for its width and gives it up down to a few letters
-        // when the window is narrow.
-        if (kWidths[i] > 0) {
-            label->setPreferredWidth(kWidths[i]);
-            label->setMinimumWidth(std::min(kWidths[i], 40));
-            label->setMaximumWidth(std::max(kWidths[i] * 2, 40));
-        }
-        statusBar()->addWidget(label, i == static_cast<int>(StatusPanel::Message) ? 1 : 0);
-        m_panels[static_cast<std::size_t>(i)] = label;
-        if (i == 3) {
-            // "Rate it" sits next to the rating panel.
-            m_rate = new QToolButton(this);
-            m_rate->setObjectName(QStringLiteral("RateIt"));
-            m_rate->setText(QStringLiteral("Rate it"));
-            m_rate->setPopupMode(QToolButton::InstantPopup);
-            m_rateMenu = new QMenu(m_rate);
-            m_rateMenu->setObjectName(QStringLiteral("RateMenu"));
-            auto* group = new QActionGroup(m_rateMenu);
-            for (int n = 1; n <= 10; ++n) {
-                QAction* a = m_rateMenu->addAction(QString::number(n));
-                a->setCheckable(true);
-                a->setData(n);
-                group->addAction(a);
-            }
-            m_rate->setMenu(m_rateMenu);
-            statusBar()->addWidget(m_rate);
-        }
-    }
-    statusPanel(StatusPanel::Rating)->setText(QStringLiteral("Rate:"));
+    m_status = new MainStatusPanels(statusBar());
+    connect(m_status, &MainStatusPanels::clicked, this, &MainWindow::statusPanelClicked);
 }
 
 void MainWindow::buildTray() {
-    m_trayMenu = new QMenu(this);
-    m_trayMenu->setObjectName(QStringLiteral("TrayMenu"));
-    // Entries for windows that do not exist yet stay disabled.
-    QAction** places[] = {&m_actions.trayEngineToggle, &m_actions.trayEngineWindow, &m_actions.trayUidDatabase,
-                         &m_actions.trayFind, &m_actions.trayLibrary};
-    const char* const texts[] = {"K.O.V.T. Disabled", "Open K.O.V.T. Options Window", "UID Database ", "Find...",
-                                 "Library..."};
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-        *places[i] = m_trayMenu->addAction(QString::fromLatin1(texts[i]));
-        (*places[i])->setEnabled(false);
-    }
-    m_actions.trayEngineToggle->setObjectName(QStringLiteral("KOVTDisabled1"));
-    m_actions.trayEngineToggle->setIcon(icons::engineState(false));
-    m_trayMenu->addSeparator();
-    m_actions.trayClose = m_trayMenu->addAction(QStringLiteral("Close Vantrix"));
-    m_actions.trayClose->setObjectName(QStringLiteral("TrayClose"));
+    m_tray = new MainTray(m_actions, this);
+    m_trayMenu = m_tray->menu();
+    connect(m_tray, &MainTray::restoreRequested, this, &MainWindow::restoreFromTray);
     connect(m_actions.trayClose, &QAction::triggered, this, &MainWindow::closeProgram);
-
-    m_tray = new QSystemTrayIcon(icons::trayIcon(false), this);
-    m_tray->setContextMenu(m_trayMenu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger) restoreFromTray();
-    });
-    if (QSystemTrayIcon::isSystemTrayAvailable()) m_tray->show();
     updateTrayToolTip();
 }
 
 void MainWindow::showEngineState(bool on) {
     statusPanel(StatusPanel::EngineState)->setPixmap(icons::engineState(on).pixmap(16, 16));
-    m_tray->setIcon(icons::trayIcon(on));
-    m_actions.trayEngineToggle->setIcon(icons::engineState(on));
-    m_actions.trayEngineToggle->setText(on ? QStringLiteral("K.O.V.T. Enabled") : QStringLiteral("K.O.V.T. Disabled"));
+    m_tray->showEngineState(on);
 }
 
 void MainWindow::showEngineGame(int game) {
@@ -294,17 +142,8 @@ void MainWindow::showEngineGame(int game) {
     statusPanel(StatusPanel::EngineGame)->setToolTip(qs(g.Title));
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (int i = 0; i < kStatusPanels; ++i) {
-            if (watched == m_panels[static_cast<std::size_t>(i)]) emit statusPanelClicked(static_cast<StatusPanel>(i));
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void MainWindow::updateTrayToolTip() {
-    m_tray->setToolTip(windowTitle());
+    m_tray->icon()->setToolTip(windowTitle());
 }
 
 void MainWindow::restoreFromTray() {
@@ -319,16 +158,15 @@ void MainWindow::closeProgram() {
 }
 
 void MainWindow::showStatusMessage(const QString& text) {
-    statusPanel(StatusPanel::Message)->setText(text);
-    m_statusTimer->start();
+    m_status->showMessage(text);
 }
 
 void MainWindow::setStatusMessageTimeout(int ms) {
-    m_statusTimer->setInterval(ms);
+    m_status->setMessageTimeout(ms);
 }
 
 QString MainWindow::statusMessage() const {
-    return statusPanel(StatusPanel::Message)->text();
+    return m_status->message();
 }
 
 void MainWindow::setMessagePanel(const QString& text) {
@@ -378,7 +216,7 @@ void MainWindow::idleTimeout() {
         return;
     }
     // Minimise to the tray; without a tray the window is just minimised.
-    if (m_tray->isVisible()) {
+    if (m_tray->icon()->isVisible()) {
         hide();
     } else {
         showMinimized();
@@ -449,14 +287,12 @@ void MainWindow::savePlacement() {
 }
 
 void MainWindow::saveGridColumns() {
-    for (int c = 0; c < keys::kGridColumns; ++c) {
-        m_services.settings.set(keys::gridColumn(c), m_grid->columnWidth(c));
-    }
+    m_grid->saveColumns();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    m_rate->setEnabled(true);
+    rateButton()->setEnabled(true);
     if (!m_shownOnce) {
         m_shownOnce = true;
         restorePlacement();
@@ -475,7 +311,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     saveGridColumns();
     // Everything the close changed reaches Options.ini in one write.
     m_services.settings.flush();
-    m_tray->hide();
+    m_tray->icon()->hide();
     event->accept();
 }
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <functional>
 
+#include "app/MainStatusPanels.h"
 #include "app/MainWindowActions.h"
+#include "app/PlayerGridView.h"
 #include "uikit/MainWindowHook.h"
 
 class QLabel;
@@ -21,7 +23,8 @@ class QMenu;
 
 namespace vx {
 
-class MenuArrowStyle;
+class MainToolBar;
+class MainTray;
 class PlayerGridModel;
 struct ProgramSettings;
 
@@ -31,19 +34,6 @@ class PlayerPanel;
 class ReplayBrowser;
 class WaitPanel;
 
-// The status bar's nine panels, left to right.
-enum class StatusPanel {
-    FileSize = 0,
-    GamePlayed = 1,
-    GameLength = 2,
-    Rating = 3,
-    Message = 4,
-    EngineGame = 5,
-    GameIcon = 6,
-    EngineState = 7,
-    GameType = 8,
-};
-inline constexpr int kStatusPanels = 9;
 
 // The main window "Vantrix" and its regions: the information panel, the
 // player grid, the folder tree and file list, the player panel and the status
@@ -66,7 +56,7 @@ public:
     QString statusMessage() const;
     // How long a status message stays (5 seconds unless tests ask otherwise).
     void setStatusMessageTimeout(int ms);
-    QLabel* statusPanel(StatusPanel panel) const { return m_panels.at(static_cast<std::size_t>(panel)); }
+    QLabel* statusPanel(StatusPanel panel) const { return m_status->panel(panel); }
 
     // MainWindowHook
     QWidget* hookWidget() override { return this; }
@@ -108,15 +98,15 @@ public:
     PlayerGridModel* playerGridModel() const { return m_gridModel; }
     PlayerPanel* playerPanel() const { return m_playerPanel; }
     ReplayBrowser* browser() const { return m_browser; }
-    QToolButton* rateButton() const { return m_rate; }
-    QMenu* rateMenu() const { return m_rateMenu; }
+    QToolButton* rateButton() const { return m_status->rateButton(); }
+    QMenu* rateMenu() const { return m_status->rateMenu(); }
     QMenu* gridMenu() const { return m_gridMenu; }
     QToolButton* shortcut(int game) const { return m_shortcuts.at(static_cast<std::size_t>(game)); }
-    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    QSystemTrayIcon* trayIcon() const;
     QMenu* trayMenu() const { return m_trayMenu; }
     // The tools, the Databases menu and the tray menu, by name.
     const MainWindowActions& actions() const { return m_actions; }
-    QToolBar* toolBar() const { return m_tools; }
+    QToolBar* toolBar() const;
     // A tool whose click does one thing and whose ▾ arrow opens its menu.
     void showMenuArrow(QAction* action);
     // The engine's state in panel 7, the tray icon and the tray entry.
@@ -135,16 +125,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void storeLayoutIn(ProgramSettings& p) const;
     void buildRegions();
     void buildToolBar();
-    void fitGridColumns();
     void buildStatusBar();
     void buildTray();
-    void buildMenus();
     void restoreFromTray();
 
     AppServices& m_services;
@@ -155,23 +142,19 @@ private:
     QSplitter* m_centre = nullptr;   // player grid / browser
     InfoPanel* m_info = nullptr;
     PlayerPanel* m_playerPanel = nullptr;
-    QTableView* m_grid = nullptr;
+    PlayerGridView* m_grid = nullptr;
     PlayerGridModel* m_gridModel = nullptr;
     ReplayBrowser* m_browser = nullptr;
-    QToolButton* m_rate = nullptr;
-    QMenu* m_rateMenu = nullptr;
     QMenu* m_gridMenu = nullptr;
     std::array<QToolButton*, 10> m_shortcuts{};
-    std::array<QLabel*, kStatusPanels> m_panels{};
+    MainStatusPanels* m_status = nullptr;
     WaitPanel* m_wait = nullptr;
-    QTimer* m_statusTimer = nullptr;  // clears the status message
     QTimer* m_idleTimer = nullptr;    // idle minimise
-    QSystemTrayIcon* m_tray = nullptr;
+    MainTray* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
     QMenu* m_databasesMenu = nullptr;
     MainWindowActions m_actions;
-    QToolBar* m_tools = nullptr;
-    MenuArrowStyle* m_menuArrowStyle = nullptr;
+    MainToolBar* m_tools = nullptr;
 };
 
 }  // namespace vx

@@ -1,7 +1,6 @@
 #include "app/ReplayView.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTableView>
 #include <QItemSelectionModel>
@@ -26,12 +24,13 @@
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
 #include "app/MatchView.h"
+#include "app/PlayerGridBalloons.h"
 #include "app/PlayerGridModel.h"
 #include "app/PlayerPanel.h"
+#include "app/PlayerRowMenu.h"
 #include "app/ReplayBrowser.h"
 #include "core/Text.h"
 #include "databases/PlayerPanelModel.h"
-#include "databases/UidAddress.h"
 #include "platform/FileBusy.h"
 #include "platform/qt/SoundPlayer.h"
 #include "platform/SamePath.h"
@@ -61,7 +60,6 @@ QColor fromRgb(std::uint32_t rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-constexpr int kBalloonMs = 5000;
 
 }  // namespace
 
@@ -74,34 +72,11 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
       m_match(new MatchView(services, window)) {
     setIconSet(0);
 
-    QMenu* menu = window.gridMenu();
-    m_addSpecial = menu->addAction(QStringLiteral("Add Selected PLayer To Special List..."), this,
-                                   &ReplayView::addSelectedToSpecialList);
-    m_copyName = menu->addAction(QStringLiteral("Copy Name"), this, [this] {
-        const std::string& name = m_shown.name(m_currentRow);
-        if (!name.empty()) QGuiApplication::clipboard()->setText(qs(name));
-    });
-    m_copyName->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    m_copyUid = menu->addAction(QStringLiteral("Copy UID"), this, [this] {
-        if (m_window.playerGridModel()->filled()) QGuiApplication::clipboard()->setText(qs(m_shown.uid(m_currentRow)));
-    });
-    m_copyIp = menu->addAction(QStringLiteral("Copy IP address"), this, [this] {
-        const std::string& uid = m_shown.uid(m_currentRow);
-        if (!uid.empty()) QGuiApplication::clipboard()->setText(qs(UidToDottedAddress(uid)));
-    });
-    m_copyIp->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    m_copyIp->setVisible(services.switches.dominos);
-    menu->addSeparator();
-    m_whois = menu->addAction(QStringLiteral("Whois"), this, [this] {
-        const std::string& value = m_shown.whoisValue(m_currentRow, m_services.games[shownGameIndex()]);
-        if (!value.empty()) emit whoisRequested(shownGameIndex(), qs(value));
-    });
-    m_customWhois = menu->addAction(QStringLiteral("Apply Whois to another IP or UID..."), this,
-                                    [this] { emit customWhoisRequested(); });
-    m_whois->setEnabled(false);
-    connect(window.actions().whois, &QAction::triggered, m_whois, &QAction::trigger);
-    for (QAction* a : menu->actions()) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    window.playerGrid()->addActions({m_copyName, m_copyIp});
+    m_rowMenu = new PlayerRowMenu(services, window, m_shown, [this] { return m_currentRow; });
+    connect(m_rowMenu, &PlayerRowMenu::addSpecialRequested, this, &ReplayView::addSelectedToSpecialList);
+    connect(m_rowMenu, &PlayerRowMenu::whoisRequested, this, &ReplayView::whoisRequested);
+    connect(m_rowMenu, &PlayerRowMenu::customWhoisRequested, this, &ReplayView::customWhoisRequested);
+    m_balloons = new PlayerGridBalloons(window.playerGrid(), services, m_shown);
 
     QTableView* grid = window.playerGrid();
     connect(grid, &QWidget::customContextMenuRequested, this,
@@ -120,7 +95,6 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
                 }
                 rowChanged(row);
             });
-    grid->viewport()->installEventFilter(this);
 
     connect(window.browser(), &ReplayBrowser::singleItemSelected, this, &ReplayView::selectItem);
     // A rating is written only when a number was chosen in the open menu.
@@ -133,7 +107,7 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
     for (int i = 0; i < kGameCount; ++i) {
         connect(window.shortcut(i), &QToolButton::clicked, this, [this, i] { openReplayFolder(i); });
     }
-    updateMenu(0);
+    m_rowMenu->update(0);
 }
 
 ReplayView::~ReplayView() {
@@ -167,7 +141,7 @@ void ReplayView::selectItem(const QString& path, bool isFolder) {
         m_window.restartIdleTimerIfRunning();
         showRead(path.toStdString(), ReadReplay(m_services.replay, path.toStdString(), kBuildGameType));
     }
-    updateMenu(m_currentRow);
+    m_rowMenu->update(m_currentRow);
 }
 
 void ReplayView::showRead(const std::string& path, const ReplayRead& read) {
@@ -246,7 +220,7 @@ void ReplayView::paint(const std::string& rawMapKey) {
     if (shown.game != m_lastGame) {
         const QString header = qs(shown.idCaption);
         m_window.playerGridModel()->setHeader(GridColumn::Uid, header);
-        m_copyUid->setText(QStringLiteral("Copy ") + header);
+        m_rowMenu->setIdCaption(header);
         setIconSet(shown.game);
         m_lastGame = shown.game;
     }
@@ -350,7 +324,7 @@ void ReplayView::emptyForFolder() {
     info->hidePictures();
     info->setMapCaption(QStringLiteral("No MAP For Folder"));
     m_lastMapKey = QStringLiteral("No MAP For Folder");
-    updateMenu(m_currentRow);
+    m_rowMenu->update(m_currentRow);
 }
 
 void ReplayView::rowChanged(int row) {
@@ -369,22 +343,8 @@ void ReplayView::setSelectionColour(int row) {
 }
 
 void ReplayView::updateForRow(int row) {
-    updateMenu(row);
+    m_rowMenu->update(row);
     updatePlayerPanel(row);
-}
-
-void ReplayView::updateMenu(int row) {
-    const GameClass& game = m_services.games[shownGameIndex()];
-    const bool shown = m_window.playerGridModel()->filled();
-    const bool hasUid = shown && !m_shown.uid(row).empty();
-    const bool human = shown && m_shown.human(row);
-    m_copyUid->setEnabled(hasUid);
-    m_addSpecial->setEnabled(hasUid);
-    m_copyName->setEnabled(human);
-    m_copyIp->setEnabled(hasUid && !game.has(kPlayerId));
-    const bool byName = shown && game.has(kPlayerId) && game.ProfileByName && !m_shown.name(row).empty();
-    m_whois->setEnabled(hasUid || byName);
-    m_window.actions().whois->setEnabled(m_whois->isEnabled());
 }
 
 void ReplayView::updatePlayerPanel(int row) {
@@ -403,40 +363,10 @@ void ReplayView::updatePlayerPanel(int row) {
 }
 
 std::pair<QString, QString> ReplayView::balloonFor(int row, int column) const {
-    if (row < 0 || row >= kGridRows) return {};
-    const ReplaySummary& rec = m_shown.read.summary;
-    const PlayerSlot& slot = rec.Players[static_cast<std::size_t>(row)];
-    std::string reason;
-    const DatabaseTable* specials = m_services.databases->table(rec.Game, DbType::Special);
-    if (slot.Special && specials != nullptr && slot.SpecRow >= 0 &&
-        static_cast<std::size_t>(slot.SpecRow) < specials->rowCount()) {
-        reason = specials->row(static_cast<std::size_t>(slot.SpecRow)).desc;
-    }
-    const auto [title, text] = m_shown.balloon(row, static_cast<GridColumn>(column), reason);
-    return {qs(title), qs(text)};
+    return m_balloons->balloonFor(row, column);
 }
 
 bool ReplayView::eventFilter(QObject* watched, QEvent* event) {
-    QTableView* grid = m_window.playerGrid();
-    if (watched == grid->viewport()) {
-        if (event->type() == QEvent::ToolTip) return true;  // the grid's own hints are off
-        if (event->type() == QEvent::Leave) QToolTip::hideText();
-        if (event->type() == QEvent::MouseMove) {
-            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-            const int row = grid->rowAt(pos.y());
-            const int column = grid->columnAt(pos.x());
-            if (row != m_balloonRow && pos != m_balloonMouse) {
-                const auto [title, text] = balloonFor(row, column);
-                if (!text.isEmpty()) {
-                    m_balloonRow = row;
-                    m_balloonMouse = pos;
-                    QToolTip::showText(grid->viewport()->mapToGlobal(pos), QStringLiteral("<b>") + title +
-                                       QStringLiteral("</b><br>") + text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")),
-                                       grid, QRect(), kBalloonMs);
-                }
-            }
-        }
-    }
     if (watched == m_window.rateButton() && event->type() == QEvent::Enter) {
         if (m_window.browser()->selectedPaths().isEmpty()) m_window.rateButton()->setEnabled(false);
     }

@@ -20,6 +20,8 @@ namespace vx {
 struct AppServices;
 class MainWindow;
 class MatchView;
+class PlayerGridBalloons;
+class PlayerRowMenu;
 namespace platform {
 class SoundPlayer;
 }
@@ -89,7 +91,6 @@ private:
     void paintRows();
     void paintMap(const std::string& rawMapKey);
     void updateForRow(int row);
-    void updateMenu(int row);
     void updatePlayerPanel(int row);
     void setIconSet(int game);
     // The shown replay's game (an unknown one shows as game 0).
@@ -109,15 +110,9 @@ private:
     bool m_live = false;
     bool m_backgroundAll = false;
     int m_currentRow = 0;
-    int m_balloonRow = -1;
-    QPoint m_balloonMouse;
     std::vector<QPixmap> m_icons;
-    QAction* m_addSpecial = nullptr;
-    QAction* m_copyName = nullptr;
-    QAction* m_copyUid = nullptr;
-    QAction* m_copyIp = nullptr;
-    QAction* m_whois = nullptr;
-    QAction* m_customWhois = nullptr;
+    PlayerRowMenu* m_rowMenu = nullptr;
+    PlayerGridBalloons* m_balloons = nullptr;
 };
 
 }  // namespace vx

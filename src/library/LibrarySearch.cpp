@@ -202,12 +202,7 @@ void LibrarySearch::candidates(const LibraryQuery& query, bool withBody, WorkCon
     while (q.step()) {
         if (++seen % 1024 == 0 && work.cancelled()) return;
         if (!DecodeReadInto(q.blob(6), e.read)) continue;
-        e.id = q.integer(0);
-        e.folderIndex = static_cast<std::size_t>(q.integer(1));
-        e.folder = q.text(2);
-        e.relative = q.text(3);
-        e.size = static_cast<std::uint64_t>(q.integer(4));
-        e.mtimeNs = q.integer(5);
+        ReadEntryPlace(q, e);
         e.body = BodyFacts{};
         if (withBody && q.integer(7) == ReplayLibrary::kBodyStamp && !q.isNull(8)) {
             e.body.read = true;

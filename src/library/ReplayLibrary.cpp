@@ -366,12 +366,7 @@ void ReplayLibrary::forEachFile(bool withReads, const std::function<void(const L
                             " FROM files f JOIN folders fo ON fo.id = f.folder ORDER BY fo.position, f.walk_key");
     LibraryEntry e;
     while (q.step()) {
-        e.id = q.integer(0);
-        e.folderIndex = static_cast<std::size_t>(q.integer(1));
-        e.folder = q.text(2);
-        e.relative = q.text(3);
-        e.size = static_cast<std::uint64_t>(q.integer(4));
-        e.mtimeNs = q.integer(5);
+        ReadEntryPlace(q, e);
         e.read = ReplayRead{};
         if (withReads && !q.isNull(6)) {
             if (auto read = DecodeRead(q.blob(6))) e.read = std::move(*read);
@@ -432,6 +427,15 @@ std::size_t ReplayLibrary::fileCount() {
     sqlite::Statement q(*m_db, "SELECT count(*) FROM files");
     q.step();
     return static_cast<std::size_t>(q.integer(0));
+}
+
+void ReadEntryPlace(const sqlite::Statement& row, LibraryEntry& entry) {
+    entry.id = row.integer(0);
+    entry.folderIndex = static_cast<std::size_t>(row.integer(1));
+    entry.folder = row.text(2);
+    entry.relative = row.text(3);
+    entry.size = static_cast<std::uint64_t>(row.integer(4));
+    entry.mtimeNs = row.integer(5);
 }
 
 }  // namespace vx

@@ -19,6 +19,7 @@ class GameCatalogue;
 struct LibraryQuery;
 namespace sqlite {
 class Database;
+class Statement;
 }
 
 // A folder of the library.
@@ -58,6 +59,10 @@ struct LibraryEntry {
 
     std::string path() const { return folder == "/" ? "/" + relative : folder + "/" + relative; }
 };
+
+// Where an entry lies, from a row whose first six columns are the file's id,
+// its folder's position and path, its relative path, size and modification time.
+void ReadEntryPlace(const sqlite::Statement& row, LibraryEntry& entry);
 
 // Every replay of the player's folders, indexed in a SQLite database of the
 // program folder (Library/library.sqlite): each replay file with what

@@ -19,7 +19,7 @@ constexpr int kStatusClearMs = 5000;
 
 MainStatusPanels::MainStatusPanels(QStatusBar* bar) : QObject(bar) {
     m_clear = new QTimer(this);
-    m_clear->setObjectName(QStringLiteral("Timer2"));
+    m_clear->setObjectName(QStringLiteral("StatusClearTimer"));
     m_clear->setSingleShot(true);
     m_clear->setInterval(kStatusClearMs);
     connect(m_clear, &QTimer::timeout, this, [this] { panel(StatusPanel::Message)->clear(); });

@@ -21,7 +21,7 @@ MainTray::MainTray(MainWindowActions& actions, QWidget* window)
         *places[i] = m_menu->addAction(QString::fromLatin1(texts[i]));
         (*places[i])->setEnabled(false);
     }
-    actions.trayEngineToggle->setObjectName(QStringLiteral("KOVTDisabled1"));
+    actions.trayEngineToggle->setObjectName(QStringLiteral("TrayEngineToggle"));
     actions.trayEngineToggle->setIcon(icons::engineState(false));
     m_menu->addSeparator();
     actions.trayClose = m_menu->addAction(QStringLiteral("Close Vantrix"));

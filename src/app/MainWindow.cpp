@@ -57,7 +57,7 @@ MainWindow::MainWindow(AppServices& services) : m_services(services) {
     resize(980, 680);
 
     m_idleTimer = new QTimer(this);
-    m_idleTimer->setObjectName(QStringLiteral("Timer3"));
+    m_idleTimer->setObjectName(QStringLiteral("IdleTimer"));
     m_idleTimer->setInterval(kIdleMs);
     connect(m_idleTimer, &QTimer::timeout, this, &MainWindow::idleTimeout);
 

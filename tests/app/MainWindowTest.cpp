@@ -172,7 +172,7 @@ void MainWindowTest::statusMessageClearsAfterFiveSeconds() {
     test::TempDir home;
     ProgramRun run(home, {"/nodb"});
     run.window->show();
-    auto* timer = run.window->findChild<QTimer*>(QStringLiteral("Timer2"));
+    auto* timer = run.window->findChild<QTimer*>(QStringLiteral("StatusClearTimer"));
     QVERIFY(timer != nullptr);
     QCOMPARE(timer->interval(), 5000);
     QVERIFY(timer->isSingleShot());

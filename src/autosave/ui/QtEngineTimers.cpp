@@ -9,7 +9,7 @@ namespace vx {
 QtEngineTimers::QtEngineTimers(QObject* parent)
     : QObject(parent), m_poll(new QTimer(this)), m_confirmation(new QTimer(this)) {
     m_poll->setObjectName(QStringLiteral("Timer1"));
-    m_confirmation->setObjectName(QStringLiteral("Timer2"));
+    m_confirmation->setObjectName(QStringLiteral("ConfirmationTimer"));
     connect(m_poll, &QTimer::timeout, this, [this] {
         if (m_engine != nullptr) m_engine->poll();
     });

@@ -95,12 +95,13 @@ void PlayerPanel::setSections(const std::vector<PlayerPanelSection>& sections) {
         for (const PlayerPanelItem& it : s.items) {
             auto* row = new QListWidgetItem(QString::fromStdString(it.caption), items);
             row->setData(Qt::UserRole, it.type);
+            if (it.isName) row->setData(Qt::UserRole + 1, QString::fromStdString(it.caption));
             row->setSizeHint(QSize(0, 15));
         }
         items->setFixedHeight(static_cast<int>(s.items.size()) * 15 + 4);
         connect(items, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
-            if (it->text() == QStringLiteral("...")) return;
-            emit itemClicked(it->text(), it->data(Qt::UserRole).toInt());
+            const QVariant name = it->data(Qt::UserRole + 1);
+            if (name.isValid()) emit itemClicked(name.toString(), it->data(Qt::UserRole).toInt());
         });
         m_list->insertWidget(m_list->count() - 1, items);
     }

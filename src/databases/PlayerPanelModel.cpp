@@ -57,7 +57,7 @@ std::vector<PlayerPanelSection> BuildPlayerPanel(const std::array<std::string, k
             }
             if (line.empty()) continue;
             if (i == 0 && t != 0) panels.push_back(PlayerPanelSection{name + " (static)", t, {}});
-            panels.back().items.push_back(PlayerPanelItem{line, t});
+            panels.back().items.push_back(PlayerPanelItem{line, t, line != "..."});
         }
     }
     return panels;

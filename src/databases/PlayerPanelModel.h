@@ -13,6 +13,9 @@ namespace vx {
 struct PlayerPanelItem {
     std::string caption;
     int type = 0;  // 0 UID, 1 MH, 2 Special
+    // A player's name (a click finds it in the lists); the "..." that ends
+    // a cut list is not one.
+    bool isName = true;
 
     bool operator==(const PlayerPanelItem&) const = default;
 };

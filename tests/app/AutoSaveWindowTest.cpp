@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QListView>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,12 +161,12 @@ void AutoSaveWindowTest::currentGameDecidesWhatTheButtonCanDo() {
 
 void AutoSaveWindowTest::clanListsAreEdited() {
     EngineProgram p;
-    auto* allowed = p.find<QListWidget>("CTD_AL");
-    auto* forbidden = p.find<QListWidget>("CTD_FL");
+    auto* allowed = p.find<QListView>("AllowedClans");
+    auto* forbidden = p.find<QListView>("ForbiddenClans");
     AppServices& s = p.run.services;
     s.allowedClans = {"[OOE]", "PT_"};
     p.window().loadFromSettings();
-    QCOMPARE(allowed->count(), 2);
+    QCOMPARE(allowed->model()->rowCount(), 2);
 
     p.run.messages.texts = {QStringLiteral("-KK")};
     QTest::keyClick(forbidden, Qt::Key_Insert);
@@ -173,21 +174,24 @@ void AutoSaveWindowTest::clanListsAreEdited() {
              QStringLiteral("input: Adding clan name to the Forbidden List... / Clan Name:"));
     QCOMPARE(s.forbiddenClans, std::vector<std::string>{"-KK"});
 
-    allowed->setCurrentRow(1);
-    p.find<QToolButton>("KillGreen")->click();
+    allowed->setCurrentIndex(allowed->model()->index(1, 0));
+    p.find<QToolButton>("MoveToForbidden")->click();
     QCOMPARE(s.allowedClans, std::vector<std::string>{"[OOE]"});
     QCOMPARE(s.forbiddenClans, (std::vector<std::string>{"-KK", "PT_"}));
     // Moving back an entry the other list holds already only removes it.
     s.allowedClans.push_back("PT_");
     p.window().loadFromSettings();
-    forbidden->setCurrentRow(1);
-    p.find<QToolButton>("KillRed")->click();
+    forbidden->setCurrentIndex(forbidden->model()->index(1, 0));
+    p.find<QToolButton>("MoveToAllowed")->click();
     QCOMPARE(s.allowedClans, (std::vector<std::string>{"[OOE]", "PT_"}));
     QCOMPARE(s.forbiddenClans, std::vector<std::string>{"-KK"});
 
-    allowed->setCurrentRow(0);
+    allowed->setCurrentIndex(allowed->model()->index(0, 0));
     QTest::keyClick(allowed, Qt::Key_Delete);
     QCOMPARE(s.allowedClans, std::vector<std::string>{"PT_"});
+    // An entry edited in place (F2) is the detector's at once.
+    allowed->model()->setData(allowed->model()->index(0, 0), QStringLiteral("PT2_"));
+    QCOMPARE(s.allowedClans, std::vector<std::string>{"PT2_"});
 }
 
 void AutoSaveWindowTest::hotKeysWithoutX11SayWhy() {

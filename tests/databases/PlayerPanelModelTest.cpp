@@ -16,6 +16,7 @@ std::vector<std::string> describe(const std::vector<PlayerPanelSection>& panels)
         for (const auto& item : p.items) {
             line += " " + item.caption;
             if (item.type != p.type) line += "#" + std::to_string(item.type);
+            if (!item.isName) line += "(not a name)";
         }
         out.push_back(line);
     }
@@ -40,6 +41,9 @@ TEST(PlayerPanel, Panels) {
         // A text that starts with an empty line gets no static panel: its
         // names join the last panel, still tagged with their own list.
         {{"", "\r\nLate", ""}, {"UID (static): Late#1"}},
+        // The "..." that ends a cut list is shown but is nobody's name.
+        {{"Alpha\r\n@O@\r\nBeta\r\n...", "", ""},
+         {"UID (static): Alpha", "UID (other): Beta ...(not a name)"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(describe(BuildPlayerPanel(c.texts)), c.panels) << c.texts[0] << "|" << c.texts[1];

@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,15 +12,16 @@ namespace vx {
 
 namespace {
 
-std::vector<std::string> itemsOf(const QListWidget* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+QStringList toStrings(const std::vector<std::string>& items) {
+    QStringList out;
+    for (const std::string& s : items) out << QString::fromStdString(s);
     return out;
 }
 
-void addLine(QListWidget* list, const QString& text) {
-    auto* it = new QListWidgetItem(text, list);
-    it->setFlags(it->flags() | Qt::ItemIsEditable);
+std::vector<std::string> fromStrings(const QStringList& items) {
+    std::vector<std::string> out;
+    for (const QString& s : items) out.push_back(s.toStdString());
+    return out;
 }
 
 QToolButton* moveButton(const char* name, const char* text, const char* hint) {
@@ -38,22 +40,27 @@ ClanListEditor::ClanListEditor(std::vector<std::string>& allowed, std::vector<st
       m_allowedClans(allowed),
       m_forbiddenClans(forbidden),
       m_ask(std::move(ask)),
-      m_allowed(new QListWidget),
-      m_forbidden(new QListWidget) {
-    m_allowed->setObjectName(QStringLiteral("CTD_AL"));
-    m_forbidden->setObjectName(QStringLiteral("CTD_FL"));
+      m_allowed(new QListView),
+      m_forbidden(new QListView) {
+    m_allowed->setObjectName(QStringLiteral("AllowedClans"));
+    m_forbidden->setObjectName(QStringLiteral("ForbiddenClans"));
     m_allowed->setToolTip(QStringLiteral("Add clan names here if they are not detected correctly.\n(F2 - edit; INS - "
                                          "add line to the end; DEL - delete selected line)"));
     m_forbidden->setToolTip(
         QStringLiteral("Add here if there is no such clan\n(F2 - edit; INS - add line to the end; DEL - delete selected "
                        "line)"));
-    for (QListWidget* list : {m_allowed, m_forbidden}) {
+    for (QListView* list : {m_allowed, m_forbidden}) {
+        // The lists are models of their own; each change is stored at once.
+        auto* model = new QStringListModel(list);
+        list->setModel(model);
         list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
         list->installEventFilter(this);
-        connect(list, &QListWidget::itemChanged, this, &ClanListEditor::store);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ClanListEditor::store);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ClanListEditor::store);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ClanListEditor::store);
     }
-    QToolButton* toForbidden = moveButton("KillGreen", ">", "Move selected to the Forbidden list");
-    QToolButton* toAllowed = moveButton("KillRed", "<", "Move selected to the Allowed list");
+    QToolButton* toForbidden = moveButton("MoveToForbidden", ">", "Move selected to the Forbidden list");
+    QToolButton* toAllowed = moveButton("MoveToAllowed", "<", "Move selected to the Allowed list");
     connect(toForbidden, &QToolButton::clicked, this, &ClanListEditor::moveToForbidden);
     connect(toAllowed, &QToolButton::clicked, this, &ClanListEditor::moveToAllowed);
 
@@ -76,42 +83,50 @@ ClanListEditor::ClanListEditor(std::vector<std::string>& allowed, std::vector<st
     refresh();
 }
 
+QStringListModel* ClanListEditor::modelOf(const QListView* view) {
+    return static_cast<QStringListModel*>(view->model());
+}
+
 void ClanListEditor::refresh() {
     m_refreshing = true;
     for (auto [list, items] : {std::pair{m_allowed, &m_allowedClans}, std::pair{m_forbidden, &m_forbiddenClans}}) {
-        if (itemsOf(list) == *items) continue;
-        list->clear();
-        for (const std::string& s : *items) addLine(list, QString::fromStdString(s));
+        const QStringList wanted = toStrings(*items);
+        if (modelOf(list)->stringList() != wanted) modelOf(list)->setStringList(wanted);
     }
     m_refreshing = false;
 }
 
 void ClanListEditor::store() {
     if (m_refreshing) return;
-    m_allowedClans = itemsOf(m_allowed);
-    m_forbiddenClans = itemsOf(m_forbidden);
+    m_allowedClans = fromStrings(modelOf(m_allowed)->stringList());
+    m_forbiddenClans = fromStrings(modelOf(m_forbidden)->stringList());
 }
 
 void ClanListEditor::moveToForbidden() {
-    move(m_allowed, m_forbidden);
+    move(m_allowed, modelOf(m_forbidden));
 }
 
 void ClanListEditor::moveToAllowed() {
-    move(m_forbidden, m_allowed);
+    move(m_forbidden, modelOf(m_allowed));
 }
 
-void ClanListEditor::move(QListWidget* from, QListWidget* to) {
-    QListWidgetItem* it = from->currentItem();
-    if (it == nullptr) return;
-    const QString text = it->text();
+void ClanListEditor::move(QListView* from, QStringListModel* to) {
+    const QModelIndex current = from->currentIndex();
+    if (!current.isValid()) return;
+    const QString entry = modelOf(from)->stringList().at(current.row());
+    m_refreshing = true;
     // An entry the other list holds already is not added twice.
-    if (to->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) addLine(to, text);
-    delete from->takeItem(from->row(it));
+    if (!to->stringList().contains(entry)) {
+        to->insertRows(to->rowCount(), 1);
+        to->setData(to->index(to->rowCount() - 1), entry);
+    }
+    modelOf(from)->removeRows(current.row(), 1);
+    m_refreshing = false;
     store();
 }
 
 bool ClanListEditor::eventFilter(QObject* watched, QEvent* event) {
-    auto* list = qobject_cast<QListWidget*>(watched);
+    auto* list = qobject_cast<QListView*>(watched);
     if (list == nullptr || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Insert) {
@@ -120,17 +135,19 @@ bool ClanListEditor::eventFilter(QObject* watched, QEvent* event) {
                                                     : QStringLiteral("Adding clan name to the Forbidden List...");
             const auto name = m_ask(title, QStringLiteral("Clan Name:"));
             if (name && !name->isEmpty()) {
-                addLine(list, *name);
+                QStringListModel* model = modelOf(list);
+                m_refreshing = true;
+                model->insertRows(model->rowCount(), 1);
+                model->setData(model->index(model->rowCount() - 1), *name);
+                m_refreshing = false;
                 store();
             }
         }
         return true;
     }
     if (key == Qt::Key_Delete) {
-        if (QListWidgetItem* it = list->currentItem()) {
-            delete list->takeItem(list->row(it));
-            store();
-        }
+        const QModelIndex current = list->currentIndex();
+        if (current.isValid()) modelOf(list)->removeRows(current.row(), 1);
         return true;
     }
     return QWidget::eventFilter(watched, event);

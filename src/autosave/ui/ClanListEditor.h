@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-class QListWidget;
+class QListView;
+class QStringListModel;
 
 namespace vx {
 
@@ -35,14 +36,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void move(QListWidget* from, QListWidget* to);
+    void move(QListView* from, QStringListModel* to);
     void store();
+    static QStringListModel* modelOf(const QListView* view);
 
     std::vector<std::string>& m_allowedClans;
     std::vector<std::string>& m_forbiddenClans;
     AskText m_ask;
-    QListWidget* m_allowed;    // CTD_AL
-    QListWidget* m_forbidden;  // CTD_FL
+    QListView* m_allowed;
+    QListView* m_forbidden;
     bool m_refreshing = false;
 };
 

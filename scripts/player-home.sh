@@ -6,7 +6,7 @@
 # it is (and the pictures use a folder of the test run).
 # usage: scripts/player-home.sh COMMAND [ARGS...]
 set -euo pipefail
-if unshare -rm true 2>/dev/null; then
+if unshare -rm sh -c 'mount -t tmpfs tmpfs /home' 2>/dev/null; then
     exec unshare -rm bash -c 'mount -t tmpfs tmpfs /home && mkdir -p /home/player &&
         VX_SCREENSHOT_HOME=/home/player exec "$@"' bash "$@"
 fi

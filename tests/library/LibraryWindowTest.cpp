@@ -90,7 +90,7 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
     RecordingMessages messages;
     LibraryWindow window(LibraryWindowContext{catalogue, home.path() / "program", messages, nullptr, {}, nullptr,
                                               [&] { return FoundFolders{{kZH, found.string()}}; }});
-    window.resize(1240, 760);
+    window.resize(1100, 760);
     window.show();
     QSignalSpy finished(&window, &LibraryWindow::jobFinished);
     QSignalSpy resultsRead(&window, &LibraryWindow::resultsPassFinished);
@@ -142,7 +142,11 @@ void LibraryWindowTest::historyIsSearchedCountedAndCharted() {
     window.showPage(LibraryWindow::StatisticsPage);
     // Set VX_SCREENSHOT_DIR to look at the window as a user would.
     if (const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        // The pictures at a width where every column fits (the checks above
+        // run at the window's usual width).
+        window.resize(1240, 760);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);  // the charts and columns follow the new width
         window.grab().save(QString::fromUtf8(dir) + QStringLiteral("/library-statistics.png"));
         window.showPage(LibraryWindow::SearchPage);
         window.grab().save(QString::fromUtf8(dir) + QStringLiteral("/library-search.png"));

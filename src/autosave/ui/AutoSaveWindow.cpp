@@ -20,7 +20,7 @@
 
 #include "autosave/AutoSaveEngine.h"
 #include "autosave/ReplayNameGenerator.h"
-#include "autosave/ui/ClanListEditor.h"
+#include "autosave/ui/ClanTagPage.h"
 #include "autosave/ui/EngineGlobalPage.h"
 #include "autosave/ui/EngineLogPage.h"
 #include "autosave/ui/GameSlider.h"
@@ -96,7 +96,11 @@ AutoSaveWindow::AutoSaveWindow(EngineWindowContext context, UserMessages& messag
     m_saveByRequest = new SaveByRequestPage(m_ctx.prefs, m_confirmKey);
     connect(m_saveByRequest, &SaveByRequestPage::configureSoundRequested, this, &AutoSaveWindow::configureSoundRequested);
     m_pages->addWidget(m_saveByRequest);
-    m_pages->addWidget(buildClanTagPage());
+    m_clanTags = new ClanTagPage(m_ctx.prefs, m_ctx.allowedClans, m_ctx.forbiddenClans,
+                                 [this](const QString& title, const QString& prompt) {
+                                     return m_messages.askText(title, prompt);
+                                 });
+    m_pages->addWidget(m_clanTags);
     struct Item {
         const char* text;
         int page;
@@ -159,22 +163,6 @@ QWidget* AutoSaveWindow::buildCurrentGamePage() {
     return page;
 }
 
-QWidget* AutoSaveWindow::buildClanTagPage() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    m_ctd = checkBox("Enable \"Clan Tag Detector\"", "ClanTagDetector");
-    connect(m_ctd, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_loading) m_ctx.prefs.change([on](ProgramSettings& p) { p.naming.clanTagDetector = on; });
-    });
-    v->addWidget(m_ctd);
-    m_clans = new ClanListEditor(m_ctx.allowedClans, m_ctx.forbiddenClans,
-                                 [this](const QString& title, const QString& prompt) {
-                                     return m_messages.askText(title, prompt);
-                                 });
-    v->addWidget(m_clans, 1);
-    return page;
-}
-
 void AutoSaveWindow::loadFromSettings() {
     m_loading = true;
     const ProgramSettings& p = m_ctx.prefs.get();
@@ -186,15 +174,14 @@ void AutoSaveWindow::loadFromSettings() {
     m_games->setValue(std::clamp(p.curGame, 0, 9));
     m_loading = false;
     syncNamingControls();
-    m_clans->refresh();
     updateGameControls();
 }
 
 void AutoSaveWindow::syncNamingControls() {
     m_loading = true;
     m_naming->refresh();
-    m_ctd->setChecked(m_ctx.prefs->naming.clanTagDetector);
     m_loading = false;
+    m_clanTags->refresh();
 }
 
 void AutoSaveWindow::setLogLines(const std::vector<std::string>& lines) {
@@ -298,7 +285,6 @@ void AutoSaveWindow::logLineAdded(const std::string& line) {
     m_log->append(line);
     // Naming may have changed options and learnt clans while saving.
     syncNamingControls();
-    m_clans->refresh();
 }
 
 void AutoSaveWindow::warning(const std::string& text) {
@@ -379,7 +365,6 @@ void AutoSaveWindow::showFromMain() {
 void AutoSaveWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     syncNamingControls();
-    m_clans->refresh();
 }
 
 }  // namespace vx

@@ -26,7 +26,7 @@ class QTreeWidget;
 namespace vx {
 
 class AutoSaveEngine;
-class ClanListEditor;
+class ClanTagPage;
 class EngineGlobalPage;
 class EngineLogPage;
 class GameSlider;
@@ -141,7 +141,6 @@ protected:
 
 private:
     QWidget* buildCurrentGamePage();
-    QWidget* buildClanTagPage();
     void syncNamingControls();
     void updateGameControls();
 
@@ -168,9 +167,7 @@ private:
     GameSlider* m_games = nullptr;
     QLabel* m_notice = nullptr;
     SaveByRequestPage* m_saveByRequest = nullptr;
-    // Clan tag detector
-    QCheckBox* m_ctd = nullptr;
-    ClanListEditor* m_clans = nullptr;
+    ClanTagPage* m_clanTags = nullptr;
 };
 
 }  // namespace vx

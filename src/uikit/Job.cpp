@@ -77,6 +77,10 @@ JobBase::JobBase(QString name, JobTracker* tracker, QObject* parent)
 JobBase::~JobBase() {
     if (m_running) {
         if (m_control) m_control->cancel();
+        // Work still waiting for a thread never starts (the wait would run it
+        // here, in the middle of its owner's destruction); work under way
+        // ends at its next look at the cancel.
+        m_future.cancel();
         m_future.waitForFinished();
         if (m_tracker != nullptr) m_tracker->ended(this);
     }

@@ -19,9 +19,11 @@ LibraryJobRunner::LibraryJobRunner(const GameCatalogue& games, std::filesystem::
     });
 }
 
-LibraryJobRunner::Ended LibraryJobRunner::runOnIndex(const Work& work, WorkControl& control) const {
+LibraryJobRunner::Ended LibraryJobRunner::runOnIndex(const std::filesystem::path& programFolder,
+                                                     const GameCatalogue& games, const Work& work,
+                                                     WorkControl& control) {
     // The job's own connection: the index is never shared between threads.
-    ReplayLibrary::Opened opened = ReplayLibrary::Open(m_programFolder, m_games);
+    ReplayLibrary::Opened opened = ReplayLibrary::Open(programFolder, games);
     if (!opened.library) throw std::runtime_error(opened.error);
     if (work) work(*opened.library, control);
     Ended ended;
@@ -43,7 +45,10 @@ bool LibraryJobRunner::run(const QString& caption, Work work, std::function<void
     if (m_job->running()) return false;
     emit busyChanged(true, caption);
     return m_job->start(
-        [this, work = std::move(work)](JobControl<std::nullptr_t>& control) { return runOnIndex(work, control); },
+        // The work touches nothing of the runner (which may go before the job does).
+        [folder = m_programFolder, &games = m_games, work = std::move(work)](JobControl<std::nullptr_t>& control) {
+            return runOnIndex(folder, games, work, control);
+        },
         [this, done = std::move(done)](JobOutcome<Ended> outcome) {
             emit busyChanged(false, {});
             if (!outcome.ok()) {
@@ -60,8 +65,9 @@ void LibraryJobRunner::readBodies() {
     if (m_bodies->running()) return;
     emit resultsProgressed(m_snapshot.results.known, m_snapshot.results.games, true);
     m_bodies->start(
-        [this](JobControl<std::nullptr_t>& control) {
-            return runOnIndex([](ReplayLibrary& library, WorkControl& w) { library.readBodies(w); }, control);
+        [folder = m_programFolder, &games = m_games](JobControl<std::nullptr_t>& control) {
+            return runOnIndex(
+                folder, games, [](ReplayLibrary& library, WorkControl& w) { library.readBodies(w); }, control);
         },
         [this](JobOutcome<Ended> outcome) {
             if (outcome.ok()) {

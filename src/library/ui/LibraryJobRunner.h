@@ -71,7 +71,8 @@ private:
         std::string notice;
     };
     // Opens the index for one job, runs the work and reads the snapshot.
-    Ended runOnIndex(const Work& work, WorkControl& control) const;
+    static Ended runOnIndex(const std::filesystem::path& programFolder, const GameCatalogue& games, const Work& work,
+                            WorkControl& control);
     void apply(const Ended& ended);
 
     const GameCatalogue& m_games;

@@ -4,10 +4,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "uikit/Job.h"
 #include "uikit/JobTracker.h"
@@ -27,6 +29,7 @@ private slots:
     void workThatThrowsReportsItsError();
     void finishedComesOnceWhenTheDoneStepStartsAnotherRun();
     void destroyedWhileRunningWaitsForTheWork();
+    void destroyedBeforeItsWorkStartedNeverRunsIt();
     void theTrackerKnowsEveryRunningJobAndCancelsThemAll();
 };
 
@@ -172,6 +175,34 @@ void JobTest::destroyedWhileRunningWaitsForTheWork() {
     // The destructor cancelled the work and waited until it returned.
     QVERIFY(returned->load());
     QVERIFY(tracker.idle());
+}
+
+void JobTest::destroyedBeforeItsWorkStartedNeverRunsIt() {
+    // Every thread of the pool busy: the next job's work waits in the queue.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    std::atomic<bool> release{false};
+    std::atomic<int> busy{0};
+    std::vector<std::unique_ptr<Job<void>>> blockers;
+    for (int i = 0; i < threads; ++i) {
+        blockers.push_back(std::make_unique<Job<void>>(QStringLiteral("busy"), nullptr, nullptr));
+        QVERIFY(blockers.back()->start([&](Control&) {
+            ++busy;
+            while (!release) QThread::yieldCurrentThread();
+        }));
+    }
+    QTRY_COMPARE(busy.load(), threads);
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    {
+        Job<void> queued(QStringLiteral("queued"), nullptr, nullptr);
+        QVERIFY(queued.start([ran](Control&) { *ran = true; }));
+        // Its owner goes first (as a window closes): the work must not run
+        // now, in the owner's destruction, nor later.
+    }
+    QVERIFY(!ran->load());
+    release = true;
+    blockers.clear();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(!ran->load());
 }
 
 void JobTest::theTrackerKnowsEveryRunningJobAndCancelsThemAll() {

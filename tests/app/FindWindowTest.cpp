@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "app/ReplayBrowser.h"
+#include "search/ui/FindResultsPanel.h"
 #include "search/ui/FindWindow.h"
 #include "search/ui/ResultCardModel.h"
 #include "support/ReplayBuilder.h"
@@ -57,7 +58,7 @@ struct FindRun : StartedProgram {
         for (const auto& c : w().results().cards()) out << QString::fromStdString(c.caption);
         return out;
     }
-    void selectAll() const { w().selectAll(); }
+    void selectAll() const { w().cards().selectAll(); }
 };
 
 }  // namespace
@@ -133,7 +134,7 @@ void FindWindowTest::fileWorkAsksBeforeReplacingAndUsesTheTrash() {
     // a.rep exists there: not replaced (No); the "=" file is renamed first.
     f.run.messages.folders = {QString::fromStdString(target.string())};
     f.run.messages.answers = {UserMessages::Answer::No};
-    f.w().copySelected();
+    f.w().cards().copySelected();
     QCOMPARE(test::readFile(target / "a.rep"), std::string("keep me"));
     QVERIFY(fs::exists(target / "b.rep"));
     QVERIFY(fs::exists(target / "x-y.rep"));
@@ -146,7 +147,7 @@ void FindWindowTest::fileWorkAsksBeforeReplacingAndUsesTheTrash() {
     f.run.messages.folders = {QString::fromStdString(target.string())};
     f.run.messages.answers = {UserMessages::Answer::Yes, UserMessages::Answer::Yes, UserMessages::Answer::Yes,
                               UserMessages::Answer::Yes};
-    f.w().moveSelected();
+    f.w().cards().moveSelected();
     QCOMPARE(f.w().results().rowCount(), 0);
     QVERIFY(test::readFile(target / "a.rep") != "keep me");
 
@@ -155,13 +156,13 @@ void FindWindowTest::fileWorkAsksBeforeReplacingAndUsesTheTrash() {
     QCOMPARE(f.searchFor(QStringLiteral("*")), 1);
     f.selectAll();
     f.run.trash.failure = "trash unavailable";
-    f.w().deleteSelected();
+    f.w().cards().deleteSelected();
     QVERIFY(fs::exists(f.replays / "d.rep"));
     QCOMPARE(f.run.messages.shown.last(), QStringLiteral("error: d.rep: trash unavailable"));
     QCOMPARE(f.w().results().rowCount(), 1);
     f.run.trash.failure.clear();
     f.selectAll();
-    f.w().deleteSelected();
+    f.w().cards().deleteSelected();
     QVERIFY(!fs::exists(f.replays / "d.rep"));
     QCOMPARE(f.run.trash.trashed.back(), f.replays / "d.rep");
     QCOMPARE(f.w().results().rowCount(), 0);
@@ -171,13 +172,13 @@ void FindWindowTest::doubleClickShowsTheReplay() {
     FindRun f;
     QCOMPARE(f.searchFor(QStringLiteral("beta")), 1);
     QSignalSpy shown(&f.w(), &FindWindow::showReplayRequested);
-    f.w().showCard(0);
+    f.w().cards().showCard(0);
     QCOMPARE(shown.size(), 1);
     QTRY_COMPARE(f.run.window->browser()->selectedPaths(),
                  QStringList{QString::fromStdString((f.replays / "sub" / "b.rep").string())});
     // A card whose file is gone is dropped instead.
     fs::remove(f.replays / "sub" / "b.rep");
-    f.w().showCard(0);
+    f.w().cards().showCard(0);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(f.w().results().rowCount(), 0);
 }

@@ -270,26 +270,6 @@ void FindWindow::stop() {
     m_job->cancel();
 }
 
-void FindWindow::selectAll() {
-    m_results->selectAll();
-}
-
-void FindWindow::copySelected() {
-    m_results->copySelected();
-}
-
-void FindWindow::moveSelected() {
-    m_results->moveSelected();
-}
-
-void FindWindow::deleteSelected() {
-    m_results->deleteSelected();
-}
-
-void FindWindow::showCard(int row) {
-    m_results->showCard(row);
-}
-
 void FindWindow::closeEvent(QCloseEvent* event) {
     stop();
     SavePlacement(*this, m_ctx.settings, "Form2");

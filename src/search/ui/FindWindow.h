@@ -82,13 +82,8 @@ public:
     ResultCardModel& results() const { return *m_model; }
     QListView* cardList() const;
 
-    // The card actions on the selected cards.
-    void copySelected();
-    void moveSelected();
-    void deleteSelected();
-    void selectAll();
-    // Shows the card's replay in the main window (or drops a card whose file is gone).
-    void showCard(int row);
+    // The found cards and their file work (copy, move, trash, select, show).
+    FindResultsPanel& cards() const { return *m_results; }
 
 signals:
     // A card was double-clicked: the main window shows that replay.

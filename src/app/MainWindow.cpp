@@ -75,7 +75,6 @@ MainWindow::~MainWindow() {
 void MainWindow::buildToolBar() {
     m_tools = new MainToolBar(m_actions, this);
     addToolBar(m_tools);
-    m_databasesMenu = m_tools->databasesMenu();
     connect(m_actions.close, &QAction::triggered, this, &QWidget::close);
 }
 
@@ -89,6 +88,14 @@ QToolBar* MainWindow::toolBar() const {
 
 QSystemTrayIcon* MainWindow::trayIcon() const {
     return m_tray->icon();
+}
+
+QMenu* MainWindow::trayMenu() const {
+    return m_tray->menu();
+}
+
+QMenu* MainWindow::databasesMenu() const {
+    return m_tools->databasesMenu();
 }
 
 void MainWindow::buildRegions() {
@@ -106,8 +113,6 @@ void MainWindow::buildRegions() {
     m_centre = new QSplitter(Qt::Vertical, m_outer);
     m_centre->setObjectName(QStringLiteral("CentreSplit"));
     m_grid = new PlayerGridView(m_services.settings, m_centre);
-    m_gridModel = m_grid->gridModel();
-    m_gridMenu = m_grid->menu();
 
     m_browser = new ReplayBrowser(m_services.messages, m_centre);
 
@@ -125,7 +130,6 @@ void MainWindow::buildStatusBar() {
 
 void MainWindow::buildTray() {
     m_tray = new MainTray(m_actions, this);
-    m_trayMenu = m_tray->menu();
     connect(m_tray, &MainTray::restoreRequested, this, &MainWindow::restoreFromTray);
     connect(m_actions.trayClose, &QAction::triggered, this, &MainWindow::closeProgram);
     updateTrayToolTip();

@@ -92,18 +92,18 @@ public:
     // The player grid's column widths in [Grid].
     void saveGridColumns();
 
-    QMenu* databasesMenu() const { return m_databasesMenu; }
+    QMenu* databasesMenu() const;
     InfoPanel* infoPanel() const { return m_info; }
     QTableView* playerGrid() const { return m_grid; }
-    PlayerGridModel* playerGridModel() const { return m_gridModel; }
+    PlayerGridModel* playerGridModel() const { return m_grid->gridModel(); }
     PlayerPanel* playerPanel() const { return m_playerPanel; }
     ReplayBrowser* browser() const { return m_browser; }
     QToolButton* rateButton() const { return m_status->rateButton(); }
     QMenu* rateMenu() const { return m_status->rateMenu(); }
-    QMenu* gridMenu() const { return m_gridMenu; }
+    QMenu* gridMenu() const { return m_grid->menu(); }
     QToolButton* shortcut(int game) const { return m_shortcuts.at(static_cast<std::size_t>(game)); }
     QSystemTrayIcon* trayIcon() const;
-    QMenu* trayMenu() const { return m_trayMenu; }
+    QMenu* trayMenu() const;
     // The tools, the Databases menu and the tray menu, by name.
     const MainWindowActions& actions() const { return m_actions; }
     QToolBar* toolBar() const;
@@ -143,16 +143,12 @@ private:
     InfoPanel* m_info = nullptr;
     PlayerPanel* m_playerPanel = nullptr;
     PlayerGridView* m_grid = nullptr;
-    PlayerGridModel* m_gridModel = nullptr;
     ReplayBrowser* m_browser = nullptr;
-    QMenu* m_gridMenu = nullptr;
     std::array<QToolButton*, 10> m_shortcuts{};
     MainStatusPanels* m_status = nullptr;
     WaitPanel* m_wait = nullptr;
     QTimer* m_idleTimer = nullptr;    // idle minimise
     MainTray* m_tray = nullptr;
-    QMenu* m_trayMenu = nullptr;
-    QMenu* m_databasesMenu = nullptr;
     MainWindowActions m_actions;
     MainToolBar* m_tools = nullptr;
 };

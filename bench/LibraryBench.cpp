@@ -151,7 +151,7 @@ void BM_IndexFloor10k(benchmark::State& state) {
     for (auto _ : state) bench::ReadHeadsAndTails(paths);
     state.SetItemsProcessed(state.iterations() * static_cast<long>(paths.size()));
 }
-BENCHMARK(BM_IndexFloor10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexFloor10k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A new library indexes the 10,000: walk, pooled reads, one transaction per chunk.
 void BM_ColdIndex10k(benchmark::State& state) {
@@ -169,7 +169,7 @@ void BM_ColdIndex10k(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(tree.paths().size()));
 }
-BENCHMARK(BM_ColdIndex10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColdIndex10k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The floor of a refresh: the walk and one stat per file.
 void BM_WalkAndStat100k(benchmark::State& state) {
@@ -184,7 +184,7 @@ void BM_WalkAndStat100k(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(tree.paths().size()));
 }
-BENCHMARK(BM_WalkAndStat100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAndStat100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RefreshUnchanged100k(benchmark::State& state) {
     ReplayLibrary& library = library100k().library();
@@ -194,7 +194,7 @@ void BM_RefreshUnchanged100k(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(tree100k().paths().size()));
 }
-BENCHMARK(BM_RefreshUnchanged100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshUnchanged100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A player's games (one in fifty) among the 100,000, in walk order.
 void BM_Query100k(benchmark::State& state) {
@@ -303,7 +303,7 @@ void BM_CorpusReadFloor(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_CorpusReadFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorpusReadFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The second pass of a library over the real replays: every body read and its facts written.
 void BM_ResultsPassCorpus(benchmark::State& state) {
@@ -322,13 +322,22 @@ void BM_ResultsPassCorpus(benchmark::State& state) {
     }
     state.counters["games"] = static_cast<double>(known);
 }
-BENCHMARK(BM_ResultsPassCorpus)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsPassCorpus)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's time beside the console's lines, for the targets.
+// Keeps each benchmark's time beside the console's lines, for the targets:
+// of a repeated one its median, which a busy moment of the machine moves
+// least.
 class TimesReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") times[name] = r.GetAdjustedRealTime();
+            } else {
+                times.emplace(name, r.GetAdjustedRealTime());
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double operator[](const std::string& name) { return times[name]; }
@@ -358,7 +367,7 @@ int main(int argc, char** argv) {
                    "x", 1.2);
     }
     if (t["BM_IndexFloor10k"] > 0) {
-        targetLine("cold index of 10,000 / read floor", t["BM_ColdIndex10k/iterations:3"] / t["BM_IndexFloor10k"], "x", 1.3);
+        targetLine("cold index of 10,000 / read floor", t["BM_ColdIndex10k"] / t["BM_IndexFloor10k"], "x", 1.3);
     }
     if (t["BM_CorpusReadFloor"] > 0) {
         targetLine("results pass over the real replays / read-and-touch floor",

@@ -28,10 +28,18 @@ std::string winnersText(const std::vector<int>& winners) {
     return out;
 }
 
+// The largest files are taken first, so that no thread is left with a
+// large one when the others are done.
 std::vector<MatchFacts> readFacts(const std::vector<Waiting>& waiting, unsigned threads, std::stop_token stop) {
     std::vector<MatchFacts> facts(waiting.size());
-    ParallelEach(waiting.size(), threads, stop,
-                 [&](std::size_t i) { facts[i] = ReadMatchFile(waiting[i].path, waiting[i].summary); });
+    std::vector<std::size_t> order(waiting.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return waiting[a].size > waiting[b].size; });
+    ParallelEach(order.size(), threads, stop, [&](std::size_t k) {
+        const Waiting& w = waiting[order[k]];
+        facts[order[k]] = ReadMatchFile(w.path, w.summary);
+    });
     return facts;
 }
 

@@ -1,5 +1,7 @@
 #include "replays/match/ReadMatch.h"
 
+#include <memory>
+
 #include "replays/GameClass.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
@@ -112,22 +114,30 @@ MatchFacts forgedAlliance(std::string_view file) {
     return facts;
 }
 
-// The whole file; false on a read error.
-bool readWhole(ReplaySource& source, std::uint64_t size, std::string& bytes) {
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const auto n = source.readAt(got, bytes.data() + got, bytes.size() - got);
-        if (!n)
-            return false;
-        if (*n == 0)
-            break;
-        got += *n;
+// A whole file in memory, its bytes not cleared before they are read.
+class WholeFile final {
+  public:
+    // False on a read error.
+    bool read(ReplaySource& source, std::uint64_t size) {
+        m_bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+        m_size = 0;
+        while (m_size < size) {
+            const auto n = source.readAt(m_size, m_bytes.get() + m_size, static_cast<std::size_t>(size) - m_size);
+            if (!n)
+                return false;
+            if (*n == 0)
+                break;
+            m_size += *n;
+        }
+        source.release();
+        return true;
     }
-    bytes.resize(got);
-    source.release();
-    return true;
-}
+    std::string_view bytes() const { return {m_bytes.get(), m_size}; }
+
+  private:
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+};
 
 MatchRead notAReplay(std::string reason) {
     MatchRead read;
@@ -180,10 +190,10 @@ MatchRead ReadMatch(ReplayContext& ctx, const std::string& path) {
         return read;
     }
 
-    std::string bytes;
-    if (!readWhole(source, *size, bytes))
+    WholeFile whole;
+    if (!whole.read(source, *size))
         return notAReplay("read error");
-    return ReadMatchBytes(ctx, bytes, path);
+    return ReadMatchBytes(ctx, whole.bytes(), path);
 }
 
 MatchRead ReadMatchBytes(ReplayContext& ctx, std::string_view bytes, const std::string& name) {
@@ -203,13 +213,13 @@ MatchRead ReadMatchBytes(ReplayContext& ctx, std::string_view bytes, const std::
 MatchFacts ReadMatchFile(const std::string& path, const ReplaySummary& summary) {
     FileReplaySource source(path);
     const std::optional<std::uint64_t> size = source.isOpen() ? source.size() : std::nullopt;
-    std::string bytes;
-    if (!size || *size > kMatchFileLimit || !readWhole(source, *size, bytes)) {
+    WholeFile whole;
+    if (!size || *size > kMatchFileLimit || !whole.read(source, *size)) {
         return refusedBody(listedFrom(summary), summary.Game);
     }
-    if (IsForgedAllianceReplay(bytes))
-        return forgedAlliance(bytes);
-    return ReadMatchBody(bytes, summary);
+    if (IsForgedAllianceReplay(whole.bytes()))
+        return forgedAlliance(whole.bytes());
+    return ReadMatchBody(whole.bytes(), summary);
 }
 
 }  // namespace vx

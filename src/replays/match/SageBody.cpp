@@ -42,14 +42,6 @@ std::uint8_t byteAt(std::string_view b, std::size_t at) {
     return static_cast<std::uint8_t>(b[at]);
 }
 
-bool isAction(const OrderTable& t, std::uint32_t order) {
-    for (std::size_t i = 0; i < t.notActionCount; ++i) {
-        if (t.notActions[i] == order)
-            return false;
-    }
-    return true;
-}
-
 // The chunk's pairs begin at pairs, its arguments at args.
 struct ChunkView {
     std::string_view file;
@@ -161,63 +153,95 @@ struct Stop {
     std::size_t at;
 };
 
-std::optional<Stop> readChunks(std::string_view file, std::size_t pos, const OrderTable& orders,
-                               MatchFacts& facts, MatchTally& tally,
-                               std::vector<std::optional<std::uint64_t>>& heartbeats) {
-    const std::size_t end = file.size();
-    const std::size_t listed = facts.Players.size();
-    while (pos < end) {
-        if (end - pos < kChunkHead)
-            return Stop{BodyStatus::Truncated, pos};
-        const std::uint32_t frame = LittleEndian32(file, pos);
-        const std::uint32_t order = LittleEndian32(file, pos + 4);
-        const std::uint32_t number = LittleEndian32(file, pos + 8);
-        const std::size_t pairCount = byteAt(file, pos + 12);
-        const std::size_t pairs = pos + kChunkHead;
-        std::size_t argBytes = 0;
-        for (std::size_t i = 0; i < pairCount; ++i) {
-            const std::size_t at = pairs + 2 * i;
-            if (end - at < 2)
-                return Stop{BodyStatus::Truncated, pos};
-            const std::uint8_t type = byteAt(file, at);
-            if (type >= kArgumentBytes.size())
-                return Stop{BodyStatus::Damaged, pos};
-            argBytes += std::size_t{kArgumentBytes[type]} * byteAt(file, at + 1);
-        }
-        const std::size_t args = pairs + 2 * pairCount;
-        if (end - args < argBytes)
-            return Stop{BodyStatus::Truncated, pos};
+// One stream's chunks; the family's orders are constants of the loop.
+template <const OrderTable& Orders>
+class ChunkReader final {
+  public:
+    ChunkReader(std::string_view file, MatchFacts& facts, MatchTally& tally,
+                std::vector<std::optional<std::uint64_t>>& heartbeats)
+        : m_file(file), m_facts(facts), m_tally(tally), m_heartbeats(heartbeats) {}
 
-        facts.Frames = frame;
-        const std::uint32_t index = number - orders.firstPlayerNumber;
-        if (number >= orders.firstPlayerNumber && index < listed) {
-            MatchPlayer& player = facts.Players[index];
-            const ChunkView chunk{file, pairs, pairCount, args};
-            if (order == orders.heartbeat)
-                heartbeats[index] = frame;
-            if (player.Human && isAction(orders, order))
-                tally.action(index, frame);
-            if (player.Human && order == orders.leave && !player.LeftFrame) {
-                const auto boolean = chunk.firstBoolean();
-                tally.leave(index, frame,
-                            orders.generals && boolean && *boolean == 0 ? LeaveKind::Dropped
-                                                                        : LeaveKind::Quit);
+    std::optional<Stop> read(std::size_t pos) {
+        const std::size_t end = m_file.size();
+        const std::size_t listed = m_facts.Players.size();
+        std::optional<Stop> stopped;
+        while (pos < end) {
+            if (end - pos < kChunkHead) {
+                stopped = Stop{BodyStatus::Truncated, pos};
+                break;
             }
-            if (orders.generals && order == kBeaconText) {
-                std::string text = chunk.text();
-                if (!text.empty())
-                    facts.Messages.push_back({frame, player.Slot, std::move(text)});
+            const std::size_t pairCount = byteAt(m_file, pos + 12);
+            const std::size_t pairs = pos + kChunkHead;
+            // The pairs in order: the first that is cut off or of no known
+            // type says why the stream ends.
+            const bool pairsFit = end - pairs >= 2 * pairCount;
+            std::size_t argBytes = 0;
+            for (std::size_t i = 0; i < pairCount && !stopped; ++i) {
+                if (!pairsFit && end - (pairs + 2 * i) < 2) {
+                    stopped = Stop{BodyStatus::Truncated, pos};
+                } else if (const std::uint8_t type = byteAt(m_file, pairs + 2 * i); type >= kArgumentBytes.size()) {
+                    stopped = Stop{BodyStatus::Damaged, pos};
+                } else {
+                    argBytes += std::size_t{kArgumentBytes[type]} * byteAt(m_file, pairs + 2 * i + 1);
+                }
             }
+            if (stopped)
+                break;
+            const std::size_t args = pairs + 2 * pairCount;
+            if (end - args < argBytes) {
+                stopped = Stop{BodyStatus::Truncated, pos};
+                break;
+            }
+            const std::uint32_t frame = LittleEndian32(m_file, pos);
+            m_frames = frame;
+            const std::uint32_t index = LittleEndian32(m_file, pos + 8) - Orders.firstPlayerNumber;
+            if (index < listed)
+                chunk(index, frame, LittleEndian32(m_file, pos + 4), ChunkView{m_file, pairs, pairCount, args});
+            pos = args + argBytes;
         }
-        pos = args + argBytes;
+        if (m_frames)
+            m_facts.Frames = *m_frames;
+        return stopped;
     }
-    return std::nullopt;
-}
+
+  private:
+    static constexpr bool isAction(std::uint32_t order) {
+        for (std::size_t i = 0; i < Orders.notActionCount; ++i) {
+            if (Orders.notActions[i] == order)
+                return false;
+        }
+        return true;
+    }
+
+    void chunk(std::uint32_t index, std::uint32_t frame, std::uint32_t order, const ChunkView& chunk) {
+        MatchPlayer& player = m_facts.Players[index];
+        if (order == Orders.heartbeat)
+            m_heartbeats[index] = frame;
+        if (!player.Human) {
+        } else if (isAction(order)) {
+            m_tally.action(index, frame);
+        } else if (order == Orders.leave && !player.LeftFrame) {
+            const auto boolean = chunk.firstBoolean();
+            m_tally.leave(index, frame,
+                          Orders.generals && boolean && *boolean == 0 ? LeaveKind::Dropped : LeaveKind::Quit);
+        }
+        if (Orders.generals && order == kBeaconText) {
+            std::string text = chunk.text();
+            if (!text.empty())
+                m_facts.Messages.push_back({frame, player.Slot, std::move(text)});
+        }
+    }
+
+    std::string_view m_file;
+    MatchFacts& m_facts;
+    MatchTally& m_tally;
+    std::vector<std::optional<std::uint64_t>>& m_heartbeats;
+    std::optional<std::uint32_t> m_frames;  // of the last whole chunk
+};
 
 }  // namespace
 
 void ReadSageBody(std::string_view file, int game, MatchFacts& facts) {
-    const OrderTable& orders = isBfmeFamily(game) ? kBfmeFamily : kGenerals;
     MatchTally tally(facts);
     std::vector<std::optional<std::uint64_t>> heartbeats(facts.Players.size());
 
@@ -226,7 +250,9 @@ void ReadSageBody(std::string_view file, int game, MatchFacts& facts) {
         tally.stop(BodyStatus::Truncated, file.size());
         return;
     }
-    const std::optional<Stop> stop = readChunks(file, *first, orders, facts, tally, heartbeats);
+    const std::optional<Stop> stop =
+        isBfmeFamily(game) ? ChunkReader<kBfmeFamily>(file, facts, tally, heartbeats).read(*first)
+                           : ChunkReader<kGenerals>(file, facts, tally, heartbeats).read(*first);
     if (stop) {
         tally.stop(stop->status, stop->at);
     } else {

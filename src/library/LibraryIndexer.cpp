@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +88,8 @@ struct Pending {
 
 // The prepared statements that write a header read into the index.
 struct Writer {
+    explicit Writer(sqlite::Database& database) : db(database) {}
+
     sqlite::Database& db;
     sqlite::Statement insert{db,
                              "INSERT OR IGNORE INTO files(folder, rel, walk_key, ext, device, inode, size, mtime_ns, stamp, "
@@ -312,26 +315,32 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
         }
         for (Pending& p : pending) p.file = root / p.relative;
 
-        std::size_t done = 0;
+        // The next chunk is read while the last one is written, by one
+        // thread fewer than given: the writing takes one.
+        const unsigned readers = std::max(1u, threads - 1);
+        const auto readChunk = [&](std::size_t start) {
+            const std::size_t end = std::min(pending.size(), start + kChunk);
+            std::vector<fs::path> files;
+            for (std::size_t i = start; i < end; ++i) files.push_back(pending[i].file);
+            return readAll(m_games, files, readers, stop);
+        };
+        std::future<std::vector<ReplayRead>> ahead;
+        if (!pending.empty()) ahead = std::async(std::launch::async, readChunk, 0);
+        std::optional<Writer> writer;
         for (std::size_t start = 0; start < pending.size(); start += kChunk) {
+            const std::vector<ReplayRead> reads = ahead.get();
             if (stop.stop_requested()) {
                 counts.stopped = true;
                 break;
             }
             const std::size_t end = std::min(pending.size(), start + kChunk);
-            std::vector<fs::path> files;
-            for (std::size_t i = start; i < end; ++i) files.push_back(pending[i].file);
-            const std::vector<ReplayRead> reads = readAll(m_games, files, threads, stop);
-            if (stop.stop_requested()) {
-                counts.stopped = true;
-                break;
-            }
+            if (end < pending.size()) ahead = std::async(std::launch::async, readChunk, end);
             sqlite::Transaction t(m_db);
-            Writer writer{m_db};
+            if (!writer) writer.emplace(m_db);
             for (std::size_t i = start; i < end; ++i) {
                 const Pending& p = pending[i];
                 const ReplayRead& read = reads[i - start];
-                writer.write(folder.id, p, extensionOf(p.relative, extensions), read);
+                writer->write(folder.id, p, extensionOf(p.relative, extensions), read);
                 if (p.id == 0) {
                     ++counts.indexed;
                 } else if (p.changed) {
@@ -340,8 +349,7 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
                 if (!read.valid()) ++counts.unreadable;
             }
             t.commit();
-            done = end;
-            work.progress(done, pending.size(), "Indexing " + folder.path + "...");
+            work.progress(end, pending.size(), "Indexing " + folder.path + "...");
         }
         if (counts.stopped) break;
         // What the walk did not see left the folder.
@@ -382,7 +390,7 @@ bool LibraryIndexer::indexNow(const fs::path& file) {
         p.state = *state;
         const std::vector<ReplayRead> reads = readAll(m_games, {p.file}, 1, {});
         sqlite::Transaction t(m_db);
-        Writer writer{m_db};
+        Writer writer(m_db);
         writer.write(id, p, ext, reads.front());
         t.commit();
         any = true;

@@ -156,6 +156,58 @@ TEST_F(LibraryTest, RefreshReadsOnlyWhatChanged) {
     EXPECT_EQ(lib->fileCount(), 0u);
 }
 
+// More files than one step of the refresh writes: the steps after the first
+// are read while the one before is written. A stop between two steps keeps
+// what was written (and the index's indexes), and the next refresh adds
+// the rest, every player findable.
+TEST_F(LibraryTest, ARefreshStoppedBetweenStepsGoesOnWhereItStopped) {
+    constexpr int kFiles = 1300;
+    for (int i = 0; i < kFiles; ++i) {
+        test::TempDir::writeTo(root / ("s" + std::to_string(i / 400)) / ("g" + std::to_string(i) + ".rep"),
+                               match("P" + std::to_string(i), "Rival"));
+    }
+    auto lib = open();
+    ASSERT_TRUE(lib->addFolder(root));
+    struct StopAtFirstStep final : WorkControl {
+        mutable std::stop_source source;
+        void progress(std::size_t, std::size_t, std::string_view text) override {
+            if (text.starts_with("Indexing")) source.request_stop();
+        }
+        bool cancelled() const override { return source.stop_requested(); }
+        std::stop_token stopToken() const override { return source.get_token(); }
+    } stop;
+    const RefreshCounts first = lib->refresh(stop, 2);
+    EXPECT_TRUE(first.stopped);
+    EXPECT_GT(first.indexed, 0u);
+    EXPECT_LT(first.indexed, static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(lib->fileCount(), first.indexed);
+    {
+        sqlite::Statement q(lib->database(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+        for (const auto& [name, sql] : LibraryIndexes()) {
+            q.bind(1, std::string_view(name));
+            ASSERT_TRUE(q.step());
+            EXPECT_EQ(q.integer(0), 1) << name;
+            q.reset();
+        }
+    }
+    const RefreshCounts rest = lib->refresh(NoWork(), 2);
+    EXPECT_FALSE(rest.stopped);
+    EXPECT_EQ(first.indexed + rest.indexed, static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(lib->fileCount(), static_cast<std::size_t>(kFiles));
+    for (const int i : {0, 511, 512, 1023, 1024, kFiles - 1}) {
+        LibraryQuery q;
+        q.games = {kZH};
+        q.players = {"p" + std::to_string(i)};
+        const auto found = lib->find(q);
+        ASSERT_EQ(found.size(), 1u) << i;
+        EXPECT_EQ(found[0].path(), (root / ("s" + std::to_string(i / 400)) / ("g" + std::to_string(i) + ".rep")).string());
+    }
+    LibraryQuery everybody;
+    everybody.games = {kZH};
+    everybody.players = {"rival"};
+    EXPECT_EQ(lib->find(everybody).size(), static_cast<std::size_t>(kFiles));
+}
+
 TEST_F(LibraryTest, ADamagedOrForeignIndexIsMovedAsideAndBuiltAgain) {
     const fs::path file = ReplayLibrary::FileIn(home);
     test::TempDir::writeTo(root / "a.rep", match("Alpha", "Beta"));

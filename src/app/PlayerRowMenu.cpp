@@ -55,17 +55,13 @@ void PlayerRowMenu::setIdCaption(const QString& caption) {
 }
 
 void PlayerRowMenu::update(int row) {
-    const GameClass& game = m_services.games[m_shown.game];
-    const bool shown = m_window.playerGridModel()->filled();
-    const bool hasUid = shown && !m_shown.uid(row).empty();
-    const bool human = shown && m_shown.human(row);
-    m_copyUid->setEnabled(hasUid);
-    m_addSpecial->setEnabled(hasUid);
-    m_copyName->setEnabled(human);
-    m_copyIp->setEnabled(hasUid && !game.has(kPlayerId));
-    const bool byName = shown && game.has(kPlayerId) && game.ProfileByName && !m_shown.name(row).empty();
-    m_whois->setEnabled(hasUid || byName);
-    m_window.actions().whois->setEnabled(m_whois->isEnabled());
+    const RowCommands c = m_shown.commands(row, m_services.games[m_shown.game], m_window.playerGridModel()->filled());
+    m_copyUid->setEnabled(c.copyUid);
+    m_addSpecial->setEnabled(c.addSpecial);
+    m_copyName->setEnabled(c.copyName);
+    m_copyIp->setEnabled(c.copyAddress);
+    m_whois->setEnabled(c.whois);
+    m_window.actions().whois->setEnabled(c.whois);
 }
 
 }  // namespace vx

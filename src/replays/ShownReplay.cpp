@@ -165,6 +165,18 @@ bool ShownReplay::human(int row) const {
            read.summary.Players[static_cast<std::size_t>(row)].Kind == 'H';
 }
 
+RowCommands ShownReplay::commands(int row, const GameClass& g, bool gridFilled) const {
+    RowCommands c;
+    if (!gridFilled) return c;
+    const bool hasUid = !uid(row).empty();
+    c.addSpecial = hasUid;
+    c.copyUid = hasUid;
+    c.copyName = human(row);
+    c.copyAddress = hasUid && !g.has(kPlayerId);
+    c.whois = hasUid || (g.has(kPlayerId) && g.ProfileByName && !name(row).empty());
+    return c;
+}
+
 std::string MapPreviewFolder(const GameCatalogue& games, int game) {
     return game == kCCG ? games[kZH].Code : games[game].Code;
 }

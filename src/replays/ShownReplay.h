@@ -36,6 +36,17 @@ struct ShownRow {
     int stateImage = -1;
 };
 
+// Which entries of the player grid's menu a row opens.
+struct RowCommands {
+    bool addSpecial = false;  // add the player to the special list
+    bool copyName = false;
+    bool copyUid = false;
+    bool copyAddress = false;  // the identity as a dotted address (not for player ids)
+    bool whois = false;        // by identity, or by name where profiles go by name
+
+    bool operator==(const RowCommands&) const = default;
+};
+
 // What the view needs besides the replay itself.
 struct ShownReplayInputs {
     bool live = false;                       // the game still writes this replay
@@ -84,6 +95,8 @@ struct ShownReplay {
     const std::string& whoisValue(int row, const GameClass& game) const;
     // Whether the row holds a human player.
     bool human(int row) const;
+    // The menu entries a row opens; none while the grid shows nothing.
+    RowCommands commands(int row, const GameClass& game, bool gridFilled) const;
     // The text colour of a selected row (0xRRGGBB); nullopt leaves it as it is.
     std::optional<std::uint32_t> selectionColour(int row, const GameCatalogue& games) const;
     // The balloon of a grid cell: title and text, empty when there is none.

@@ -111,6 +111,40 @@ TEST(ShownReplay, RowIdentityNameAndWhoisSource) {
     EXPECT_EQ(MapPreviewFolder(catalogue(), kCoH), "CoH");
 }
 
+// The grid menu's entries per row: what each needs is on the row, and the
+// address copy and the whois by name follow the game.
+TEST(ShownReplay, RowCommandsFollowTheRowAndTheGame) {
+    ReplayRead read = zeroHour();
+    read.summary.Players[1].Uid.clear();  // a human without identity
+    const ShownReplay s = ShownReplay::Build(read, catalogue(), {});
+    const GameClass& zeroHourGame = catalogue()[kZH];
+    const GameClass& byName = catalogue()[kCoH];
+    const GameClass& byId = catalogue()[kCNC3];
+    ASSERT_TRUE(byName.has(kPlayerId) && byName.ProfileByName);
+    ASSERT_TRUE(byId.has(kPlayerId) && !byId.ProfileByName);
+    ASSERT_FALSE(zeroHourGame.has(kPlayerId));
+    struct Case {
+        const char* what;
+        int row;
+        const GameClass& game;
+        bool filled;
+        RowCommands want;  // add special, copy name, copy UID, copy address, whois
+    };
+    const Case cases[] = {
+        {"human with identity", 0, zeroHourGame, true, {true, true, true, true, true}},
+        {"human without identity", 1, zeroHourGame, true, {false, true, false, false, false}},
+        {"computer", 2, zeroHourGame, true, {false, false, false, false, false}},
+        {"empty slot", 5, zeroHourGame, true, {}},
+        {"outside the grid", kGridRows, zeroHourGame, true, {}},
+        {"nothing shown", 0, zeroHourGame, false, {}},
+        {"player ids: no address", 0, byId, true, {true, true, true, false, true}},
+        {"player ids, no identity", 1, byId, true, {false, true, false, false, false}},
+        {"profiles by name: the name is enough", 1, byName, true, {false, true, false, false, true}},
+        {"profiles by name, nothing shown", 1, byName, false, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.commands(c.row, c.game, c.filled), c.want) << c.what;
+}
+
 TEST(ShownReplay, LinesOfTheInformationPanelAndStatusBar) {
     ShownReplayInputs in;
     in.patchLabel = "Patch 1.04";

@@ -168,7 +168,7 @@ void ReplayView::clearReplayView() {
     info->hidePictures();
     // Nothing is shown now: the next replay's map must be looked up again
     // even when it is the one shown before.
-    m_lastMapKey.clear();
+    m_mapShown = MapShown::Nothing;
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
     clearSlotRows();
     m_match->clear();
@@ -274,7 +274,7 @@ void ReplayView::paintMap(const std::string& rawMapKey) {
     AppServices& s = m_services;
     const GameClass& game = s.games[m_shown.game];
     InfoPanel* info = m_window.infoPanel();
-    if (qs(rawMapKey) == m_lastMapKey) return;
+    if (m_mapShown == MapShown::Preview && rawMapKey == m_previewKey) return;
 
     const fs::path maps = fs::path(s.programFolder) / files::kMaps;
     std::error_code ec;
@@ -291,17 +291,18 @@ void ReplayView::paintMap(const std::string& rawMapKey) {
         } else {
             info->showStill(QString(), centred);
         }
-        m_lastMapKey = qs(text::toUpper(m_shown.mapKey));
+        m_mapShown = MapShown::Preview;
+        m_previewKey = text::toUpper(m_shown.mapKey);
     } else {
         info->showNoPreview();
-        m_lastMapKey = QStringLiteral("No MAP Preview");
+        m_mapShown = MapShown::NoPreview;
     }
 }
 
 void ReplayView::mapPreviewsChanged() {
     // Only a replay's map is looked up (a folder or an error shows none).
-    if (m_lastMapKey.isEmpty() || m_lastMapKey == QStringLiteral("No MAP For Folder")) return;
-    m_lastMapKey.clear();
+    if (m_mapShown == MapShown::Nothing || m_mapShown == MapShown::Folder) return;
+    m_mapShown = MapShown::Nothing;
     paintMap(text::toUpper(m_shown.read.summary.Map));
 }
 
@@ -323,7 +324,7 @@ void ReplayView::emptyForFolder() {
     m_match->clear();
     info->hidePictures();
     info->setMapCaption(QStringLiteral("No MAP For Folder"));
-    m_lastMapKey = QStringLiteral("No MAP For Folder");
+    m_mapShown = MapShown::Folder;
     m_rowMenu->update(m_currentRow);
 }
 

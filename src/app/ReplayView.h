@@ -63,7 +63,11 @@ public:
 
     // Map previews were imported: the shown replay's map is looked up again.
     void mapPreviewsChanged();
-    const QString& lastMapKey() const { return m_lastMapKey; }
+    // What the map box shows: nothing yet, a replay's preview (of
+    // previewKey()), a replay's map without preview, or a folder.
+    enum class MapShown { Nothing, Preview, NoPreview, Folder };
+    MapShown mapShown() const { return m_mapShown; }
+    const std::string& previewKey() const { return m_previewKey; }
     int shownGame() const { return m_lastGame; }
     // The replay on screen (empty before the first one).
     const ReplayRead& shownReplay() const { return m_shown.read; }
@@ -106,7 +110,8 @@ private:
     MatchView* m_match;
     ShownReplay m_shown;  // the replay on screen, as the view shows it
     int m_lastGame = 0;
-    QString m_lastMapKey;
+    MapShown m_mapShown = MapShown::Nothing;
+    std::string m_previewKey;  // upper case, while a preview is shown
     bool m_live = false;
     bool m_backgroundAll = false;
     int m_currentRow = 0;

@@ -166,7 +166,8 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
 
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::Still);
-    QCOMPARE(v.view().lastMapKey(), QStringLiteral("ZH\\TOURNAMENT DESERT"));
+    QCOMPARE(v.view().mapShown(), ReplayView::MapShown::Preview);
+    QCOMPARE(v.view().previewKey(), std::string("ZH\\TOURNAMENT DESERT"));
     QCOMPARE(v.info()->versionLine(), QStringLiteral("Version 1.04"));
     QCOMPARE(v.info()->buildLine(), QStringLiteral("Mar 10 2005 13:47:03"));
     QCOMPARE(v.info()->gameModeLine(), QStringLiteral("Game Mode - Online or LAN"));
@@ -189,7 +190,7 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
     v.select(hamachi);
     QCOMPARE(v.info()->gameModeLine(), QStringLiteral("Game Mode - Hamachi"));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::NoPreview);
-    QCOMPARE(v.view().lastMapKey(), QStringLiteral("No MAP Preview"));
+    QCOMPARE(v.view().mapShown(), ReplayView::MapShown::NoPreview);
 }
 
 void ReplayViewTest::idCaptionFollowsTheGame() {
@@ -476,7 +477,7 @@ void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
     QVERIFY(v.icon(0, 2).isNull());
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("No MAP For Folder"));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::None);
-    QCOMPARE(v.view().lastMapKey(), QStringLiteral("No MAP For Folder"));
+    QCOMPARE(v.view().mapShown(), ReplayView::MapShown::Folder);
     QVERIFY(v.run.window->rateButton()->isEnabled());
 
     // A damaged replay empties the view, and the next good one is shown in full.

@@ -23,6 +23,7 @@
 #include "app/AppServices.h"
 #include "app/InfoPanel.h"
 #include "app/MainWindow.h"
+#include "app/MapBox.h"
 #include "app/MatchView.h"
 #include "app/PlayerGridBalloons.h"
 #include "app/PlayerGridModel.h"
@@ -34,7 +35,6 @@
 #include "platform/FileBusy.h"
 #include "platform/qt/SoundPlayer.h"
 #include "platform/SamePath.h"
-#include "replays/MapPreview.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayBytes.h"
 #include "replays/ReplayDispatcher.h"
@@ -69,7 +69,9 @@ ReplayView::ReplayView(AppServices& services, MainWindow& window, platform::Soun
       m_window(window),
       m_sounds(sounds),
       m_patches(services.file(files::kMods)),
-      m_match(new MatchView(services, window)) {
+      m_match(new MatchView(services, window)),
+      m_mapBox(std::make_unique<MapBox>(*window.infoPanel(), services.games,
+                                        fs::path(services.programFolder) / files::kMaps)) {
     setIconSet(0);
 
     m_rowMenu = new PlayerRowMenu(services, window, m_shown, [this] { return m_currentRow; });
@@ -168,7 +170,7 @@ void ReplayView::clearReplayView() {
     info->hidePictures();
     // Nothing is shown now: the next replay's map must be looked up again
     // even when it is the one shown before.
-    m_mapShown = MapShown::Nothing;
+    m_mapBox->forget();
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
     clearSlotRows();
     m_match->clear();
@@ -230,7 +232,7 @@ void ReplayView::paint(const std::string& rawMapKey) {
     m_live = shown.live;
 
     paintRows();
-    paintMap(rawMapKey);
+    m_mapBox->show(m_shown, rawMapKey);
 
     m_window.statusPanel(StatusPanel::FileSize)->setText(qs(shown.sizeText));
     m_window.statusPanel(StatusPanel::GameType)->setText(qs(shown.gameType));
@@ -270,40 +272,8 @@ void ReplayView::paintRows() {
     setSelectionColour(m_currentRow);
 }
 
-void ReplayView::paintMap(const std::string& rawMapKey) {
-    AppServices& s = m_services;
-    const GameClass& game = s.games[m_shown.game];
-    InfoPanel* info = m_window.infoPanel();
-    if (m_mapShown == MapShown::Preview && rawMapKey == m_previewKey) return;
-
-    const fs::path maps = fs::path(s.programFolder) / files::kMaps;
-    std::error_code ec;
-    fs::create_directories(maps / MapPreviewFolder(s.games, m_shown.game), ec);
-    info->setMapCaption(qs(m_shown.mapCaption));
-    const bool centred = game.has(kCentredMap);
-    if (const auto preview = FindMapPreview(maps, m_shown.mapKey)) {
-        const QString file = qs(preview->file.string());
-        if (preview->kind == PreviewKind::Animated) {
-            info->showAnimated(file, centred);
-        } else if (preview->extension == ".gif" || preview->extension == ".jpg" ||
-                   preview->extension == ".png" || preview->extension == ".bmp") {
-            info->showStill(file, centred);
-        } else {
-            info->showStill(QString(), centred);
-        }
-        m_mapShown = MapShown::Preview;
-        m_previewKey = text::toUpper(m_shown.mapKey);
-    } else {
-        info->showNoPreview();
-        m_mapShown = MapShown::NoPreview;
-    }
-}
-
 void ReplayView::mapPreviewsChanged() {
-    // Only a replay's map is looked up (a folder or an error shows none).
-    if (m_mapShown == MapShown::Nothing || m_mapShown == MapShown::Folder) return;
-    m_mapShown = MapShown::Nothing;
-    paintMap(text::toUpper(m_shown.read.summary.Map));
+    m_mapBox->previewsChanged(m_shown);
 }
 
 void ReplayView::emptyForFolder() {
@@ -322,9 +292,7 @@ void ReplayView::emptyForFolder() {
     for (QAction* a : m_window.rateMenu()->actions()) a->setChecked(false);
     clearSlotRows();
     m_match->clear();
-    info->hidePictures();
-    info->setMapCaption(QStringLiteral("No MAP For Folder"));
-    m_mapShown = MapShown::Folder;
+    m_mapBox->showFolder();
     m_rowMenu->update(m_currentRow);
 }
 

@@ -19,6 +19,7 @@ namespace vx {
 
 struct AppServices;
 class MainWindow;
+class MapBox;
 class MatchView;
 class PlayerGridBalloons;
 class PlayerRowMenu;
@@ -63,11 +64,7 @@ public:
 
     // Map previews were imported: the shown replay's map is looked up again.
     void mapPreviewsChanged();
-    // What the map box shows: nothing yet, a replay's preview (of
-    // previewKey()), a replay's map without preview, or a folder.
-    enum class MapShown { Nothing, Preview, NoPreview, Folder };
-    MapShown mapShown() const { return m_mapShown; }
-    const std::string& previewKey() const { return m_previewKey; }
+    const MapBox& mapBox() const { return *m_mapBox; }
     int shownGame() const { return m_lastGame; }
     // The replay on screen (empty before the first one).
     const ReplayRead& shownReplay() const { return m_shown.read; }
@@ -93,7 +90,6 @@ private:
     // preview is looked up again only for another map).
     void paint(const std::string& rawMapKey);
     void paintRows();
-    void paintMap(const std::string& rawMapKey);
     void updateForRow(int row);
     void updatePlayerPanel(int row);
     void setIconSet(int game);
@@ -110,8 +106,7 @@ private:
     MatchView* m_match;
     ShownReplay m_shown;  // the replay on screen, as the view shows it
     int m_lastGame = 0;
-    MapShown m_mapShown = MapShown::Nothing;
-    std::string m_previewKey;  // upper case, while a preview is shown
+    std::unique_ptr<MapBox> m_mapBox;
     bool m_live = false;
     bool m_backgroundAll = false;
     int m_currentRow = 0;

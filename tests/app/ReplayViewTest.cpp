@@ -21,11 +21,13 @@
 
 #include "app/AppController.h"
 #include "app/InfoPanel.h"
+#include "app/MapBox.h"
 #include "app/MatchView.h"
 #include "app/PlayerGridModel.h"
 #include "app/MainWindow.h"
 #include "app/PlayerPanel.h"
 #include "app/ReplayBrowser.h"
+#include "app/MapBox.h"
 #include "app/ReplayView.h"
 #include "AppTestSupport.h"
 #include "platform/FileBusy.h"
@@ -166,8 +168,8 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
 
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("TOURNAMENT DESERT"));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::Still);
-    QCOMPARE(v.view().mapShown(), ReplayView::MapShown::Preview);
-    QCOMPARE(v.view().previewKey(), std::string("ZH\\TOURNAMENT DESERT"));
+    QCOMPARE(v.view().mapBox().shown(), MapBox::Shown::Preview);
+    QCOMPARE(v.view().mapBox().previewKey(), std::string("ZH\\TOURNAMENT DESERT"));
     QCOMPARE(v.info()->versionLine(), QStringLiteral("Version 1.04"));
     QCOMPARE(v.info()->buildLine(), QStringLiteral("Mar 10 2005 13:47:03"));
     QCOMPARE(v.info()->gameModeLine(), QStringLiteral("Game Mode - Online or LAN"));
@@ -190,7 +192,7 @@ void ReplayViewTest::zeroHourReplayFillsTheView() {
     v.select(hamachi);
     QCOMPARE(v.info()->gameModeLine(), QStringLiteral("Game Mode - Hamachi"));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::NoPreview);
-    QCOMPARE(v.view().mapShown(), ReplayView::MapShown::NoPreview);
+    QCOMPARE(v.view().mapBox().shown(), MapBox::Shown::NoPreview);
 }
 
 void ReplayViewTest::idCaptionFollowsTheGame() {
@@ -477,7 +479,7 @@ void ReplayViewTest::folderAndInvalidReplayEmptyTheView() {
     QVERIFY(v.icon(0, 2).isNull());
     QCOMPARE(v.info()->mapCaption(), QStringLiteral("No MAP For Folder"));
     QCOMPARE(v.info()->picture(), InfoPanel::Picture::None);
-    QCOMPARE(v.view().mapShown(), ReplayView::MapShown::Folder);
+    QCOMPARE(v.view().mapBox().shown(), MapBox::Shown::Folder);
     QVERIFY(v.run.window->rateButton()->isEnabled());
 
     // A damaged replay empties the view, and the next good one is shown in full.

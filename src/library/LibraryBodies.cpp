@@ -60,10 +60,12 @@ ResultsKnown LibraryBodies::readAll(WorkControl& work, unsigned threads) {
     if (threads == 0) threads = ReadingThreads();
     const std::stop_token stop = work.stopToken();
     std::int64_t after = 0;
+    // Counted once, then carried along chunk by chunk: counting again
+    // before each chunk would go over the whole index each time.
+    ResultsKnown sofar = known();
     for (;;) {
         if (stop.stop_requested()) break;
-        const ResultsKnown before = known();
-        work.progress(before.known, before.games, "Reading the games' results...");
+        work.progress(sofar.known, sofar.games, "Reading the games' results...");
         std::vector<Waiting> waiting;
         {
             sqlite::Statement q(m_db,
@@ -104,6 +106,7 @@ ResultsKnown LibraryBodies::readAll(WorkControl& work, unsigned threads) {
         sqlite::Statement player(m_db,
                                  "UPDATE players SET actions = ?, apm_tenths = ?, left_tenths = ?, left_kind = ?, "
                                  "result = ? WHERE file = ? AND slot = ?");
+        std::size_t written = 0;
         for (std::size_t i = 0; i < waiting.size(); ++i) {
             const Waiting& w = waiting[i];
             const MatchFacts& f = facts[i];
@@ -122,6 +125,7 @@ ResultsKnown LibraryBodies::readAll(WorkControl& work, unsigned threads) {
                 for (int c = 3; c <= 10; ++c) file.bindNull(c);
             }
             file.bind(11, w.id).bind(12, w.size).bind(13, w.mtimeNs).run();
+            if (m_db.changes() > 0) ++written;
             if (!f.hasBody()) continue;
             for (const MatchPlayer& p : f.Players) {
                 if (f.ActionsKnown) {
@@ -145,6 +149,7 @@ ResultsKnown LibraryBodies::readAll(WorkControl& work, unsigned threads) {
             }
         }
         t.commit();
+        sofar.known = std::min(sofar.games, sofar.known + written);
     }
     const ResultsKnown done = known();
     work.progress(done.known, done.games, "Reading the games' results...");

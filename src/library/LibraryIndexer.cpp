@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -194,6 +195,39 @@ struct Known {
     bool seen = false;
 };
 
+// Every row of the index, read in one pass: the paths in one block of text,
+// looked up by folder and path. Kept where it was made (the look-ups point
+// into it).
+struct KnownRows {
+    std::string paths;
+    std::vector<Known> rows;
+    std::unordered_map<std::int64_t, std::unordered_map<std::string_view, Known*>> byFolder;
+
+    static std::unique_ptr<KnownRows> Read(sqlite::Database& db) {
+        auto out = std::make_unique<KnownRows>();
+        std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each row's path in paths
+        std::vector<std::int64_t> folders;
+        sqlite::Statement q(db, "SELECT folder, id, rel, device, inode, size, mtime_ns, stamp, valid FROM files "
+                                "NOT INDEXED");
+        while (q.step()) {
+            const std::string_view rel = q.textView(2);
+            spans.emplace_back(out->paths.size(), rel.size());
+            out->paths.append(rel);
+            folders.push_back(q.integer(0));
+            out->rows.push_back(Known{q.integer(1), {q.integer(3), q.integer(4), q.integer(5), q.integer(6)},
+                                      q.integer(7), q.integer(8) != 0});
+        }
+        std::unordered_map<std::int64_t, std::size_t> perFolder;
+        for (const std::int64_t f : folders) ++perFolder[f];
+        for (const auto& [f, n] : perFolder) out->byFolder[f].reserve(n);
+        const std::string_view all(out->paths);
+        for (std::size_t i = 0; i < out->rows.size(); ++i) {
+            out->byFolder[folders[i]].emplace(all.substr(spans[i].first, spans[i].second), &out->rows[i]);
+        }
+        return out;
+    }
+};
+
 }  // namespace
 
 const std::vector<std::pair<const char*, const char*>>& LibraryIndexes() {
@@ -251,31 +285,19 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
         while (q.step()) folders.push_back({q.integer(0), q.text(1)});
     }
     const std::stop_token stop = work.stopToken();
-    // Every row, read in one pass: the paths in one block of text, looked
-    // up by folder and path.
-    std::string paths;
-    std::vector<Known> rows;
-    std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each row's path in paths
-    std::vector<std::int64_t> rowFolders;
-    {
-        sqlite::Statement q(m_db, "SELECT folder, id, rel, device, inode, size, mtime_ns, stamp, valid FROM files "
-                                  "NOT INDEXED");
-        while (q.step()) {
-            const std::string_view rel = q.textView(2);
-            spans.emplace_back(paths.size(), rel.size());
-            paths.append(rel);
-            rowFolders.push_back(q.integer(0));
-            rows.push_back(Known{q.integer(1), {q.integer(3), q.integer(4), q.integer(5), q.integer(6)}, q.integer(7),
-                                 q.integer(8) != 0});
-        }
-    }
-    std::unordered_map<std::int64_t, std::unordered_map<std::string_view, Known*>> knownByFolder;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        knownByFolder[rowFolders[i]].emplace(std::string_view(paths).substr(spans[i].first, spans[i].second), &rows[i]);
-    }
     // An empty index: its indexes are made once, after the rows.
     std::optional<IndexesAfterwards> afterwards;
-    if (rows.empty()) afterwards.emplace(m_db);
+    bool empty = true;
+    {
+        sqlite::Statement q(m_db, "SELECT EXISTS(SELECT 1 FROM files)");
+        empty = q.step() && q.integer(0) == 0;
+    }
+    if (empty) afterwards.emplace(m_db);
+    // The index's rows are read on another thread while the first folder is
+    // walked; nothing else uses the connection until they are in.
+    std::future<std::unique_ptr<KnownRows>> reading;
+    if (!empty) reading = std::async(std::launch::async, [this] { return KnownRows::Read(m_db); });
+    std::unique_ptr<KnownRows> knownRows;
     for (const Folder& folder : folders) {
         if (stop.stop_requested()) {
             counts.stopped = true;
@@ -298,7 +320,8 @@ RefreshCounts LibraryIndexer::refresh(WorkControl& work, unsigned threads) {
         }
 
         // The folder's rows, read with the others in one pass and compared in memory.
-        std::unordered_map<std::string_view, Known*>& known = knownByFolder[folder.id];
+        if (!knownRows) knownRows = reading.valid() ? reading.get() : std::make_unique<KnownRows>();
+        std::unordered_map<std::string_view, Known*>& known = knownRows->byFolder[folder.id];
         std::vector<Pending> pending;
         for (WalkedFile& file : walk.files) {
             const FileState state{file.device, file.inode, file.size, file.mtimeNs};

@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ReadFloor.h"
+#include "TimesReporter.h"
 #include "core/WorkControl.h"
 #include "library/LibraryQuery.h"
 #include "library/LibraryStats.h"
@@ -324,53 +325,27 @@ void BM_ResultsPassCorpus(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultsPassCorpus)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's time beside the console's lines, for the targets:
-// of a repeated one its median, which a busy moment of the machine moves
-// least.
-class TimesReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") times[name] = r.GetAdjustedRealTime();
-            } else {
-                times.emplace(name, r.GetAdjustedRealTime());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double operator[](const std::string& name) { return times[name]; }
-    std::map<std::string, double> times;
-};
-
-void targetLine(const char* what, double value, const char* unit, double target) {
-    if (value <= 0) return;
-    std::printf("%-58s %8.2f %-3s (target <= %g) %s\n", what, value, unit, target,
-                value <= target ? "met" : "NOT MET");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TimesReporter t;
+    bench::TimesReporter t;
     benchmark::RunSpecifiedBenchmarks(&t);
     std::printf("\n");
-    targetLine("query over 100,000: a player", t["BM_Query100k"], "ms", 50);
-    targetLine("query over 100,000: map + date", t["BM_QueryMapAndDays100k"], "ms", 50);
-    targetLine("query over 100,000: won by a player", t["BM_QueryWonByPlayer100k"], "ms", 50);
-    targetLine("a player's statistics with results", t["BM_Stats100k"], "ms", 100);
-    targetLine("everybody's statistics with results", t["BM_StatsEverybody100k"], "ms", 200);
+    bench::TargetLine("query over 100,000: a player", t["BM_Query100k"], "ms", 50);
+    bench::TargetLine("query over 100,000: map + date", t["BM_QueryMapAndDays100k"], "ms", 50);
+    bench::TargetLine("query over 100,000: won by a player", t["BM_QueryWonByPlayer100k"], "ms", 50);
+    bench::TargetLine("a player's statistics with results", t["BM_Stats100k"], "ms", 100);
+    bench::TargetLine("everybody's statistics with results", t["BM_StatsEverybody100k"], "ms", 200);
     if (t["BM_WalkAndStat100k"] > 0) {
-        targetLine("refresh of an unchanged 100,000 / bare walk + stat", t["BM_RefreshUnchanged100k"] / t["BM_WalkAndStat100k"],
+        bench::TargetLine("refresh of an unchanged 100,000 / bare walk + stat", t["BM_RefreshUnchanged100k"] / t["BM_WalkAndStat100k"],
                    "x", 1.2);
     }
     if (t["BM_IndexFloor10k"] > 0) {
-        targetLine("cold index of 10,000 / read floor", t["BM_ColdIndex10k"] / t["BM_IndexFloor10k"], "x", 1.3);
+        bench::TargetLine("cold index of 10,000 / read floor", t["BM_ColdIndex10k"] / t["BM_IndexFloor10k"], "x", 1.3);
     }
     if (t["BM_CorpusReadFloor"] > 0) {
-        targetLine("results pass over the real replays / read-and-touch floor",
+        bench::TargetLine("results pass over the real replays / read-and-touch floor",
                    t["BM_ResultsPassCorpus/2"] / t["BM_CorpusReadFloor"], "x", 3);
     }
     benchmark::Shutdown();

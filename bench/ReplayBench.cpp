@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ReadFloor.h"
+#include "TimesReporter.h"
 #include "replays/GameCatalogue.h"
 #include "replays/ReadOptions.h"
 #include "replays/ReplayContext.h"
@@ -131,7 +134,7 @@ void BM_DispatcherInMemory(benchmark::State& state) {
             ReadReplaySource(ctx, source, names[kind], kBuildGameType | kNoDatabaseUpdate, false));
     }
 }
-BENCHMARK(BM_DispatcherInMemory)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_DispatcherInMemory)->Arg(0)->Arg(1)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The floor under the dispatcher's figure.
 void BM_FolderFloor(benchmark::State& state) {
@@ -193,4 +196,17 @@ BENCHMARK(BM_SearchFolder)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    vx::bench::TimesReporter t;
+    benchmark::RunSpecifiedBenchmarks(&t);
+    std::printf("\n");
+    // The slowest of the three kinds of head.
+    double worst = 0;
+    for (const char* kind : {"BM_DispatcherInMemory/0", "BM_DispatcherInMemory/1", "BM_DispatcherInMemory/2"}) {
+        worst = std::max(worst, t[kind]);
+    }
+    vx::bench::TargetLine("dispatcher, SAGE head in memory (slowest kind)", worst / 1000.0, "us", 1);
+    benchmark::Shutdown();
+    return 0;
+}

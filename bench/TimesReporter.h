@@ -2,6 +2,8 @@
 
 // What the benchmark programs print under their tables: each figure beside
 // its target, from the times kept as the runs are reported.
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,6 +18,9 @@ namespace vx::bench {
 // moves least.
 class TimesReporter final : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a log keeps plain lines.
+    TimesReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const std::string name =

@@ -37,6 +37,17 @@ namespace {
 
 using namespace libtest;
 
+// Every secondary index of the library is in its database.
+void expectEveryIndexMade(ReplayLibrary& lib) {
+    sqlite::Statement q(lib.database(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    for (const auto& [name, sql] : LibraryIndexes()) {
+        q.bind(1, std::string_view(name));
+        ASSERT_TRUE(q.step());
+        EXPECT_EQ(q.integer(0), 1) << name;
+        q.reset();
+    }
+}
+
 TEST(WalkOrderKey, SortsAsTheFolderWalkLists) {
     // Names as the file list orders them: case-blind, numbers by value, ties by bytes.
     const std::vector<std::pair<std::string, std::string>> less = {
@@ -110,15 +121,7 @@ TEST_F(LibraryTest, RefreshReadsOnlyWhatChanged) {
     EXPECT_FALSE(lib->addFolder(root.string() + "/"));  // the same folder
     EXPECT_EQ(counts(*lib), "3 0 0 1");
     // The first fill makes the indexes at its end.
-    {
-        sqlite::Statement q(lib->database(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
-        for (const auto& [name, sql] : LibraryIndexes()) {
-            q.bind(1, std::string_view(name));
-            ASSERT_TRUE(q.step());
-            EXPECT_EQ(q.integer(0), 1) << name;
-            q.reset();
-        }
-    }
+    expectEveryIndexMade(*lib);
     // Nothing changed: only the file that gave no replay is tried again.
     EXPECT_EQ(counts(*lib), "0 0 0 1");
 
@@ -181,15 +184,7 @@ TEST_F(LibraryTest, ARefreshStoppedBetweenStepsGoesOnWhereItStopped) {
     EXPECT_GT(first.indexed, 0u);
     EXPECT_LT(first.indexed, static_cast<std::size_t>(kFiles));
     EXPECT_EQ(lib->fileCount(), first.indexed);
-    {
-        sqlite::Statement q(lib->database(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
-        for (const auto& [name, sql] : LibraryIndexes()) {
-            q.bind(1, std::string_view(name));
-            ASSERT_TRUE(q.step());
-            EXPECT_EQ(q.integer(0), 1) << name;
-            q.reset();
-        }
-    }
+    expectEveryIndexMade(*lib);
     const RefreshCounts rest = lib->refresh(NoWork(), 2);
     EXPECT_FALSE(rest.stopped);
     EXPECT_EQ(first.indexed + rest.indexed, static_cast<std::size_t>(kFiles));

@@ -217,13 +217,14 @@ class ChunkReader final {
         MatchPlayer& player = m_facts.Players[index];
         if (order == Orders.heartbeat)
             m_heartbeats[index] = frame;
-        if (!player.Human) {
-        } else if (isAction(order)) {
-            m_tally.action(index, frame);
-        } else if (order == Orders.leave && !player.LeftFrame) {
-            const auto boolean = chunk.firstBoolean();
-            m_tally.leave(index, frame,
-                          Orders.generals && boolean && *boolean == 0 ? LeaveKind::Dropped : LeaveKind::Quit);
+        if (player.Human) {
+            if (isAction(order)) {
+                m_tally.action(index, frame);
+            } else if (order == Orders.leave && !player.LeftFrame) {
+                const auto boolean = chunk.firstBoolean();
+                m_tally.leave(index, frame,
+                              Orders.generals && boolean && *boolean == 0 ? LeaveKind::Dropped : LeaveKind::Quit);
+            }
         }
         if (Orders.generals && order == kBeaconText) {
             std::string text = chunk.text();
